@@ -1,0 +1,266 @@
+#include "widgets/QueryTableModel.h"
+
+#include "platform/Formats.h"
+
+#include <variant>
+
+namespace widgets {
+
+namespace {
+
+int toInt(std::size_t n) { return static_cast<int>(n); }
+
+bool isNumeric(db::FieldType type) {
+    return type == db::FieldType::Integer || type == db::FieldType::Numeric ||
+           type == db::FieldType::Float;
+}
+
+QString displayText(const db::Value& value, const QString& format) {
+    if (!format.isEmpty()) {
+        const std::string pattern = format.toStdString();
+        if (const auto* d = std::get_if<db::Decimal>(&value))
+            return QString::fromStdString(platform::formatFloat(pattern, *d));
+        if (const auto* i = std::get_if<std::int64_t>(&value))
+            return QString::fromStdString(platform::formatFloat(pattern, db::Decimal{*i, 0}));
+        if (const auto* f = std::get_if<double>(&value))
+            return QString::fromStdString(platform::formatFloat(pattern, *f));
+    }
+    return QString::fromStdString(db::valueToText(value));
+}
+
+} // namespace
+
+QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QString QueryTableModel::browseIndicator() { return QString(QChar(0x25B6)); }
+QString QueryTableModel::editIndicator() { return QStringLiteral("I"); }
+QString QueryTableModel::insertIndicator() { return QStringLiteral("*"); }
+
+void QueryTableModel::setDataSource(DataSource* source) {
+    if (source == m_source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        connect(m_source, &DataSource::reset, this, &QueryTableModel::onReset);
+        connect(m_source, &DataSource::rowsFetched, this, &QueryTableModel::syncRows);
+        connect(m_source, &DataSource::rowInserted, this, &QueryTableModel::onRowInserted);
+        connect(m_source, &DataSource::rowRemoved, this, &QueryTableModel::onRowRemoved);
+        connect(m_source, &DataSource::rowChanged, this, &QueryTableModel::onRowChanged);
+        connect(m_source, &DataSource::currentChanged, this,
+                &QueryTableModel::onIndicatorChanged);
+        connect(m_source, &DataSource::stateChanged, this, &QueryTableModel::onIndicatorChanged);
+    }
+    onReset();
+}
+
+void QueryTableModel::setColumns(std::vector<GridColumn> columns) {
+    beginResetModel();
+    m_columns = std::move(columns);
+    resolveFields();
+    endResetModel();
+}
+
+db::Query* QueryTableModel::openQuery() const {
+    db::Query* query = m_source ? m_source->query() : nullptr;
+    return query && query->isOpen() ? query : nullptr;
+}
+
+void QueryTableModel::resolveFields() {
+    m_fields.clear();
+    const db::Query* query = openQuery();
+    if (m_columns.empty()) {
+        for (std::size_t i = 0; query && i < query->fieldCount(); ++i)
+            m_fields.emplace_back(i);
+        return;
+    }
+    for (const GridColumn& column : m_columns)
+        m_fields.push_back(query ? query->findField(column.fieldName.toStdString())
+                                 : std::nullopt);
+}
+
+std::optional<std::size_t> QueryTableModel::fieldOf(int column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= m_fields.size())
+        return std::nullopt;
+    return m_fields[static_cast<std::size_t>(column)];
+}
+
+db::Value QueryTableModel::cellValue(std::size_t row, std::size_t field) const {
+    const db::Query* query = m_source->query();
+    // The current row may be in the middle of an edit: show what is being typed.
+    if (query->currentRow() == row)
+        return query->value(field);
+    return query->valueAt(row, field);
+}
+
+int QueryTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int QueryTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return m_columns.empty() ? toInt(m_fields.size()) : toInt(m_columns.size());
+}
+
+QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
+        return {};
+    const db::Query* query = openQuery();
+    const auto field = fieldOf(index.column());
+    const auto row = static_cast<std::size_t>(index.row());
+    if (!query || !field || row >= query->fetchedCount())
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        const auto horizontal = isNumeric(query->field(*field).type) ? Qt::AlignRight
+                                                                      : Qt::AlignLeft;
+        return QVariant::fromValue(Qt::Alignment(horizontal | Qt::AlignVCenter));
+    }
+    const db::Value value = cellValue(row, *field);
+    if (role == Qt::EditRole)
+        return QString::fromStdString(db::valueToText(value));
+    const std::size_t column = static_cast<std::size_t>(index.column());
+    return displayText(value, column < m_columns.size() ? m_columns[column].displayFormat
+                                                        : QString());
+}
+
+QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        if (role != Qt::DisplayRole || section < 0 || section >= columnCount())
+            return {};
+        const auto column = static_cast<std::size_t>(section);
+        if (column < m_columns.size())
+            return m_columns[column].title;
+        const db::Query* query = openQuery();
+        return query ? QString::fromStdString(query->field(column).name) : QString();
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role != Qt::DisplayRole || section < 0 || section >= m_rowCount)
+        return {};
+    const db::Query* query = openQuery();
+    if (!query || query->currentRow() != static_cast<std::size_t>(section))
+        return QString();
+    switch (query->state()) {
+    case db::QueryState::Edit:
+        return editIndicator();
+    case db::QueryState::Insert:
+        return insertIndicator();
+    default:
+        return browseIndicator();
+    }
+}
+
+Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && fieldOf(index.column()))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void QueryTableModel::writeCell(const QModelIndex& index, const QString& text) {
+    db::Query* query = openQuery();
+    const auto field = fieldOf(index.column());
+    // Only the current row is ever edited; a stale editor of another row writes nothing.
+    if (!query || !field || query->currentRow() != static_cast<std::size_t>(index.row()))
+        return;
+    if (data(index, Qt::EditRole).toString() == text)
+        return; // leaving a cell unchanged must not start an edit
+    query->setText(*field, text.toStdString());
+}
+
+bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    m_lastWriteFailed = false;
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    try {
+        writeCell(index, value.toString());
+    } catch (const std::exception& error) {
+        m_lastWriteFailed = true;
+        m_source->reportError(error);
+        return false;
+    }
+    return true;
+}
+
+bool QueryTableModel::canFetchMore(const QModelIndex& parent) const {
+    const db::Query* query = openQuery();
+    return !parent.isValid() && query && !query->allFetched();
+}
+
+void QueryTableModel::fetchMore(const QModelIndex& parent) {
+    db::Query* query = openQuery();
+    if (parent.isValid() || !query)
+        return;
+    try {
+        query->fetchMore(FetchBatch);
+    } catch (const std::exception& error) {
+        m_source->reportError(error);
+    }
+    syncRows();
+}
+
+void QueryTableModel::syncRows() {
+    const db::Query* query = openQuery();
+    const int known = query ? toInt(query->fetchedCount()) : 0;
+    if (known <= m_rowCount)
+        return;
+    beginInsertRows({}, m_rowCount, known - 1);
+    m_rowCount = known;
+    endInsertRows();
+}
+
+void QueryTableModel::onReset() {
+    beginResetModel();
+    resolveFields();
+    const db::Query* query = openQuery();
+    m_rowCount = query ? toInt(query->fetchedCount()) : 0;
+    m_indicatorRow = -1;
+    endResetModel();
+    onIndicatorChanged();
+}
+
+void QueryTableModel::onRowInserted(std::size_t row) {
+    const int at = toInt(row);
+    const db::Query* query = openQuery();
+    if (!query || at > m_rowCount || m_rowCount >= toInt(query->fetchedCount())) {
+        syncRows();
+        return;
+    }
+    beginInsertRows({}, at, at);
+    ++m_rowCount;
+    endInsertRows();
+}
+
+void QueryTableModel::onRowRemoved(std::size_t row) {
+    const int at = toInt(row);
+    if (at >= m_rowCount)
+        return;
+    if (m_indicatorRow == at)
+        m_indicatorRow = -1;
+    beginRemoveRows({}, at, at);
+    --m_rowCount;
+    endRemoveRows();
+}
+
+void QueryTableModel::onRowChanged(std::size_t row) {
+    const int at = toInt(row);
+    if (at < m_rowCount && columnCount() > 0)
+        Q_EMIT dataChanged(index(at, 0), index(at, columnCount() - 1));
+}
+
+void QueryTableModel::onIndicatorChanged() {
+    const db::Query* query = openQuery();
+    const auto current = query ? query->currentRow() : std::nullopt;
+    const int row = current && toInt(*current) < m_rowCount ? toInt(*current) : -1;
+    if (m_indicatorRow >= 0 && m_indicatorRow < m_rowCount && m_indicatorRow != row)
+        Q_EMIT headerDataChanged(Qt::Vertical, m_indicatorRow, m_indicatorRow);
+    m_indicatorRow = row;
+    if (row >= 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
+} // namespace widgets

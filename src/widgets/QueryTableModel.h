@@ -1,0 +1,82 @@
+#pragma once
+
+#include "widgets/DataSource.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace widgets {
+
+// One column of a data grid.
+struct GridColumn {
+    QString title;
+    QString fieldName;     // matched ignoring letter case
+    int width = 64;        // pixels
+    QString displayFormat; // FormatFloat pattern for numbers ("#,##0.00"); empty: plain text
+};
+
+// A table model over the data source's query. It reports only the rows the query has
+// fetched and fetches more in batches as the view scrolls, so opening a long list reads
+// one screenful. Cells are read from the query's row cache when painted. The vertical
+// header is the row indicator: it marks the current row and whether it is being edited or
+// inserted.
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr std::size_t FetchBatch = 200;
+
+    explicit QueryTableModel(QObject* parent = nullptr);
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return m_source; }
+    // Without columns every field of the query is shown under its own name.
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return m_columns; }
+
+    // Indicator texts of the vertical header.
+    static QString browseIndicator();
+    static QString editIndicator();
+    static QString insertIndicator();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Writes through the query; errors go to the data source's error handler and the
+    // result is false (see lastWriteFailed).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Writes a cell of the current row; conversion errors propagate.
+    void writeCell(const QModelIndex& index, const QString& text);
+    bool lastWriteFailed() const { return m_lastWriteFailed; }
+    // Takes in rows the query fetched without telling (or before the model heard of it).
+    void syncRows();
+
+private:
+    db::Query* openQuery() const;
+    std::optional<std::size_t> fieldOf(int column) const;
+    db::Value cellValue(std::size_t row, std::size_t field) const;
+    void resolveFields();
+    void onReset();
+    void onRowInserted(std::size_t row);
+    void onRowRemoved(std::size_t row);
+    void onRowChanged(std::size_t row);
+    void onIndicatorChanged();
+
+    QPointer<DataSource> m_source;
+    std::vector<GridColumn> m_columns;
+    std::vector<std::optional<std::size_t>> m_fields; // query field of each column
+    int m_rowCount = 0;
+    int m_indicatorRow = -1;
+    bool m_lastWriteFailed = false;
+};
+
+} // namespace widgets
