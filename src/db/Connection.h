@@ -1,0 +1,64 @@
+#pragma once
+
+#include "db/Value.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class Query;
+namespace detail {
+struct ConnectionImpl;
+}
+
+// One database connection: the settings the caller assigns, and at most one attachment.
+// Every statement commits as soon as it has run (autocommit). Not thread-safe: use it
+// from one thread. Queries bound to it must be destroyed or closed before it; the
+// destructor detaches (and closes any open queries) and never throws.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Settings. Property lines are "name=value"; "codepage=NAME" (the last one wins) sets
+    // the connection character set.
+    std::vector<std::string> properties;
+    std::string database;        // a path, or an alias on the server
+    std::string libraryLocation; // complete path of the client library
+    std::string user;
+    std::string password;        // never shown in any message
+    std::string protocol;
+    std::string hostName;        // empty: open the database locally (embedded)
+    int port = 0;
+
+    // Attaches; on failure throws DatabaseError and stays unconnected.
+    void connect();
+    // Creates the database named by the settings and stays attached to it. The default
+    // character set applies to every text column that names none of its own.
+    void createDatabase(std::string_view defaultCharacterSet = "UTF8", int pageSize = 8192);
+    bool connected() const;
+    // false disconnects if attached, true connects; otherwise nothing.
+    void setConnected(bool value);
+    void disconnect();
+
+    // Runs one statement without a result set in its own transaction and commits it.
+    void executeDirect(std::string_view sql);
+
+    // The connection character set after the property lines.
+    std::string characterSet() const;
+    // "host/port:database" or the plain database path, as handed to the client library.
+    std::string connectionString() const;
+
+    detail::ConnectionImpl& impl() const { return *m_impl; }
+
+private:
+    friend class Query;
+    std::unique_ptr<detail::ConnectionImpl> m_impl;
+};
+
+} // namespace db

@@ -1,0 +1,284 @@
+#include "db/Message.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace db::detail {
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned kUtf8 = 4;
+const std::chrono::sys_days kFirebirdEpoch = std::chrono::sys_days{
+    std::chrono::year{1858} / std::chrono::November / 17};
+
+ISC_DATE encodeDate(const Date& d) {
+    return static_cast<ISC_DATE>((std::chrono::sys_days{d} - kFirebirdEpoch).count());
+}
+
+Date decodeDate(ISC_DATE d) { return Date{kFirebirdEpoch + std::chrono::days{d}}; }
+
+template <typename T> T load(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T> void store(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+
+} // namespace
+
+Layout::Layout(Status& st, IMessageMetadata* meta) : m_meta(meta) {
+    unsigned count = meta->getCount(&st);
+    st.check();
+    m_slots.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+        Slot& s = m_slots[i];
+        s.type = meta->getType(&st, i) & ~1u;
+        s.scale = meta->getScale(&st, i);
+        s.length = meta->getLength(&st, i);
+        s.charSet = meta->getCharSet(&st, i);
+        s.subType = meta->getSubType(&st, i);
+        s.offset = meta->getOffset(&st, i);
+        s.nullOffset = meta->getNullOffset(&st, i);
+        st.check();
+    }
+    m_length = meta->getMessageLength(&st);
+    st.check();
+}
+
+Layout::~Layout() {
+    if (m_meta)
+        m_meta->release();
+}
+
+Layout::Layout(Layout&& other) noexcept
+    : m_meta(other.m_meta), m_slots(std::move(other.m_slots)), m_length(other.m_length) {
+    other.m_meta = nullptr;
+}
+
+Layout& Layout::operator=(Layout&& other) noexcept {
+    if (this != &other) {
+        if (m_meta)
+            m_meta->release();
+        m_meta = other.m_meta;
+        m_slots = std::move(other.m_slots);
+        m_length = other.m_length;
+        other.m_meta = nullptr;
+    }
+    return *this;
+}
+
+Layout outputLayout(Status& st, IStatement* stmt) {
+    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+    st.check();
+    IMetadataBuilder* builder = meta->getBuilder(&st);
+    unsigned count = meta->getCount(&st);
+    st.check();
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned type = meta->getType(&st, i) & ~1u;
+        st.check();
+        // The builder does not size a retyped column itself.
+        if (type == SQL_SHORT || type == SQL_LONG) {
+            builder->setType(&st, i, SQL_INT64 | 1);
+            builder->setLength(&st, i, sizeof(ISC_INT64));
+        } else if (type == SQL_FLOAT || type == SQL_D_FLOAT) {
+            builder->setType(&st, i, SQL_DOUBLE | 1);
+            builder->setLength(&st, i, sizeof(double));
+        }
+        st.check();
+    }
+    IMessageMetadata* coerced = builder->getMetadata(&st);
+    builder->release();
+    meta->release();
+    st.check();
+    return Layout(st, coerced);
+}
+
+std::vector<FieldInfo> describe(Status& st, IMessageMetadata* meta) {
+    std::vector<FieldInfo> fields;
+    unsigned count = meta->getCount(&st);
+    st.check();
+    for (unsigned i = 0; i < count; ++i) {
+        FieldInfo f;
+        f.name = meta->getAlias(&st, i);
+        f.relation = meta->getRelation(&st, i);
+        unsigned type = meta->getType(&st, i) & ~1u;
+        int scale = meta->getScale(&st, i);
+        unsigned length = meta->getLength(&st, i);
+        f.nullable = meta->isNullable(&st, i);
+        st.check();
+        f.scale = -scale;
+        switch (type) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            f.type = scale < 0 ? FieldType::Numeric : FieldType::Integer;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            f.type = FieldType::Float;
+            break;
+        case SQL_TYPE_DATE:
+            f.type = FieldType::Date;
+            break;
+        case SQL_TYPE_TIME:
+            f.type = FieldType::Time;
+            break;
+        case SQL_TIMESTAMP:
+            f.type = FieldType::Timestamp;
+            break;
+        case SQL_BOOLEAN:
+            f.type = FieldType::Boolean;
+            break;
+        case SQL_BLOB:
+            f.type = FieldType::Blob;
+            break;
+        default:
+            f.type = FieldType::Text;
+            f.length = static_cast<int>(length / 4);
+        }
+        fields.push_back(std::move(f));
+    }
+    return fields;
+}
+
+Layout inputMessage(Status& st, IStatement* stmt, const std::vector<Value>& values,
+                    std::vector<unsigned char>& buffer) {
+    IMessageMetadata* meta = stmt->getInputMetadata(&st);
+    st.check();
+    unsigned count = meta->getCount(&st);
+    st.check();
+    if (count != values.size()) {
+        meta->release();
+        throw DatabaseError("The statement expects " + std::to_string(count) +
+                            " parameters, but " + std::to_string(values.size()) +
+                            " were given");
+    }
+    IMetadataBuilder* builder = meta->getBuilder(&st);
+    st.check();
+    for (unsigned i = 0; i < count; ++i) {
+        const Value& v = values[i];
+        if (auto* s = std::get_if<std::string>(&v)) {
+            builder->setType(&st, i, SQL_VARYING | 1);
+            builder->setScale(&st, i, 0);
+            builder->setCharSet(&st, i, kUtf8);
+            builder->setLength(&st, i, static_cast<unsigned>(std::max<std::size_t>(s->size(), 1)));
+        } else if (std::holds_alternative<std::int64_t>(v)) {
+            builder->setType(&st, i, SQL_INT64 | 1);
+            builder->setLength(&st, i, sizeof(ISC_INT64));
+            builder->setScale(&st, i, 0);
+        } else if (auto* d = std::get_if<Decimal>(&v)) {
+            builder->setType(&st, i, SQL_INT64 | 1);
+            builder->setLength(&st, i, sizeof(ISC_INT64));
+            builder->setScale(&st, i, -d->scale);
+        } else if (std::holds_alternative<double>(v)) {
+            builder->setType(&st, i, SQL_DOUBLE | 1);
+            builder->setLength(&st, i, sizeof(double));
+            builder->setScale(&st, i, 0);
+        } else if (std::holds_alternative<Date>(v)) {
+            builder->setType(&st, i, SQL_TYPE_DATE | 1);
+            builder->setLength(&st, i, sizeof(ISC_DATE));
+            builder->setScale(&st, i, 0);
+        } else if (std::holds_alternative<Time>(v)) {
+            builder->setType(&st, i, SQL_TYPE_TIME | 1);
+            builder->setLength(&st, i, sizeof(ISC_TIME));
+            builder->setScale(&st, i, 0);
+        } else if (std::holds_alternative<Timestamp>(v)) {
+            builder->setType(&st, i, SQL_TIMESTAMP | 1);
+            builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+            builder->setScale(&st, i, 0);
+        } else if (std::holds_alternative<bool>(v)) {
+            builder->setType(&st, i, SQL_BOOLEAN | 1);
+            builder->setLength(&st, i, 1);
+            builder->setScale(&st, i, 0);
+        } else {
+            unsigned type = meta->getType(&st, i) & ~1u;
+            st.check();
+            if (type == SQL_BLOB) {
+                builder->setType(&st, i, SQL_VARYING | 1);
+                builder->setLength(&st, i, 1);
+            } else {
+                builder->setType(&st, i, type | 1);
+            }
+        }
+        st.check();
+    }
+    IMessageMetadata* built = builder->getMetadata(&st);
+    builder->release();
+    meta->release();
+    st.check();
+    Layout layout(st, built);
+    buffer.assign(layout.length(), 0);
+    for (unsigned i = 0; i < count; ++i) {
+        const Slot& s = layout.slots()[i];
+        unsigned char* p = buffer.data() + s.offset;
+        const Value& v = values[i];
+        store<short>(buffer.data() + s.nullOffset, isNull(v) ? -1 : 0);
+        if (auto* text = std::get_if<std::string>(&v)) {
+            store<unsigned short>(p, static_cast<unsigned short>(text->size()));
+            std::memcpy(p + 2, text->data(), text->size());
+        } else if (auto* n = std::get_if<std::int64_t>(&v)) {
+            store<ISC_INT64>(p, *n);
+        } else if (auto* d = std::get_if<Decimal>(&v)) {
+            store<ISC_INT64>(p, d->units);
+        } else if (auto* f = std::get_if<double>(&v)) {
+            store<double>(p, *f);
+        } else if (auto* date = std::get_if<Date>(&v)) {
+            store<ISC_DATE>(p, encodeDate(*date));
+        } else if (auto* t = std::get_if<Time>(&v)) {
+            store<ISC_TIME>(p, t->fractions);
+        } else if (auto* ts = std::get_if<Timestamp>(&v)) {
+            store<ISC_DATE>(p, encodeDate(ts->date));
+            store<ISC_TIME>(p + sizeof(ISC_DATE), ts->fractions);
+        } else if (auto* b = std::get_if<bool>(&v)) {
+            *p = *b ? 1 : 0;
+        }
+    }
+    return layout;
+}
+
+Value decode(const Slot& s, const unsigned char* buffer, const BlobReader& readBlob) {
+    if (load<short>(buffer + s.nullOffset) != 0)
+        return {};
+    const unsigned char* p = buffer + s.offset;
+    switch (s.type) {
+    case SQL_VARYING: {
+        auto n = load<unsigned short>(p);
+        return std::string(reinterpret_cast<const char*>(p + 2), n);
+    }
+    case SQL_TEXT: {
+        std::string text(reinterpret_cast<const char*>(p), s.length);
+        // CHAR columns come padded to their byte width.
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    }
+    case SQL_INT64: {
+        auto n = load<ISC_INT64>(p);
+        if (s.scale < 0)
+            return Decimal{n, -s.scale};
+        for (int i = 0; i < s.scale; ++i)
+            n *= 10;
+        return std::int64_t{n};
+    }
+    case SQL_DOUBLE:
+        return load<double>(p);
+    case SQL_TYPE_DATE:
+        return decodeDate(load<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return Time{load<ISC_TIME>(p)};
+    case SQL_TIMESTAMP:
+        return Timestamp{decodeDate(load<ISC_DATE>(p)), load<ISC_TIME>(p + sizeof(ISC_DATE))};
+    case SQL_BOOLEAN:
+        return *p != 0;
+    case SQL_BLOB:
+        return readBlob(load<ISC_QUAD>(p));
+    default:
+        throw DatabaseError("Unsupported column type " + std::to_string(s.type));
+    }
+}
+
+} // namespace db::detail

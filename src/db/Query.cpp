@@ -1,0 +1,703 @@
+#include "db/Query.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionImpl.h"
+#include "db/DatabaseError.h"
+#include "db/Message.h"
+#include "db/RowStore.h"
+#include "db/TextConversion.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace db {
+
+using namespace Firebird;
+
+namespace {
+
+constexpr std::size_t kFetchBatch = 256;
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
+}
+
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out.push_back(c);
+        if (c == '"')
+            out.push_back('"');
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+// The open cursor of a query: its read transaction, statement and result set.
+struct Query::Cursor {
+    detail::ConnectionImpl& conn;
+    std::string sql;
+    IStatement* statement = nullptr;
+    ITransaction* transaction = nullptr;
+    IResultSet* resultSet = nullptr;
+    detail::Layout layout;
+    std::vector<unsigned char> buffer;
+
+    explicit Cursor(detail::ConnectionImpl& c) : conn(c) {}
+    ~Cursor() { finish(); }
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    bool done() const { return resultSet == nullptr; }
+
+    // Releases the server side once every row is read, or at close; never throws.
+    void finish() noexcept {
+        if (!conn.client)
+            return;
+        detail::Status st(*conn.client);
+        if (resultSet) {
+            resultSet->close(&st);
+            if (st.failed())
+                resultSet->release();
+            resultSet = nullptr;
+        }
+        if (transaction) {
+            detail::Status st2(*conn.client);
+            transaction->commit(&st2);
+            if (st2.failed())
+                transaction->release();
+            transaction = nullptr;
+        }
+        if (statement) {
+            if (conn.attachment)
+                conn.giveBack(sql, statement);
+            else
+                statement->release();
+            statement = nullptr;
+        }
+    }
+};
+
+Query::Query(Connection& connection) : m_connection(connection) {
+    m_connection.impl().queries.push_back(this);
+}
+
+Query::~Query() {
+    try {
+        close();
+    } catch (...) {
+        // Closing only releases server handles; a dead connection has nothing to release.
+    }
+    auto& qs = m_connection.impl().queries;
+    qs.erase(std::remove(qs.begin(), qs.end(), this), qs.end());
+}
+
+void Query::clearSql() {
+    close();
+    m_sqlLines.clear();
+}
+
+void Query::addSql(std::string_view line) {
+    close();
+    m_sqlLines.emplace_back(line);
+}
+
+void Query::setSql(std::string_view text) {
+    close();
+    m_sqlLines.clear();
+    m_sqlLines.emplace_back(text);
+}
+
+std::string Query::sql() const {
+    std::string out;
+    for (std::size_t i = 0; i < m_sqlLines.size(); ++i) {
+        if (i > 0)
+            out += "\r\n";
+        out += m_sqlLines[i];
+    }
+    return out;
+}
+
+void Query::setParams(std::vector<Value> params) { m_params = std::move(params); }
+
+bool Query::isOpen() const { return m_state != QueryState::Inactive; }
+
+void Query::notify(const std::function<void(QueryListener&)>& f) {
+    for (QueryListener* l : std::vector<QueryListener*>(m_listeners))
+        f(*l);
+}
+
+void Query::addListener(QueryListener* l) { m_listeners.push_back(l); }
+
+void Query::removeListener(QueryListener* l) {
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
+}
+
+void Query::setState(QueryState s) {
+    if (m_state == s)
+        return;
+    m_state = s;
+    notify([](QueryListener& l) { l.stateChanged(); });
+}
+
+void Query::setCurrent(std::optional<std::size_t> row) {
+    m_current = row;
+    notify([](QueryListener& l) { l.currentChanged(); });
+}
+
+void Query::open() {
+    if (isOpen())
+        return;
+    if (!m_connection.connected())
+        m_connection.connect();
+    auto& conn = m_connection.impl();
+    Client& client = conn.requireClient();
+    detail::Status st(client);
+    auto cursor = std::make_unique<Cursor>(conn);
+    cursor->sql = sql();
+    cursor->transaction = conn.startRead(st);
+    cursor->statement = conn.prepare(st, cursor->transaction, cursor->sql);
+    cursor->layout = detail::outputLayout(st, cursor->statement);
+    {
+        IMessageMetadata* meta = cursor->statement->getOutputMetadata(&st);
+        st.check();
+        auto fields = detail::describe(st, meta);
+        meta->release();
+        m_fields = std::move(fields);
+    }
+    std::vector<unsigned char> input;
+    detail::Layout inLayout = detail::inputMessage(st, cursor->statement, m_params, input);
+    cursor->resultSet = cursor->statement->openCursor(
+        &st, cursor->transaction, inLayout.metadata(), input.empty() ? nullptr : input.data(),
+        cursor->layout.metadata(), 0);
+    st.check();
+    cursor->buffer.assign(cursor->layout.length(), 0);
+    m_cursor = std::move(cursor);
+    m_rows = std::make_unique<RowStore>(m_fields.size());
+    m_editingInfoLoaded = false;
+    m_modified = false;
+    m_state = QueryState::Browse;
+    fetchMore(1);
+    m_current = m_rows->size() > 0 ? std::optional<std::size_t>(0) : std::nullopt;
+    m_bof = true;
+    m_eof = !m_current;
+    notify([](QueryListener& l) { l.queryReset(); });
+    notify([](QueryListener& l) { l.stateChanged(); });
+    notify([](QueryListener& l) { l.currentChanged(); });
+}
+
+void Query::close() {
+    if (!isOpen())
+        return;
+    m_cursor.reset();
+    m_rows.reset();
+    m_current.reset();
+    m_editBuffer.clear();
+    m_changed.clear();
+    m_modified = false;
+    m_eof = m_bof = true;
+    m_state = QueryState::Inactive;
+    notify([](QueryListener& l) { l.queryReset(); });
+    notify([](QueryListener& l) { l.stateChanged(); });
+    notify([](QueryListener& l) { l.currentChanged(); });
+}
+
+void Query::execute() {
+    close();
+    if (!m_connection.connected())
+        m_connection.connect();
+    auto& conn = m_connection.impl();
+    Client& client = conn.requireClient();
+    detail::Status st(client);
+    detail::TransactionGuard tra(client, conn.startWrite(st));
+    std::string text = sql();
+    IStatement* stmt = conn.prepare(st, tra.get(), text);
+    struct Free {
+        IStatement* s;
+        ~Free() { s->release(); }
+    } freeStmt{stmt};
+    std::vector<unsigned char> input;
+    detail::Layout inLayout = detail::inputMessage(st, stmt, m_params, input);
+    stmt->execute(&st, tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
+                  nullptr, nullptr);
+    st.check();
+    tra.commit(st);
+}
+
+std::size_t Query::fetchMore(std::size_t n) {
+    if (!m_cursor || m_cursor->done())
+        return 0;
+    Cursor& c = *m_cursor;
+    detail::Status st(*c.conn.client);
+    std::size_t first = m_rows->size();
+    std::size_t got = 0;
+    std::vector<Value> row(m_fields.size());
+    auto readBlob = [&c](const ISC_QUAD& id) { return c.conn.readBlob(c.transaction, id); };
+    while (got < n) {
+        int rc = c.resultSet->fetchNext(&st, c.buffer.data());
+        st.check();
+        if (rc != IStatus::RESULT_OK) {
+            c.finish();
+            break;
+        }
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = detail::decode(c.layout.slots()[i], c.buffer.data(), readBlob);
+        m_rows->append(row);
+        ++got;
+    }
+    if (got > 0)
+        notify([first, got](QueryListener& l) { l.rowsFetched(first, got); });
+    return got;
+}
+
+bool Query::allFetched() const { return !m_cursor || m_cursor->done(); }
+
+std::size_t Query::fetchedCount() const { return m_rows ? m_rows->size() : 0; }
+
+std::size_t Query::recordCount() {
+    if (!isOpen())
+        return 0;
+    while (fetchMore(kFetchBatch * 16) > 0) {
+    }
+    return m_rows->size();
+}
+
+bool Query::isEmpty() {
+    if (!isOpen())
+        return true;
+    if (m_rows->size() == 0)
+        fetchMore(1);
+    return m_rows->size() == 0;
+}
+
+void Query::checkActive(const char* what) const {
+    if (!isOpen())
+        throw DatabaseError(std::string("Operacija nije moguća: lista nije otvorena (") + what +
+                            ").");
+}
+
+void Query::checkBrowseMode() {
+    if (m_state != QueryState::Edit && m_state != QueryState::Insert)
+        return;
+    notify([](QueryListener& l) { l.updateRecord(); });
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Query::first() {
+    checkActive("first");
+    checkBrowseMode();
+    if (isEmpty()) {
+        setCurrent(std::nullopt);
+        m_eof = m_bof = true;
+        return;
+    }
+    m_bof = true;
+    m_eof = false;
+    setCurrent(0);
+}
+
+void Query::next() {
+    checkActive("next");
+    checkBrowseMode();
+    if (!m_current) {
+        m_eof = true;
+        return;
+    }
+    std::size_t want = *m_current + 1;
+    if (want < m_rows->size() || fetchMore(kFetchBatch) > 0) {
+        m_bof = false;
+        setCurrent(want);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Query::prior() {
+    checkActive("prior");
+    checkBrowseMode();
+    if (!m_current || *m_current == 0) {
+        m_bof = true;
+        return;
+    }
+    m_eof = false;
+    setCurrent(*m_current - 1);
+}
+
+void Query::last() {
+    checkActive("last");
+    checkBrowseMode();
+    recordCount();
+    if (m_rows->size() == 0) {
+        m_eof = m_bof = true;
+        setCurrent(std::nullopt);
+        return;
+    }
+    m_eof = true;
+    m_bof = false;
+    setCurrent(m_rows->size() - 1);
+}
+
+bool Query::moveTo(std::size_t row) {
+    checkActive("move");
+    if (m_current && *m_current == row && m_state == QueryState::Browse)
+        return true;
+    checkBrowseMode();
+    while (row >= m_rows->size() && fetchMore(kFetchBatch) > 0) {
+    }
+    if (row >= m_rows->size())
+        return false;
+    m_eof = m_bof = false;
+    setCurrent(row);
+    return true;
+}
+
+bool Query::eof() const { return !isOpen() || m_eof; }
+bool Query::bof() const { return !isOpen() || m_bof; }
+std::optional<std::size_t> Query::currentRow() const { return m_current; }
+
+std::size_t Query::fieldCount() const { return m_fields.size(); }
+const FieldInfo& Query::field(std::size_t index) const { return m_fields.at(index); }
+
+std::optional<std::size_t> Query::findField(std::string_view name) const {
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (sameName(m_fields[i].name, name))
+            return i;
+    return std::nullopt;
+}
+
+std::size_t Query::fieldIndex(std::string_view name) const {
+    if (auto i = findField(name))
+        return *i;
+    throw DatabaseError("Field not found: " + std::string(name));
+}
+
+Value Query::value(std::size_t column) const {
+    if (!m_current)
+        return {};
+    return valueAt(*m_current, column);
+}
+
+Value Query::valueAt(std::size_t row, std::size_t column) const {
+    if (column >= m_fields.size() || !m_rows || row >= m_rows->size())
+        return {};
+    if (m_current && row == *m_current &&
+        (m_state == QueryState::Edit || m_state == QueryState::Insert))
+        return m_editBuffer[column];
+    return m_rows->value(row, column);
+}
+
+std::string Query::text(std::size_t column) const { return valueToText(value(column)); }
+
+std::string Query::textAt(std::size_t row, std::size_t column) const {
+    return valueToText(valueAt(row, column));
+}
+
+std::string Query::fieldText(std::string_view name) const { return text(fieldIndex(name)); }
+
+void Query::setFieldText(std::string_view name, std::string_view text) {
+    setText(fieldIndex(name), text);
+}
+
+void Query::setText(std::size_t column, std::string_view text) {
+    setValue(column, textToValue(m_fields.at(column), text));
+}
+
+void Query::setValue(std::size_t column, Value v) {
+    checkActive("write");
+    if (column >= m_fields.size())
+        throw DatabaseError("Field not found");
+    if (m_state == QueryState::Browse)
+        edit();
+    m_editBuffer[column] = std::move(v);
+    m_changed[column] = true;
+    m_modified = true;
+    if (m_current)
+        notify([row = *m_current](QueryListener& l) { l.rowChanged(row); });
+}
+
+void Query::edit() {
+    checkActive("edit");
+    if (m_state == QueryState::Edit || m_state == QueryState::Insert)
+        return;
+    if (isEmpty() || !m_current) {
+        append();
+        return;
+    }
+    m_editBuffer = m_rows->row(*m_current);
+    m_changed.assign(m_fields.size(), false);
+    m_modified = false;
+    setState(QueryState::Edit);
+}
+
+void Query::append() {
+    checkActive("append");
+    checkBrowseMode();
+    std::size_t at = m_rows->size();
+    std::vector<Value> blank(m_fields.size());
+    m_rows->insert(at, blank);
+    m_editBuffer = blank;
+    m_changed.assign(m_fields.size(), false);
+    m_modified = false;
+    m_state = QueryState::Insert;
+    m_eof = m_bof = false;
+    notify([at](QueryListener& l) { l.rowInserted(at); });
+    notify([](QueryListener& l) { l.stateChanged(); });
+    setCurrent(at);
+}
+
+void Query::insert() {
+    checkActive("insert");
+    checkBrowseMode();
+    std::size_t at = m_current.value_or(0);
+    std::vector<Value> blank(m_fields.size());
+    m_rows->insert(at, blank);
+    m_editBuffer = blank;
+    m_changed.assign(m_fields.size(), false);
+    m_modified = false;
+    m_state = QueryState::Insert;
+    m_eof = m_bof = false;
+    notify([at](QueryListener& l) { l.rowInserted(at); });
+    notify([](QueryListener& l) { l.stateChanged(); });
+    setCurrent(at);
+}
+
+void Query::cancel() {
+    if (m_state == QueryState::Edit) {
+        std::size_t row = *m_current;
+        m_editBuffer.clear();
+        m_modified = false;
+        setState(QueryState::Browse);
+        notify([row](QueryListener& l) { l.rowChanged(row); });
+    } else if (m_state == QueryState::Insert) {
+        std::size_t row = *m_current;
+        m_rows->erase(row);
+        m_editBuffer.clear();
+        m_modified = false;
+        m_state = QueryState::Browse;
+        notify([row](QueryListener& l) { l.rowRemoved(row); });
+        notify([](QueryListener& l) { l.stateChanged(); });
+        if (m_rows->size() == 0)
+            setCurrent(std::nullopt);
+        else
+            setCurrent(row > 0 ? row - 1 : 0);
+        m_eof = m_bof = !m_current;
+    }
+}
+
+void Query::loadEditingInfo() {
+    if (m_editingInfoLoaded)
+        return;
+    std::string table;
+    for (const FieldInfo& f : m_fields) {
+        if (f.relation.empty() || (!table.empty() && f.relation != table))
+            throw DatabaseError("Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
+        table = f.relation;
+    }
+    Query keys(m_connection);
+    keys.setSql("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
+                "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                "ORDER BY s.RDB$FIELD_POSITION");
+    keys.setParams({table});
+    keys.open();
+    std::vector<std::size_t> keyColumns;
+    for (keys.first(); !keys.eof(); keys.next()) {
+        std::string name = keys.text(0);
+        auto idx = findField(name);
+        if (!idx)
+            throw DatabaseError("Ova lista se ne može menjati: ključna kolona " + name +
+                                " nije u listi.");
+        keyColumns.push_back(*idx);
+    }
+    if (keyColumns.empty())
+        throw DatabaseError("Ova lista se ne može menjati: tabela " + table +
+                            " nema primarni ključ.");
+    m_table = table;
+    m_keyColumns = std::move(keyColumns);
+    m_editingInfoLoaded = true;
+}
+
+void Query::post() {
+    checkActive("post");
+    notify([](QueryListener& l) { l.updateRecord(); });
+    if (m_state == QueryState::Insert)
+        postInsert();
+    else if (m_state == QueryState::Edit)
+        postUpdate();
+    else
+        throw DatabaseError("Nije moguće sačuvati: lista nije u stanju izmene ili unosa.");
+}
+
+void Query::postInsert() {
+    loadEditingInfo();
+    auto& conn = m_connection.impl();
+    Client& client = conn.requireClient();
+    std::string columns, marks, returning;
+    std::vector<Value> params;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        returning += (i ? "," : "") + quoted(m_fields[i].name);
+        if (!m_changed[i])
+            continue;
+        columns += (params.empty() ? "" : ",") + quoted(m_fields[i].name);
+        marks += params.empty() ? "?" : ",?";
+        params.push_back(m_editBuffer[i]);
+    }
+    std::string text = "INSERT INTO " + quoted(m_table) +
+                       (params.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
+                       " RETURNING " + returning;
+    detail::Status st(client);
+    detail::TransactionGuard tra(client, conn.startWrite(st));
+    IStatement* stmt = conn.prepare(st, tra.get(), text);
+    struct GiveBack {
+        detail::ConnectionImpl& c;
+        const std::string& sql;
+        IStatement* s;
+        ~GiveBack() { c.giveBack(sql, s); }
+    } giveBack{conn, text, stmt};
+    std::vector<unsigned char> input;
+    detail::Layout inLayout = detail::inputMessage(st, stmt, params, input);
+    detail::Layout outLayout = detail::outputLayout(st, stmt);
+    std::vector<unsigned char> output(outLayout.length(), 0);
+    stmt->execute(&st, tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
+                  outLayout.metadata(), output.data());
+    st.check();
+    std::vector<Value> stored(m_fields.size());
+    auto readBlob = [&conn, &tra](const ISC_QUAD& id) { return conn.readBlob(tra.get(), id); };
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        stored[i] = detail::decode(outLayout.slots()[i], output.data(), readBlob);
+    tra.commit(st);
+    std::size_t row = *m_current;
+    m_rows->replace(row, stored);
+    m_editBuffer.clear();
+    m_modified = false;
+    setState(QueryState::Browse);
+    notify([row](QueryListener& l) { l.rowChanged(row); });
+}
+
+void Query::postUpdate() {
+    if (!m_modified) {
+        cancel();
+        return;
+    }
+    loadEditingInfo();
+    auto& conn = m_connection.impl();
+    Client& client = conn.requireClient();
+    std::size_t row = *m_current;
+    std::vector<Value> original = m_rows->row(row);
+    std::string sets, where;
+    std::vector<Value> params;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_changed[i])
+            continue;
+        sets += (params.empty() ? "" : ",") + quoted(m_fields[i].name) + "=?";
+        params.push_back(m_editBuffer[i]);
+    }
+    // The key finds the row; the other original values make sure nobody changed it
+    // meanwhile, so a concurrent edit is reported instead of overwritten.
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        FieldType t = m_fields[i].type;
+        if (t == FieldType::Blob || t == FieldType::Float)
+            continue;
+        where += (where.empty() ? "" : " AND ") + quoted(m_fields[i].name) +
+                 " IS NOT DISTINCT FROM ?";
+        params.push_back(original[i]);
+    }
+    std::string text = "UPDATE " + quoted(m_table) + " SET " + sets + " WHERE " + where;
+    detail::Status st(client);
+    detail::TransactionGuard tra(client, conn.startWrite(st));
+    IStatement* stmt = conn.prepare(st, tra.get(), text);
+    struct GiveBack {
+        detail::ConnectionImpl& c;
+        const std::string& sql;
+        IStatement* s;
+        ~GiveBack() { c.giveBack(sql, s); }
+    } giveBack{conn, text, stmt};
+    std::vector<unsigned char> input;
+    detail::Layout inLayout = detail::inputMessage(st, stmt, params, input);
+    stmt->execute(&st, tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
+                  nullptr, nullptr);
+    st.check();
+    ISC_UINT64 affected = stmt->getAffectedRecords(&st);
+    st.check();
+    if (affected == 0)
+        throw DatabaseError("Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu; "
+                            "izmene nisu sačuvane. Osvežite listu pa pokušajte ponovo.");
+    tra.commit(st);
+    m_rows->replace(row, m_editBuffer);
+    m_editBuffer.clear();
+    m_modified = false;
+    setState(QueryState::Browse);
+    notify([row](QueryListener& l) { l.rowChanged(row); });
+}
+
+void Query::remove() {
+    checkActive("delete");
+    if (m_state == QueryState::Insert) {
+        cancel();
+        return;
+    }
+    if (isEmpty() || !m_current)
+        throw DatabaseError("Brisanje nije moguće: lista je prazna.");
+    if (m_state == QueryState::Edit)
+        cancel();
+    loadEditingInfo();
+    auto& conn = m_connection.impl();
+    Client& client = conn.requireClient();
+    std::size_t row = *m_current;
+    std::string where;
+    std::vector<Value> params;
+    for (std::size_t k : m_keyColumns) {
+        where += (where.empty() ? "" : " AND ") + quoted(m_fields[k].name) + "=?";
+        params.push_back(m_rows->value(row, k));
+    }
+    std::string text = "DELETE FROM " + quoted(m_table) + " WHERE " + where;
+    detail::Status st(client);
+    detail::TransactionGuard tra(client, conn.startWrite(st));
+    IStatement* stmt = conn.prepare(st, tra.get(), text);
+    struct GiveBack {
+        detail::ConnectionImpl& c;
+        const std::string& sql;
+        IStatement* s;
+        ~GiveBack() { c.giveBack(sql, s); }
+    } giveBack{conn, text, stmt};
+    std::vector<unsigned char> input;
+    detail::Layout inLayout = detail::inputMessage(st, stmt, params, input);
+    stmt->execute(&st, tra.get(), inLayout.metadata(), input.data(), nullptr, nullptr);
+    st.check();
+    tra.commit(st);
+    m_rows->erase(row);
+    notify([row](QueryListener& l) { l.rowRemoved(row); });
+    if (row >= m_rows->size())
+        fetchMore(1);
+    if (m_rows->size() == 0) {
+        m_eof = m_bof = true;
+        setCurrent(std::nullopt);
+    } else {
+        setCurrent(std::min(row, m_rows->size() - 1));
+    }
+}
+
+bool Query::locate(std::string_view column, std::string_view text) {
+    if (!isOpen())
+        return false;
+    checkBrowseMode();
+    std::size_t col = fieldIndex(column);
+    for (std::size_t row = 0;; ++row) {
+        if (row >= m_rows->size() && fetchMore(kFetchBatch) == 0)
+            return false;
+        if (m_rows->value(row, col) == Value{std::string(text)} || textAt(row, col) == text) {
+            m_eof = m_bof = false;
+            setCurrent(row);
+            return true;
+        }
+    }
+}
+
+} // namespace db

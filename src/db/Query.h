@@ -1,0 +1,166 @@
+#pragma once
+
+#include "db/Value.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class RowStore;
+
+struct FieldInfo {
+    std::string name;     // as the server names it (upper case for unquoted names)
+    std::string relation; // the table it comes from, empty for expressions
+    FieldType type = FieldType::Text;
+    int scale = 0;        // fractional digits of a Numeric
+    int length = 0;       // characters of a text column
+    bool nullable = true;
+};
+
+enum class QueryState { Inactive, Browse, Edit, Insert };
+
+// What a query tells the controls bound to it. Calls arrive synchronously on the
+// thread that works the query.
+class QueryListener {
+public:
+    virtual ~QueryListener() = default;
+    // The query opened or closed: everything shown must be re-read.
+    virtual void queryReset() {}
+    // Rows [first, first+count) were fetched and appended to the known rows.
+    virtual void rowsFetched(std::size_t /*first*/, std::size_t /*count*/) {}
+    virtual void rowInserted(std::size_t /*row*/) {}
+    virtual void rowRemoved(std::size_t /*row*/) {}
+    // Values of one row changed (a write, a post, a cancel).
+    virtual void rowChanged(std::size_t /*row*/) {}
+    virtual void currentChanged() {}
+    virtual void stateChanged() {}
+    // About to post: bound controls hand their pending text to the row now.
+    virtual void updateRecord() {}
+};
+
+// A query over one connection, Zeos-style: SQL text as lines, positional '?' parameters,
+// a cursor that fetches rows only as they are needed, a current row, and edit/insert
+// states whose post writes through to the table at once.
+//
+// Rows are kept in memory once fetched (compactly); opening a list of a million rows
+// fetches only what is asked for. Editing needs a result from one table with a primary
+// key. Errors throw DatabaseError; misuse (a post in browse state, a move on a closed
+// query) throws it too, with a readable message, because users can trigger it.
+class Query {
+public:
+    explicit Query(Connection& connection);
+    ~Query(); // closes; never throws
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Connection& connection() const { return m_connection; }
+
+    // SQL text. Lines are joined with CR LF. Changing the text closes an open query.
+    void clearSql();
+    void addSql(std::string_view line);
+    void setSql(std::string_view text);
+    std::string sql() const;
+    const std::vector<std::string>& sqlLines() const { return m_sqlLines; }
+
+    // Positional parameters, bound at the next open/execute.
+    void setParams(std::vector<Value> params);
+
+    void open();  // connects the connection first when needed
+    void close(); // discards unposted changes; closing a closed query does nothing
+    bool isOpen() const;
+    // Runs the text as a statement without rows, committed at once.
+    void execute();
+
+    // Navigation. A move first posts a modified row (edit or insert), or drops an
+    // unmodified new one.
+    void first();
+    void next();
+    void prior();
+    void last();        // fetches everything
+    bool moveTo(std::size_t row); // false when there is no such row
+    bool eof() const;   // past the last row (or empty)
+    bool bof() const;
+    bool isEmpty();
+    std::optional<std::size_t> currentRow() const;
+    std::size_t recordCount();      // fetches everything
+    std::size_t fetchedCount() const;
+    bool allFetched() const;
+    // Fetches up to n more rows; returns how many arrived.
+    std::size_t fetchMore(std::size_t n);
+
+    // Fields, looked up by name ignoring letter case.
+    std::size_t fieldCount() const;
+    const FieldInfo& field(std::size_t index) const;
+    std::optional<std::size_t> findField(std::string_view name) const;
+    std::size_t fieldIndex(std::string_view name) const; // throws "Field not found: name"
+
+    // Values of the current row; the empty text (null) when there is no current row.
+    Value value(std::size_t column) const;
+    std::string fieldText(std::string_view name) const;
+    std::string text(std::size_t column) const;
+    // Any fetched row.
+    Value valueAt(std::size_t row, std::size_t column) const;
+    std::string textAt(std::size_t row, std::size_t column) const;
+
+    // Writes into the current row (edit or insert state; browse state enters edit state
+    // first). Text is converted to the column's type under the process-wide formats and
+    // refused with a DatabaseError when it does not convert; the empty text is the empty
+    // value for text columns and null for others.
+    void setFieldText(std::string_view name, std::string_view text);
+    void setText(std::size_t column, std::string_view text);
+    void setValue(std::size_t column, Value v);
+
+    // Editing.
+    QueryState state() const { return m_state; }
+    bool modified() const { return m_modified; }
+    void edit();
+    void append(); // new row after the last fetched row
+    void insert(); // new row before the current one
+    void post();   // insert or update at once; leaves browse state
+    void cancel(); // drops changes or the new row
+    void remove(); // deletes the current row (in insert state: drops the new row)
+
+    // First row whose column text equals `text` exactly; fetches as far as it must.
+    bool locate(std::string_view column, std::string_view text);
+
+    void addListener(QueryListener* l);
+    void removeListener(QueryListener* l);
+
+private:
+    struct Cursor;
+    void checkActive(const char* what) const;
+    void checkBrowseMode();
+    void setState(QueryState s);
+    void notify(const std::function<void(QueryListener&)>& f);
+    void setCurrent(std::optional<std::size_t> row);
+    void loadEditingInfo();
+    void postInsert();
+    void postUpdate();
+
+    Connection& m_connection;
+    std::vector<std::string> m_sqlLines;
+    std::vector<Value> m_params;
+    std::vector<FieldInfo> m_fields;
+    std::unique_ptr<Cursor> m_cursor;
+    std::unique_ptr<RowStore> m_rows;
+    std::optional<std::size_t> m_current;
+    bool m_eof = true;
+    bool m_bof = true;
+    QueryState m_state = QueryState::Inactive;
+    bool m_modified = false;
+    std::vector<Value> m_editBuffer;   // the current row while editing or inserting
+    std::vector<bool> m_changed;       // which columns the edit wrote
+    std::string m_table;               // editing target
+    std::vector<std::size_t> m_keyColumns;
+    bool m_editingInfoLoaded = false;
+    std::vector<QueryListener*> m_listeners;
+};
+
+} // namespace db

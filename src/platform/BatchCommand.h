@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A file of the program could not be written, read or deleted.
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A child process could not be started.
+class ProcessError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs one command line of the command interpreter through the batch file "a.bat" in the
+// current directory and returns when it has ended. The line is written unchanged, then
+// CR LF; the batch file is deleted afterwards (a failure to delete is ignored).
+// On Windows cmd.exe runs the batch; elsewhere /bin/sh does, and a line "start ADDRESS"
+// opens the address with the desktop's opener without waiting for the browser.
+// Throws IoError when "a.bat" cannot be written, ProcessError when it cannot be started
+// (the batch file then stays).
+void RunBatchCommand(std::string_view commandLine);
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// Connection settings and the one routine that applies them to a connection.
+
+#include <string>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace store {
+
+// What connection.ini (optional, in the current directory) may set. Without Host the
+// database is talupex.fdb in the current directory, opened embedded.
+struct ConnectionSettings {
+    std::string user = "SYSDBA";
+    std::string password;      // only from a file its owner alone can read
+    std::string host;          // empty: embedded
+    int port = 0;
+    std::string database;      // on a server: a path or alias there
+    std::string clientLibrary; // empty: the client library in the current directory
+    // Why something in the file was not used, in the program's language; shown once.
+    std::vector<std::string> warnings;
+};
+
+inline constexpr const char* kSettingsFileName = "connection.ini";
+inline constexpr const char* kDatabaseFileName = "talupex.fdb";
+
+// Reads connection.ini from the current directory; a missing file gives the defaults.
+// Never throws for the file's content: what cannot be used lands in `warnings`.
+ConnectionSettings loadConnectionSettings();
+// Same, from an explicit file (for the admin tool and tests).
+ConnectionSettings loadConnectionSettings(const std::string& path);
+
+// Sets up one connection: appends "codepage=UTF8" to its property lines (also when an
+// equal line is there), then database and client library paths built from the current
+// directory at this moment, password, user and protocol. Never connects.
+void ConfigureConnection(db::Connection& connection, const ConnectionSettings& settings);
+
+} // namespace store

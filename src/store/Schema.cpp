@@ -1,0 +1,56 @@
+#include "store/Schema.h"
+
+#include "db/Connection.h"
+
+namespace store {
+
+const std::vector<std::string>& tableStatementLines() {
+    static const std::vector<std::string> lines = {
+    "CREATE TABLE VIRMAN ",
+    "(ID                   INTEGER         DEFAULT 0 NOT NULL,",
+    " RBR                  INTEGER         DEFAULT 0 NOT NULL,",
+    " SIFKOM               VARCHAR(    10) DEFAULT '0' NOT NULL COLLATE UTF8,",
+    " PL_OPIS              VARCHAR(    50) DEFAULT '.' NOT NULL COLLATE UTF8,",
+    " PL_TR                VARCHAR(    25) DEFAULT '000-0000000000000-00' NOT NULL COLLATE UTF8,",
+    " PL_PNB11             VARCHAR(     3) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " PL_PNB12             VARCHAR(    25) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " PL_PNB21             VARCHAR(     3) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " PL_PNB22             VARCHAR(    25) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " SIFPL                VARCHAR(     3) DEFAULT '2__' NOT NULL COLLATE UTF8,",
+    " VALUTA               VARCHAR(     3) DEFAULT 'RSD' NOT NULL COLLATE UTF8,",
+    " IZNOS                NUMERIC( 18, 2) DEFAULT 0 NOT NULL,",
+    " PR_SIFRA             VARCHAR(    10) DEFAULT '0' NOT NULL COLLATE UTF8,",
+    " PR_OPIS              VARCHAR(    50) DEFAULT '.' NOT NULL COLLATE UTF8,",
+    " PR_TR                VARCHAR(    25) DEFAULT '000-0000000000000-00' NOT NULL COLLATE UTF8,",
+    " PR_PNB21             VARCHAR(     3) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " PR_PNB22             VARCHAR(    25) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " SV_SIFRA             VARCHAR(    10) DEFAULT '0' NOT NULL COLLATE UTF8,",
+    " SV_OPIS              VARCHAR(    50) DEFAULT '.' NOT NULL COLLATE UTF8,",
+    " SV_PNB21             VARCHAR(     3) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " SV_PNB22             VARCHAR(    25) DEFAULT ' ' NOT NULL COLLATE UTF8,",
+    " MESTODAT             VARCHAR(    30) DEFAULT 'Dodavuri  ' NOT NULL COLLATE UTF8,",
+    " DATUM                   DATE         DEFAULT 'TODAY' NOT NULL,",
+    " CONSTRAINT PK_VIRMAN PRIMARY KEY (ID)",
+    ");",
+    };
+    return lines;
+}
+
+std::string tableStatement() {
+    std::string text;
+    for (const std::string& line : tableStatementLines()) {
+        if (!text.empty())
+            text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+void createSchema(db::Connection& connection) {
+    connection.executeDirect(tableStatement());
+    connection.executeDirect(kCreateGenerator);
+    connection.executeDirect(kSetGenerator);
+    connection.executeDirect(kCreateTrigger);
+}
+
+} // namespace store

@@ -1,0 +1,144 @@
+#include "TempDatabase.h"
+
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::TempWorkingFolder;
+
+namespace {
+
+void fill(const TempWorkingFolder& folder, int n) {
+    folder.execute("execute block as declare i integer = 0; begin while (i < " +
+                   std::to_string(n) +
+                   ") do begin insert into virman (sifkom, rbr, pl_opis, iznos) values "
+                   "(mod(:i, 97), :i, 'Platilac ' || :i, :i * 1.25); i = i + 1; end end");
+}
+
+} // namespace
+
+TEST(Query, OpensLazilyAndWalksInOrder) {
+    TempWorkingFolder folder;
+    fill(folder, 100000);
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.addSql("select * from virman order by sifkom,rbr ");
+    q.open();
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_LT(q.fetchedCount(), 1000u) << "opening must not read the whole list";
+    EXPECT_EQ(q.fieldCount(), 23u);
+    EXPECT_EQ(q.fieldText("SIFKOM"), "0");
+    EXPECT_EQ(q.fieldText("rbr"), "0");
+    q.next();
+    EXPECT_EQ(q.fieldText("rbr"), "97");
+    EXPECT_EQ(q.recordCount(), 100000u);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.fieldText("nosuchfield"), db::DatabaseError);
+}
+
+TEST(Query, TextRoundTripsByteForByte) {
+    TempWorkingFolder folder;
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman");
+    q.open();
+    const std::string text = "čćđšž ČĆĐŠŽ\r\nDrugi red";
+    q.append();
+    q.setFieldText("pl_opis", text);
+    q.post();
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldText("pl_opis"), text);
+    EXPECT_EQ(folder.scalar("select octet_length(pl_opis) from virman"),
+              std::to_string(text.size()));
+}
+
+TEST(Query, PostedInsertHoldsDefaultsAndTheTriggerNumber) {
+    TempWorkingFolder folder;
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman order by id");
+    q.open();
+    q.append();
+    q.setFieldText("pl_tr", "");
+    q.post();
+    EXPECT_EQ(q.state(), db::QueryState::Browse);
+    EXPECT_EQ(q.fieldText("id"), "2");
+    EXPECT_EQ(q.fieldText("pl_tr"), "");
+    EXPECT_EQ(q.fieldText("pr_tr"), "000-0000000000000-00");
+    EXPECT_EQ(q.fieldText("mestodat"), "Dodavuri  ");
+    EXPECT_EQ(q.fieldText("sifpl"), "2__");
+    EXPECT_EQ(q.fieldText("iznos"), "0");
+    EXPECT_FALSE(q.fieldText("datum").empty());
+    EXPECT_EQ(folder.scalar("select count(*) from virman where pl_tr = ''"), "1");
+    EXPECT_EQ(folder.scalar("select count(*) from virman where datum = current_date"), "1");
+}
+
+TEST(Query, EditsPostOnMoveAndConflictsAreReported) {
+    TempWorkingFolder folder;
+    folder.insertOrder("rbr, pl_opis", "1, 'A'");
+    folder.insertOrder("rbr, pl_opis", "2, 'B'");
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman order by rbr");
+    q.open();
+    q.setFieldText("iznos", "1234.5");
+    EXPECT_EQ(q.state(), db::QueryState::Edit);
+    q.next(); // posts the modified row first
+    EXPECT_EQ(folder.scalar("select iznos from virman where rbr = 1"), "1234.5");
+    EXPECT_THROW(q.setFieldText("iznos", "12a"), db::DatabaseError);
+    EXPECT_THROW(q.setFieldText("datum", "32.13.2020"), db::DatabaseError);
+
+    // Another desk changes the row we are editing.
+    folder.execute("update virman set pl_opis = 'other desk' where rbr = 2");
+    q.setFieldText("pl_opis", "mine");
+    EXPECT_THROW(q.post(), db::DatabaseError);
+    EXPECT_EQ(q.state(), db::QueryState::Edit);
+    EXPECT_EQ(q.fieldText("pl_opis"), "mine");
+    q.cancel();
+    EXPECT_EQ(folder.scalar("select pl_opis from virman where rbr = 2"), "other desk");
+}
+
+TEST(Query, DeleteLocateAndRefusals) {
+    TempWorkingFolder folder;
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman order by rbr");
+    EXPECT_FALSE(q.locate("id", "1"));
+    EXPECT_THROW(q.append(), db::DatabaseError);
+    q.open();
+    EXPECT_THROW(q.remove(), db::DatabaseError);
+    EXPECT_THROW(q.post(), db::DatabaseError);
+    q.append();
+    q.remove(); // drops the unposted row
+    EXPECT_TRUE(q.isEmpty());
+    for (int i = 1; i <= 3; ++i)
+        folder.insertOrder("rbr", std::to_string(i));
+    q.close();
+    q.open();
+    EXPECT_TRUE(q.locate("rbr", "2"));
+    EXPECT_FALSE(q.locate("rbr", "9"));
+    EXPECT_EQ(q.fieldText("rbr"), "2");
+    q.remove();
+    EXPECT_EQ(q.fieldText("rbr"), "3");
+    EXPECT_EQ(folder.scalar("select count(*) from virman"), "2");
+}
+
+TEST(Query, BoundParametersAreNeverPartOfTheText) {
+    TempWorkingFolder folder;
+    folder.insertOrder("pl_opis", "'O''Brien'");
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman where upper(pl_opis) like cast(? as varchar(8191))");
+    q.setParams({std::string("%O'B%")});
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1u);
+    q.close();
+    q.setParams({std::string(std::string(300, '%') + "X")});
+    q.open(); // longer than the column: still a valid pattern
+    EXPECT_EQ(q.recordCount(), 0u);
+}
