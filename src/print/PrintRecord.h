@@ -1,0 +1,47 @@
+#pragma once
+// One print record per order: 24 fixed-column lines that place the order's values on a
+// pre-printed payment-order form, for a text printer that takes ESC/P commands.
+
+#include "db/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace db {
+class Query;
+}
+
+namespace print {
+
+class FileWriter;
+
+// `text` repeated `count` times; empty for a count of zero or less.
+std::string replicate(std::string_view text, std::int32_t count);
+
+// The value in a slot of exactly 40 bytes: filled up with spaces, or cut.
+std::string slot40(std::string_view value);
+// `text` without any CR or LF byte.
+std::string withoutLineBreaks(std::string_view text);
+// "###,###,##0.00" under the process-wide formats, spaces removed; exact.
+std::string amountText(db::Decimal amount);
+// The amount column of a row as the print file shows it (also from an integer or a text).
+std::string amountText(const db::Value& amount);
+// The date column in the short date format.
+std::string dateText(const db::Value& date);
+
+// Where the printed columns sit in a list, looked up once by name (ignoring case) so a
+// long walk does not search the field names row after row.
+struct PrintColumns {
+    explicit PrintColumns(const db::Query& list); // throws "Field not found: ..."
+    std::size_t payer, payerAccount, payerModel, payerReference;
+    std::size_t paymentCode, currency, amount;
+    std::size_t payee, payeeAccount, payeeModel, payeeReference;
+    std::size_t purpose, place, valueDate;
+};
+
+// Appends the print record of the list's current row; does not move the list.
+void virout(const db::Query& list, const PrintColumns& columns, FileWriter& out);
+
+} // namespace print

@@ -1,0 +1,278 @@
+#include "TempDatabase.h"
+
+#include "db/Query.h"
+#include "platform/BatchCommand.h"
+#include "platform/Formats.h"
+#include "print/PrintFile.h"
+#include "store/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testsupport::TempWorkingFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sp(std::size_t n) { return std::string(n, ' '); }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lines of a file whose values hold no line breaks of their own.
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "last line without CR LF";
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                                  fs::directory_iterator()));
+}
+
+class PrintFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& f = platform::formatSettings();
+        f.decimalSeparator = '.';
+        f.thousandSeparator = ',';
+        f.dateSeparator = '.';
+        f.shortDateFormat = "dd.mm.yyyy";
+    }
+
+    // Opens the unfiltered order list on a connection of its own.
+    db::Query& openList() {
+        m_connection = folder.connect();
+        m_list = std::make_unique<db::Query>(*m_connection);
+        m_list->addSql(store::kOrderListSql);
+        m_list->open();
+        return *m_list;
+    }
+
+    std::string print() {
+        std::string path = folder.file(print::kPrintFileName);
+        print::writePrintFile(openList(), path);
+        return readFile(path);
+    }
+
+    void fill(int n) {
+        folder.execute("execute block as declare i integer = 0; begin while (i < " +
+                       std::to_string(n) +
+                       ") do begin insert into virman (sifkom, rbr, pl_opis) values "
+                       "('1', :i, 'Platilac ' || :i); i = i + 1; end end");
+    }
+
+    TempWorkingFolder folder;
+    std::unique_ptr<db::Connection> m_connection;
+    std::unique_ptr<db::Query> m_list;
+};
+
+TEST_F(PrintFile, RecordOfOneOrderByteForByte) {
+    folder.insertOrder(
+        "sifkom, rbr, pl_opis, pl_tr, pl_pnb11, pl_pnb12, sifpl, valuta, iznos, pr_opis, pr_tr, "
+        "pr_pnb21, pr_pnb22, sv_opis, mestodat, datum, pl_pnb21, pr_sifra, sv_pnb22",
+        "'7', 1, 'Petar Petrović', '160-0000000001234-95', '97', '14123412', '221', 'RSD', "
+        "1234.5, 'Žitopromet d.o.o.', '205-0000000123456-78', '97', '54567812F48K012', "
+        "'Uplata po računu 15/2016', 'Beograd', '2016-01-05', '11', 'X', 'Y'");
+    const std::string expected =
+        "\x1BM   \r\n"
+        " \r\n"
+        "   Petar Petrović" + sp(25) + sp(10) + "   221    RSD" + sp(8) + "=1,234.50\r\n"
+        "   \r\n"
+        "   \r\n"
+        "   " + sp(60) + "160-0000000001234-95\r\n"
+        "   \r\n"
+        "   Uplata po računu 15/2016" + sp(15) + "\r\n"
+        "   " + sp(53) + "97     14123412\r\n"
+        "   \r\n"
+        "   \r\n"
+        "   " + sp(60) + "205-0000000123456-78\r\n"
+        "   Žitopromet d.o.o." + sp(22) + "\r\n"
+        "   \r\n"
+        "   " + sp(53) + "97     54567812F48K012\r\n"
+        "   \r\n"
+        "   \r\n" +
+        sp(18) + "Beograd" + sp(33) + "05.01.2016\r\n"
+        "   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n";
+    EXPECT_EQ(print(), expected);
+}
+
+TEST_F(PrintFile, EveryOrderIsOneRecordInListOrder) {
+    for (const char* code : {"9", "10", "2"})
+        folder.insertOrder("sifkom, pl_opis", std::string("'") + code + "', 'Kom " + code + "'");
+    const std::string bytes = print();
+    ASSERT_EQ(bytes.substr(0, 2), "\x1B\x4D");
+    const auto lines = splitLines(bytes);
+    ASSERT_EQ(lines.size(), 72u);
+    // The list is ordered by client code as text: '10', '2', '9'.
+    const char* payers[] = {"Kom 10 ", "Kom 2  ", "Kom 9  "};
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(lines[24 * r], "\x1BM   ");
+        EXPECT_EQ(lines[24 * r + 2].substr(3, 7), payers[r]);
+        for (std::size_t blank : {4u, 5u, 7u, 10u, 11u, 14u, 16u, 17u, 19u, 20u, 21u, 22u, 23u, 24u})
+            EXPECT_EQ(lines[24 * r + blank - 1], "   ") << "record " << r << " line " << blank;
+    }
+}
+
+TEST_F(PrintFile, PayerSlotIsFortyBytesCutAfterTheBreaksAreRemovedLater) {
+    struct Case {
+        std::string payer;
+        std::string slot; // what line 3 shows between the margin and the ten spaces
+    };
+    const std::vector<Case> cases = {
+        {std::string(40, 'A'), std::string(40, 'A')},
+        {std::string(40, 'B') + std::string(10, 'C'), std::string(40, 'B')},
+        {"Dvanaest zna", "Dvanaest zna" + sp(28)},
+        // The break is removed after the cut: the slot shrinks to 38 bytes.
+        {"Prvi red\r\nDrugi red", "Prvi redDrugi red" + sp(21)},
+        // Two bytes a letter: 20 letters fill the slot.
+        {"ČĆĐŠŽčćđšžČĆĐŠŽčćđšžĐ", "ČĆĐŠŽčćđšžČĆĐŠŽčćđšž"},
+        // A letter straddling byte 40 is left out whole and its first byte becomes a space.
+        {std::string(39, 'D') + "ž", std::string(39, 'D') + " "},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        folder.insertOrder("sifkom, rbr, pl_opis, sifpl",
+                           "'1', " + std::to_string(i) + ", '" + cases[i].payer + "', '221'");
+    const auto lines = splitLines(print());
+    ASSERT_EQ(lines.size(), 24 * cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string& line3 = lines[24 * i + 2];
+        EXPECT_EQ(line3.substr(0, 3 + cases[i].slot.size() + 16),
+                  "   " + cases[i].slot + sp(13) + "221")
+            << "case " << i;
+    }
+    // With a one-line name the payment code starts at byte 57; two bytes earlier with a break.
+    EXPECT_EQ(lines[2].find("221"), 56u);
+    EXPECT_EQ(lines[24 * 3 + 2].find("221"), 54u);
+}
+
+TEST_F(PrintFile, BreaksAreRemovedOnlyFromPayerPurposeAndPayeeLines) {
+    folder.insertOrder("sv_opis, pr_opis, mestodat",
+                       "'Prvi\r\nDrugi\r\nTreći', 'Primalac\r\nAdresa', 'Novi\r\nSad'");
+    const std::string bytes = print();
+    // Line 8: three spaces and 36 bytes of the slot.
+    EXPECT_NE(bytes.find("\r\n   PrviDrugiTreći" + sp(21) + "\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n   PrimalacAdresa" + sp(24) + "\r\n"), std::string::npos);
+    // The place line keeps its break: 18 spaces, the slot with the break, the date.
+    EXPECT_NE(bytes.find("\r\n" + sp(18) + "Novi\r\nSad" + sp(31)), std::string::npos);
+    EXPECT_EQ(bytes.size(), 24 * 2 + (5 + 1 + 3 * 14) + (3 + 53 + 1 + 5 + 1) * 2 +
+                                (3 + 60 + 20) * 2 + (3 + 40 + 10 + 3 + 3 + 4 + 3 + 8 + 5) +
+                                (3 + 36) + (3 + 38) + (18 + 40 + 10));
+}
+
+TEST_F(PrintFile, AmountsAreExactAndGrouped) {
+    struct Case {
+        const char* amount;
+        const char* printed;
+    };
+    const Case cases[] = {{"0", "=0.00"},
+                          {"1234.5", "=1,234.50"},
+                          {"1234567.89", "=1,234,567.89"},
+                          {"-12", "=-12.00"},
+                          {"12345678901234567.89", "=12,345,678,901,234,567.89"}};
+    int rbr = 0;
+    for (const Case& c : cases)
+        folder.insertOrder("rbr, iznos", std::to_string(rbr++) + ", " + c.amount);
+    const auto lines = splitLines(print());
+    ASSERT_EQ(lines.size(), 24 * std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string& line3 = lines[24 * i + 2];
+        EXPECT_EQ(line3.substr(line3.find('=')), cases[i].printed);
+        EXPECT_EQ(line3.substr(0, line3.find('=')), "   ." + sp(39) + sp(13) + "2__    RSD" + sp(8));
+    }
+}
+
+TEST_F(PrintFile, ValueDateFillsPositions59To68OfLine18) {
+    folder.insertOrder("datum, mestodat", "'2016-01-05', 'Dodavuri  '");
+    const auto lines = splitLines(print());
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[17], sp(18) + "Dodavuri" + sp(32) + "05.01.2016");
+}
+
+TEST_F(PrintFile, EmptyListReplacesAnExistingFileWithNothing) {
+    const std::string path = folder.file(print::kPrintFileName);
+    std::ofstream(path) << "stari sadržaj";
+    EXPECT_EQ(print(), "");
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(PrintFile, UnopenableFileFailsBeforeTheListMoves) {
+    fill(3);
+    db::Query& list = openList();
+    list.next(); // row 1 current: the failure must leave it there
+    const std::size_t descriptors = openDescriptors();
+
+    // A directory in the way and a missing folder fail for root too.
+    const std::string asDirectory = folder.file(print::kPrintFileName);
+    fs::create_directory(asDirectory);
+    const std::string inMissingFolder = folder.file("nema/virman.txt");
+    for (const std::string& path : {asDirectory, inMissingFolder}) {
+        try {
+            print::writePrintFile(list, path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const platform::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(list.currentRow(), 1u);
+    }
+    EXPECT_TRUE(fs::is_empty(asDirectory));
+    EXPECT_EQ(openDescriptors(), descriptors);
+
+    // Once the obstacle is gone the next run creates the file.
+    fs::remove(asDirectory);
+    EXPECT_EQ(print::writePrintFile(list, asDirectory), 3u);
+    EXPECT_EQ(splitLines(readFile(asDirectory)).size(), 72u);
+}
+
+TEST_F(PrintFile, ReadOnlyFileIsRefusedAndLeftAlone) {
+    // Root writes through permission bits, so this case can only be seen by other users.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores a read-only mode";
+    fill(1);
+    const std::string path = folder.file(print::kPrintFileName);
+    std::ofstream(path) << "stari";
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_THROW(print::writePrintFile(openList(), path), platform::IoError);
+    EXPECT_EQ(readFile(path), "stari");
+}
+
+TEST_F(PrintFile, FullDiskStopsTheWalkWithTheError) {
+    // Enough orders to fill the writer's buffer several times over, so the failure comes
+    // from a write in the middle of the walk, not from the close.
+    fill(300);
+    db::Query& list = openList();
+    const std::size_t descriptors = openDescriptors();
+    try {
+        print::writePrintFile(list, "/dev/full");
+        FAIL() << "a full disk went unnoticed";
+    } catch (const platform::IoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("Greška pri upisu u datoteku /dev/full: ") + std::strerror(ENOSPC));
+    }
+    EXPECT_FALSE(list.eof()) << "the walk went on after the failed write";
+    EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+} // namespace
