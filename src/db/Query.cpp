@@ -114,11 +114,8 @@ void Query::setSql(std::string_view text) {
 
 std::string Query::sql() const {
     std::string out;
-    for (std::size_t i = 0; i < m_sqlLines.size(); ++i) {
-        if (i > 0)
-            out += "\r\n";
-        out += m_sqlLines[i];
-    }
+    for (const std::string& line : m_sqlLines)
+        out += line + "\r\n";
     return out;
 }
 

@@ -62,7 +62,7 @@ public:
 
     Connection& connection() const { return m_connection; }
 
-    // SQL text. Lines are joined with CR LF. Changing the text closes an open query.
+    // SQL text. Every line is ended by CR LF in the text sent to the server. Changing the text closes an open query.
     void clearSql();
     void addSql(std::string_view line);
     void setSql(std::string_view text);

@@ -38,11 +38,8 @@ const std::vector<std::string>& tableStatementLines() {
 
 std::string tableStatement() {
     std::string text;
-    for (const std::string& line : tableStatementLines()) {
-        if (!text.empty())
-            text += "\r\n";
-        text += line;
-    }
+    for (const std::string& line : tableStatementLines())
+        text += line + "\r\n";
     return text;
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::string_view kTriggerName = "VIRMAN_ID";
 
 // The 26 lines of the table statement, in order.
 const std::vector<std::string>& tableStatementLines();
-// The lines joined with CR LF.
+// The statement as one text: every line ended by CR LF.
 std::string tableStatement();
 
 inline constexpr std::string_view kCreateGenerator = "CREATE GENERATOR VIRMAN_GEN;";

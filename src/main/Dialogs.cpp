@@ -1,0 +1,43 @@
+#include "main/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mainwindow {
+
+namespace {
+const QString kTitle = QStringLiteral("TALUPEX");
+}
+
+void MessageBoxDialogs::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+int MessageBoxDialogs::question(const QString& title, const QString& text,
+                                const std::vector<QuestionButton>& buttons) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, m_parent);
+    std::vector<std::pair<QAbstractButton*, int>> results;
+    for (const QuestionButton& b : buttons)
+        results.emplace_back(box.addButton(b.caption, QMessageBox::AcceptRole), b.result);
+    // Closing the dialog without a button must not count as any of them.
+    box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+    box.exec();
+    for (const auto& [button, result] : results)
+        if (box.clickedButton() == button)
+            return result;
+    return 0;
+}
+
+bool MessageBoxDialogs::confirm(const QString& text) {
+    return QMessageBox::question(m_parent, kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBoxDialogs::error(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+} // namespace mainwindow

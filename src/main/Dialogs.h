@@ -1,0 +1,48 @@
+#pragma once
+// Everything the window says to the user goes through this interface, so tests can
+// answer the questions and read every text that was shown.
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace mainwindow {
+
+struct QuestionButton {
+    QString caption;
+    int result; // the modal result the button returns
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal message box with an OK button.
+    virtual void message(const QString& text) = 0;
+    // A modal question with custom buttons and no icon; returns the chosen button's result,
+    // or 0 when the dialog was closed without a button.
+    virtual int question(const QString& title, const QString& text,
+                         const std::vector<QuestionButton>& buttons) = 0;
+    // Yes/no confirmation; true for yes.
+    virtual bool confirm(const QString& text) = 0;
+    // The default error display: shows an error's text; the program goes on.
+    virtual void error(const QString& text) = 0;
+};
+
+// The real dialogs: QMessageBox, parented to the given window.
+class MessageBoxDialogs : public Dialogs {
+public:
+    explicit MessageBoxDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+    void message(const QString& text) override;
+    int question(const QString& title, const QString& text,
+                 const std::vector<QuestionButton>& buttons) override;
+    bool confirm(const QString& text) override;
+    void error(const QString& text) override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace mainwindow

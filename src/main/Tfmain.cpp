@@ -1,0 +1,232 @@
+#include "main/Tfmain.h"
+
+#include "main/Layout.h"
+#include "main/Maker.h"
+#include "main/Panel.h"
+#include "orders/Commands.h"
+#include "orders/Filter.h"
+#include "platform/BatchCommand.h"
+#include "platform/Formats.h"
+#include "store/Bootstrap.h"
+#include "store/Schema.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBMemo.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace mainwindow {
+
+namespace {
+
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string toUtf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+const QString kUnreachableWarning = QStringLiteral(
+    " VAŽNO !!!!   *** Nemate pristup podacima ***  Parameti upisani u connection.ini nisu u "
+    "redu ili imate problem sa mrežom!  Ako ste upravo instalirali program i želite da se "
+    "podaci cuvaju na ovom racunaru  izaberete opciju instaliraj  u svakom drugom slucaju "
+    "izaberite produži na pitanju koje ce se sada pojaviti.");
+
+} // namespace
+
+Tfmain::Tfmain(Services services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)) {
+    DataSource1.setQuery(&ZQuery1);
+    DataSource1.setErrorHandler([this](const std::exception& e) { showError(e); });
+    buildLayout(this, &DataSource1);
+    bindMembers();
+    wireEvents();
+    deliver([this] { FormCreate(this); });
+}
+
+Tfmain::~Tfmain() {
+    // The controls refer to the data source and the query: they go first.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+}
+
+void Tfmain::bindMembers() {
+    auto find = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto as = [&find]<typename T>(const char* name, T*& member) {
+        member = qobject_cast<T*>(find(name));
+        Q_ASSERT(member);
+    };
+    as("Panel1", Panel1), as("Panel2", Panel2), as("Panel3", Panel3);
+    as("Panel4", Panel4), as("Panel5", Panel5), as("Panel6", Panel6);
+    as("Button1", Button1), as("Button2", Button2), as("Button3", Button3);
+    as("Button4", Button4), as("Button5", Button5), as("Button6", Button6);
+    as("Button7", Button7), as("Button8", Button8), as("Button9", Button9);
+    as("Edit1", Edit1), as("Edit2", Edit2), as("Edit3", Edit3), as("Edit4", Edit4);
+    as("Edit5", Edit5);
+    as("DBGrid1", DBGrid1);
+    as("DBMemo1", DBMemo1), as("DBMemo2", DBMemo2), as("DBMemo3", DBMemo3);
+    as("DBEdit2", DBEdit2), as("DBEdit3", DBEdit3), as("DBEdit4", DBEdit4);
+    as("DBEdit5", DBEdit5), as("DBEdit6", DBEdit6), as("DBEdit7", DBEdit7);
+    as("DBEdit8", DBEdit8), as("DBEdit9", DBEdit9), as("DBEdit10", DBEdit10);
+    as("DBEdit11", DBEdit11), as("DBEdit12", DBEdit12);
+    as("Bevel1", Bevel1);
+    DBGrid1->setColumns({
+        {QStringLiteral("SIFKOM"), QStringLiteral("SIFKOM"), 50, {}},
+        {QStringLiteral("RBR"), QStringLiteral("RBR"), 30, {}},
+        {QStringLiteral("PL_OPIS"), QStringLiteral("PL_OPIS"), 150, {}},
+        {QStringLiteral("SV_OPIS"), QStringLiteral("SV_OPIS"), 150, {}},
+        {QStringLiteral("IZNOS"), QStringLiteral("IZNOS"), 85, QStringLiteral("#,##0.00")},
+    });
+    DBGrid1->setConfirmDelete(
+        [this](const QString& question) { return m_services.dialogs->confirm(question); });
+}
+
+void Tfmain::wireEvents() {
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit] { deliver([this, edit] { Edit3Change(edit); }); });
+    using Handler = void (Tfmain::*)(QObject*);
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {Button1, &Tfmain::Button1Click}, {Button2, &Tfmain::Button2Click},
+        {Button3, &Tfmain::Button3Click}, {Button4, &Tfmain::Button4Click},
+        {Button5, &Tfmain::Button5Click}, {Button6, &Tfmain::Button6Click},
+        {Button7, &Tfmain::Button7Click}, {Button8, &Tfmain::Button8Click},
+        {Button9, &Tfmain::Button9Click}};
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this,
+                [this, button, handler] { deliver([&] { (this->*handler)(button); }); });
+    const std::pair<Panel*, Handler> panels[] = {{Panel1, &Tfmain::Panel1Click},
+                                                 {Panel2, &Tfmain::Panel2Click},
+                                                 {Panel3, &Tfmain::Panel3Click},
+                                                 {Panel6, &Tfmain::Panel6Click}};
+    for (const auto& [panel, handler] : panels)
+        connect(panel, &Panel::clicked, this,
+                [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
+}
+
+void Tfmain::deliver(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+}
+
+void Tfmain::showError(const std::exception& error) {
+    m_services.dialogs->error(QString::fromUtf8(error.what()));
+}
+
+void Tfmain::FormCreate(QObject* /*sender*/) {
+    setWindowState(Qt::WindowMaximized);
+    // Centred on the screen: the window opens maximised, so the rule has nothing to move.
+    RescaleForPixelsPerInch(this, 96, m_services.screen);
+    ScaleByScreenWidth(this, screenWidthFactor(m_services.screen.width));
+    DBGrid1->setDefaultRowHeight(30);
+    move(x(), 0);
+    move(0, y());
+    // Qt forgets the maximised state when a hidden window is moved or resized.
+    setWindowState(Qt::WindowMaximized);
+
+    platform::FormatSettings& fs = platform::formatSettings();
+    fs.decimalSeparator = '.';
+    fs.thousandSeparator = ',';
+    fs.dateSeparator = '.';
+    fs.shortDateFormat = "dd.mm.yyyy";
+
+    m_settings = store::loadConnectionSettings();
+    for (const std::string& warning : m_settings.warnings)
+        m_services.dialogs->message(fromUtf8(warning));
+
+    std::exception_ptr probeError;
+    auto probe = std::make_unique<db::Connection>();
+    store::ConfigureConnection(*probe, m_settings);
+    try {
+        probe->connect();
+    } catch (...) {
+        probeError = std::current_exception();
+    }
+    if (!probe->connected()) {
+        probe.reset();
+        m_services.dialogs->message(kUnreachableWarning);
+        int answer = m_services.dialogs->question(
+            QStringLiteral("Pitanje "), QStringLiteral("Produži ili instaliraj server? "),
+            {{QStringLiteral("Produži"), 6}, {QStringLiteral("Instaliraj server"), 7}});
+        if (answer == 7) {
+            platform::RunBatchCommand("fb254.exe /verysilent ");
+            platform::RunBatchCommand("7z90.exe  ");
+            m_services.dialogs->message(QStringLiteral("Ponovo pokrenite program "));
+            m_services.requestTermination();
+        }
+    } else {
+        probe->disconnect();
+        probe.reset();
+    }
+    if (probeError)
+        std::rethrow_exception(probeError);
+
+    ZConnection1.setConnected(false);
+    store::ConfigureConnection(ZConnection1, m_settings);
+    ZConnection1.connect();
+
+    ZQuery1.close();
+    ZQuery1.clearSql();
+    ZQuery1.addSql(store::kOrderListSql);
+    ZQuery1.setParams({});
+    ZQuery1.open();
+}
+
+void Tfmain::Edit3Change(QObject* /*sender*/) {
+    orders::FilterTexts texts;
+    texts.payer = toUtf8(Edit3->text());
+    texts.purpose = toUtf8(Edit4->text());
+    texts.payee = toUtf8(Edit5->text());
+    // A write that changes a range edit runs this handler again at once, nested.
+    Edit1->setText(fromUtf8(orders::strtobroj(toUtf8(Edit1->text()))));
+    Edit2->setText(fromUtf8(orders::strtobroj(toUtf8(Edit2->text()))));
+    texts.from = toUtf8(Edit1->text());
+    texts.to = toUtf8(Edit2->text());
+    orders::applyListQuery(ZQuery1, orders::filteredQuery(texts));
+}
+
+void Tfmain::Button1Click(QObject* /*sender*/) { crttalupex(); }
+
+void Tfmain::crttalupex() {
+    auto& connection = *m_bootstrapConnections.emplace_back(std::make_unique<db::Connection>());
+    store::ConfigureConnection(connection, m_settings);
+    connection.connect();
+    store::bootstrapSchema(
+        connection,
+        {[this](std::string_view text) { m_services.dialogs->message(fromUtf8(text)); },
+         [this] { m_services.requestTermination(); }});
+}
+
+void Tfmain::Button2Click(QObject* /*sender*/) { orders::addOrder(ZQuery1); }
+
+void Tfmain::Button3Click(QObject* /*sender*/) { orders::deleteOrder(ZQuery1); }
+
+void Tfmain::Button4Click(QObject* /*sender*/) {
+    QLineEdit* const textFilters[] = {Edit3, Edit4, Edit5};
+    orders::confirmRefresh(ZQuery1, [&textFilters](int i, const std::string& text) {
+        textFilters[i]->setText(fromUtf8(text));
+    });
+}
+
+void Tfmain::Button9Click(QObject* /*sender*/) { orders::duplicateOrder(ZQuery1); }
+
+void Tfmain::Button5Click(QObject* /*sender*/) { templateSequence("vir03b.lrf"); }
+
+void Tfmain::Button6Click(QObject* /*sender*/) { templateSequence("vir01.lrf"); }
+void Tfmain::Button7Click(QObject* /*sender*/) { templateSequence("vir03.lrf"); }
+void Tfmain::Button8Click(QObject* /*sender*/) { templateSequence("vir03z.lrf"); }
+
+void Tfmain::templateSequence(const char* /*templateName*/) {}
+
+void Tfmain::Panel1Click(QObject* /*sender*/) {}
+void Tfmain::Panel2Click(QObject* /*sender*/) {}
+void Tfmain::Panel6Click(QObject* /*sender*/) {}
+
+void Tfmain::Panel3Click(QObject* /*sender*/) {
+    platform::RunBatchCommand(std::string("start ") + maker::kWebAddress);
+}
+
+} // namespace mainwindow

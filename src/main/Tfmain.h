@@ -1,0 +1,102 @@
+#pragma once
+// The main window: its components under their own names, and the handlers of its events.
+// Behaviour lives in the modules the handlers call; this class wires them together.
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "main/Dialogs.h"
+#include "main/Scaling.h"
+#include "store/ConnectionSettings.h"
+#include "widgets/DataSource.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QFrame;
+
+namespace widgets {
+class DBEdit;
+class DBGrid;
+class DBMemo;
+} // namespace widgets
+
+namespace mainwindow {
+
+class Panel;
+class ReportPrinting;
+
+// What the window needs from its surroundings; tests supply their own.
+struct Services {
+    Dialogs* dialogs = nullptr;
+    ScreenMetrics screen;
+    // Ends the program once control is back in the message loop.
+    std::function<void()> requestTermination;
+};
+
+class Tfmain : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfmain(Services services, QWidget* parent = nullptr);
+    ~Tfmain() override;
+
+    // Components, under the names the rest of the program knows them by.
+    db::Connection ZConnection1;
+    db::Query ZQuery1{ZConnection1};
+    widgets::DataSource DataSource1;
+
+    Panel *Panel1, *Panel2, *Panel3, *Panel4, *Panel5, *Panel6;
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
+        *Button9;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5;
+    widgets::DBGrid* DBGrid1;
+    widgets::DBMemo *DBMemo1, *DBMemo2, *DBMemo3;
+    widgets::DBEdit *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8,
+        *DBEdit9, *DBEdit10, *DBEdit11, *DBEdit12;
+    QFrame* Bevel1;
+
+    // Event handlers.
+    void FormCreate(QObject* sender);
+    void Edit3Change(QObject* sender);
+    void Button1Click(QObject* sender);
+    void Button2Click(QObject* sender);
+    void Button3Click(QObject* sender);
+    void Button4Click(QObject* sender);
+    void Button5Click(QObject* sender);
+    void Button6Click(QObject* sender);
+    void Button7Click(QObject* sender);
+    void Button8Click(QObject* sender);
+    void Button9Click(QObject* sender);
+    void Panel1Click(QObject* sender);
+    void Panel2Click(QObject* sender);
+    void Panel3Click(QObject* sender);
+    void Panel6Click(QObject* sender);
+
+    // The hidden schema bootstrap.
+    void crttalupex();
+
+    // Runs a handler the way the event loop delivers an event: an error that leaves it
+    // goes to the default error display, and the program goes on.
+    void deliver(const std::function<void()>& handler);
+
+    const store::ConnectionSettings& connectionSettings() const { return m_settings; }
+
+private:
+    void bindMembers();
+    void wireEvents();
+    void templateSequence(const char* templateName);
+    void showError(const std::exception& error);
+
+    Services m_services;
+    store::ConnectionSettings m_settings;
+    // Connections the bootstrap leaves attached; they go with the window.
+    std::vector<std::unique_ptr<db::Connection>> m_bootstrapConnections;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,73 @@
+#include "orders/Commands.h"
+
+#include "db/Query.h"
+#include "store/Schema.h"
+
+#include <array>
+
+namespace orders {
+
+namespace {
+
+// The columns a duplicate carries, in the order they are read and written.
+constexpr std::array<const char*, 7> kCopiedColumns = {"pl_opis", "sv_opis", "pr_opis", "pl_tr",
+                                                        "pr_tr",   "pr_pnb21", "pr_pnb22"};
+
+void replaceSql(db::Query& list, std::string_view text) {
+    list.clearSql();
+    list.addSql(text);
+    list.setParams({});
+}
+
+// Posts the new row and learns its identifier from the insert.
+std::string postNewOrder(db::Query& list) {
+    list.post();
+    return list.fieldText("id");
+}
+
+} // namespace
+
+void ReloadAtNewestOrder(db::Query& list, const std::string& id) {
+    list.close();
+    replaceSql(list, store::kOrderListSql);
+    list.open();
+    list.locate("id", id);
+}
+
+void addOrder(db::Query& list) {
+    list.append();
+    list.setFieldText("pl_tr", "");
+    ReloadAtNewestOrder(list, postNewOrder(list));
+}
+
+void deleteOrder(db::Query& list) { list.remove(); }
+
+void duplicateOrder(db::Query& list) {
+    std::array<std::string, kCopiedColumns.size()> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = list.isOpen() ? list.fieldText(kCopiedColumns[i]) : std::string();
+    list.append();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        list.setFieldText(kCopiedColumns[i], texts[i]);
+    ReloadAtNewestOrder(list, postNewOrder(list));
+}
+
+void confirmRefresh(db::Query& list,
+                    const std::function<void(int, const std::string&)>& writeTextFilter) {
+    if (list.state() == db::QueryState::Edit)
+        list.post();
+    if (list.state() == db::QueryState::Insert)
+        list.post();
+    std::string id = "1";
+    if (list.isOpen())
+        id = list.fieldText("id");
+    list.close();
+    for (int i = 0; i < 3; ++i)
+        writeTextFilter(i, "*");
+    if (list.isOpen())
+        list.locate("id", id);
+    else
+        list.open();
+}
+
+} // namespace orders

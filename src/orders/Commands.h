@@ -1,0 +1,30 @@
+#pragma once
+// The four commands that change stored orders, over the order list.
+
+#include <functional>
+#include <string>
+
+namespace db {
+class Query;
+}
+
+namespace orders {
+
+// Makes the order with identifier `id` the current row of the unfiltered list.
+// The identifier comes from the insert itself, so another desk's order stored in the
+// meantime can never be taken for ours.
+void ReloadAtNewestOrder(db::Query& list, const std::string& id);
+
+// "Dodaj": a new order with the empty payer account and every other column at its default.
+void addOrder(db::Query& list);
+// "Briši": deletes the current row without a question (drops an unposted new row).
+void deleteOrder(db::Query& list);
+// "Dupliraj nalog": a new order with the payer, purpose and payee texts, both accounts and
+// the payee's model and reference number of the current one.
+void duplicateOrder(db::Query& list);
+// "Potvrdi/osveži": stores pending edits, clears the three text filters through
+// `writeTextFilter(i, "*")` (i = 0, 1, 2: payer, purpose, payee; each write that changes
+// an edit reruns the filter at once), then returns to the order that was current.
+void confirmRefresh(db::Query& list, const std::function<void(int, const std::string&)>& writeTextFilter);
+
+} // namespace orders

@@ -1,0 +1,65 @@
+#include "WindowHarness.h"
+
+namespace testsupport {
+
+void RecordingDialogs::message(const QString& text) {
+    shown.push_back({ShownDialog::Message, text, {}});
+}
+
+int RecordingDialogs::question(const QString& title, const QString& text,
+                               const std::vector<mainwindow::QuestionButton>& /*buttons*/) {
+    shown.push_back({ShownDialog::Question, text, title});
+    if (questionAnswers.empty())
+        return 0;
+    int answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
+bool RecordingDialogs::confirm(const QString& text) {
+    shown.push_back({ShownDialog::Confirm, text, {}});
+    return confirmAnswer;
+}
+
+void RecordingDialogs::error(const QString& text) {
+    shown.push_back({ShownDialog::Error, text, {}});
+}
+
+std::vector<QString> RecordingDialogs::texts(ShownDialog::Kind kind) const {
+    std::vector<QString> out;
+    for (const ShownDialog& d : shown)
+        if (d.kind == kind)
+            out.push_back(d.text);
+    return out;
+}
+
+WindowHarness::WindowHarness(WindowOptions options)
+    : folder(options.schema), m_cwd(folder.path()) {
+    dialogs.questionAnswers.assign(options.questionAnswers.begin(), options.questionAnswers.end());
+    if (options.createWindow)
+        createWindow(options.screen);
+}
+
+WindowHarness::~WindowHarness() { window.reset(); }
+
+void WindowHarness::createWindow(const mainwindow::ScreenMetrics& screen) {
+    mainwindow::Services services;
+    services.dialogs = &dialogs;
+    services.screen = screen;
+    services.requestTermination = [this] { ++terminationRequests; };
+    window = std::make_unique<mainwindow::Tfmain>(services);
+}
+
+std::vector<std::string> WindowHarness::column(std::string_view name) {
+    std::vector<std::string> out;
+    db::Query& q = window->ZQuery1;
+    if (!q.isOpen())
+        return out;
+    std::size_t col = q.fieldIndex(name);
+    std::size_t n = q.recordCount();
+    for (std::size_t row = 0; row < n; ++row)
+        out.push_back(q.textAt(row, col));
+    return out;
+}
+
+} // namespace testsupport

@@ -1,0 +1,66 @@
+#pragma once
+// The real main window over a real embedded database in a scratch working folder, with
+// the dialogs answered and recorded by the test.
+
+#include "TempDatabase.h"
+#include "main/Dialogs.h"
+#include "main/Tfmain.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace testsupport {
+
+struct ShownDialog {
+    enum Kind { Message, Question, Confirm, Error } kind;
+    QString text;
+    QString title;
+};
+
+class RecordingDialogs : public mainwindow::Dialogs {
+public:
+    std::vector<ShownDialog> shown;
+    std::deque<int> questionAnswers; // 0 when empty: closed without a button
+    bool confirmAnswer = true;
+
+    void message(const QString& text) override;
+    int question(const QString& title, const QString& text,
+                 const std::vector<mainwindow::QuestionButton>& buttons) override;
+    bool confirm(const QString& text) override;
+    void error(const QString& text) override;
+
+    std::vector<QString> texts(ShownDialog::Kind kind) const;
+    std::vector<QString> errors() const { return texts(ShownDialog::Error); }
+    std::vector<QString> messages() const { return texts(ShownDialog::Message); }
+};
+
+struct WindowOptions {
+    Schema schema = Schema::Orders;
+    mainwindow::ScreenMetrics screen{1024, 96, 96};
+    std::vector<int> questionAnswers;
+    bool createWindow = true;
+};
+
+class WindowHarness {
+public:
+    explicit WindowHarness(WindowOptions options = {});
+    ~WindowHarness();
+
+    TempWorkingFolder folder;
+    RecordingDialogs dialogs;
+    int terminationRequests = 0;
+    std::unique_ptr<mainwindow::Tfmain> window;
+
+    // Builds the window (runs its start-up) in the working folder.
+    void createWindow(const mainwindow::ScreenMetrics& screen = {1024, 96, 96});
+    mainwindow::Tfmain& w() { return *window; }
+    // Texts of a column over every row of the list, from the first row on.
+    std::vector<std::string> column(std::string_view name);
+
+private:
+    CurrentDirectory m_cwd;
+};
+
+} // namespace testsupport
