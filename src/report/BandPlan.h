@@ -1,0 +1,57 @@
+#pragma once
+// A design page split into bands, with every memo compiled: built once per preparation.
+
+#include "MemoText.h"
+#include "Template.h"
+
+#include <memory>
+#include <vector>
+
+namespace report {
+
+struct PlacedView {
+    const View* view = nullptr;
+    QRect rect; // y relative to the band (absolute for free objects)
+    std::vector<CompiledLine> memo;
+    mutable QString lastText; // for hide-duplicates
+};
+
+struct BandInfo {
+    const View* band = nullptr;
+    std::vector<PlacedView> objects;
+    BandInfo* child = nullptr;
+    expr::NodePtr condition; // group headers
+    std::vector<const expr::Node*> aggregates;
+
+    BandType type() const { return band->band.type; }
+    int flags() const { return band->flags; }
+    bool has(int flag) const { return (band->flags & flag) != 0; }
+    /// Empty bands take no space and print nothing.
+    bool empty() const { return objects.empty(); }
+};
+
+struct BandPlan {
+    const Page* page = nullptr;
+    std::vector<std::unique_ptr<BandInfo>> bands;
+    std::vector<PlacedView> freeObjects;
+    BandInfo* title = nullptr;
+    BandInfo* summary = nullptr;
+    BandInfo* pageHeader = nullptr;
+    BandInfo* pageFooter = nullptr;
+    BandInfo* columnHeader = nullptr;
+    BandInfo* columnFooter = nullptr;
+    BandInfo* overlay = nullptr;
+    BandInfo* masterHeader = nullptr;
+    BandInfo* masterData = nullptr;
+    BandInfo* masterFooter = nullptr;
+    std::vector<BandInfo*> groupHeaders; // outermost first
+    std::vector<BandInfo*> groupFooters; // paired with groupHeaders by index
+    bool usesTotalPages = false;
+};
+
+/// Places objects on bands (by the top edge, band types in enum order), compiles memo
+/// text and group conditions. Throws ReportError naming the object for bad text, and for
+/// an aggregate outside a footer or summary.
+BandPlan planPage(const Page& page, QStringList& warnings);
+
+} // namespace report

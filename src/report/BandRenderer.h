@@ -1,0 +1,31 @@
+#pragma once
+// Turns a band's objects into page items for the current row.
+
+#include "BandPlan.h"
+#include "PreparedReport.h"
+#include "TextLayout.h"
+
+namespace report {
+
+struct RenderedBand {
+    std::vector<PreparedItem> items; // y relative to the band's top
+    double height = 0;
+    std::vector<std::pair<const PlacedView*, QString>> printed; // for hide-duplicates
+};
+
+class BandRenderer {
+public:
+    explicit BandRenderer(TextLayouter& layouter) : m_layouter(layouter) {}
+
+    /// Evaluates and lays out the objects. With `stretch` the band grows to fit its text.
+    RenderedBand render(const std::vector<PlacedView>& objects, double designHeight,
+                        bool stretch, expr::Context& context);
+
+    /// Records what was printed, once the band is really placed on a page.
+    static void commit(const RenderedBand& band);
+
+private:
+    TextLayouter& m_layouter;
+};
+
+} // namespace report

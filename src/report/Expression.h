@@ -1,0 +1,58 @@
+#pragma once
+// Expressions inside memo text: a parsed tree and its evaluation.
+
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace report::expr {
+
+enum class Op { Add, Sub, Mul, Div, Mod, Eq, Ne, Lt, Gt, Le, Ge, And, Or, Not, Neg };
+
+struct Node {
+    enum class Kind { Literal, Name, Unary, Binary, Call };
+    Kind kind = Kind::Literal;
+    Value literal;
+    QStringList name; // Name: dotted parts without quotes, e.g. {"frDBDataSet1", "PL_OPIS"}
+    Op op = Op::Add;
+    QString function; // Call: upper case
+    std::vector<std::unique_ptr<Node>> args;
+
+    bool isAggregate() const;
+};
+using NodePtr = std::unique_ptr<Node>;
+
+/// Parses one expression. Throws ReportError naming the text and what is wrong.
+/// Precedence, loosest first: or, and, not, comparisons, + -, * / mod, unary minus.
+/// Comparisons give 1 or 0. Nesting is limited so hostile text cannot exhaust the stack.
+NodePtr parse(const QString& text);
+
+/// What names and aggregates mean while a report is being prepared.
+class Context {
+public:
+    virtual ~Context() = default;
+    /// The value of a name; throws ReportError("Undefined symbol: ...") if it has none.
+    virtual Value lookup(const QStringList& name) = 0;
+    /// The running value of an aggregate call node (SUM, COUNT, AVG, MIN, MAX).
+    virtual Value aggregate(const Node& call) = 0;
+};
+
+/// Evaluates a parsed tree. Throws ReportError on undefined names and bad arguments.
+Value evaluate(const Node& node, Context& context);
+
+/// Calls every aggregate node of a tree, outermost first.
+template <typename F>
+void forEachAggregate(const Node& node, F&& f) {
+    if (node.kind == Node::Kind::Call && node.isAggregate()) {
+        f(node);
+        return;
+    }
+    for (const auto& a : node.args)
+        forEachAggregate(*a, f);
+}
+
+} // namespace report::expr

@@ -1,0 +1,108 @@
+#include "MemoText.h"
+
+#include "ReportError.h"
+
+namespace report {
+namespace {
+
+// Index of the ']' matching the '[' at `open`, skipping quoted text; -1 if none.
+qsizetype matchingBracket(const QString& s, qsizetype open) {
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else if (c == QLatin1Char('['))
+            ++depth;
+        else if (c == QLatin1Char(']') && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Position of the inline format marker " #" at nesting level 0, or -1.
+qsizetype formatMarker(const QString& s) {
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        const QChar c = s[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else if (c == QLatin1Char('[') || c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(']') || c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && c == QLatin1Char(' ') && s[i + 1] == QLatin1Char('#'))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::vector<CompiledLine> compileMemo(const QStringList& lines) {
+    std::vector<CompiledLine> out;
+    out.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines) {
+        CompiledLine compiled;
+        QString literal;
+        qsizetype i = 0;
+        while (i < line.size()) {
+            if (line[i] != QLatin1Char('[')) {
+                literal += line[i++];
+                continue;
+            }
+            const qsizetype close = matchingBracket(line, i);
+            if (close < 0)
+                throw ReportError(QStringLiteral("Unbalanced brackets in \"%1\"").arg(line));
+            if (!literal.isEmpty())
+                compiled.push_back(TextSegment{std::exchange(literal, QString()), nullptr, {}});
+            QString content = line.mid(i + 1, close - i - 1);
+            TextSegment seg;
+            const qsizetype marker = formatMarker(content);
+            if (marker >= 0) {
+                seg.format = inlineFormat(content.mid(marker + 2));
+                content.truncate(marker);
+            }
+            seg.expr = expr::parse(content);
+            compiled.push_back(std::move(seg));
+            i = close + 1;
+        }
+        if (!literal.isEmpty() || compiled.empty())
+            compiled.push_back(TextSegment{literal, nullptr, {}});
+        out.push_back(std::move(compiled));
+    }
+    return out;
+}
+
+QStringList expandMemo(const std::vector<CompiledLine>& lines, expr::Context& context,
+                       const DisplayFormat& memoFormat, bool hideZeros) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& line : lines) {
+        QString text;
+        for (const auto& seg : line) {
+            if (!seg.expr) {
+                text += seg.literal;
+                continue;
+            }
+            const Value v = expr::evaluate(*seg.expr, context);
+            text += formatValue(v, seg.format.value_or(memoFormat), hideZeros);
+        }
+        out << text;
+    }
+    return out;
+}
+
+} // namespace report

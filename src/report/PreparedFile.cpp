@@ -1,0 +1,111 @@
+#include "PreparedFile.h"
+
+#include "ReportError.h"
+
+#include <QDataStream>
+#include <QFile>
+
+namespace report {
+namespace {
+
+constexpr quint32 kMagic = 0x544C5052; // "TLPR"
+constexpr quint32 kVersion = 1;
+constexpr quint32 kMaxCount = 10000000;
+
+QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
+    return s << f.family << qint32(f.size) << f.color << f.bold << f.italic << f.underline
+             << f.strikeOut;
+}
+QDataStream& operator>>(QDataStream& s, FontSpec& f) {
+    qint32 size = 0;
+    s >> f.family >> size >> f.color >> f.bold >> f.italic >> f.underline >> f.strikeOut;
+    f.size = size;
+    return s;
+}
+QDataStream& operator<<(QDataStream& s, const Frame& f) {
+    return s << f.color << qint32(f.style) << f.width << f.left << f.top << f.right << f.bottom;
+}
+QDataStream& operator>>(QDataStream& s, Frame& f) {
+    qint32 style = 0;
+    s >> f.color >> style >> f.width >> f.left >> f.top >> f.right >> f.bottom;
+    f.style = static_cast<FrameStyle>(std::clamp(style, 0, 5));
+    return s;
+}
+
+void writeItem(QDataStream& s, const PreparedItem& i) {
+    s << qint32(i.kind) << i.rect << i.fill << i.frame << i.font << qint32(i.pixelSize)
+      << qint32(i.pitch) << i.rotated << i.clip << quint32(i.lines.size());
+    for (const auto& l : i.lines)
+        s << l.pos << l.text << l.justifyTo;
+    s << i.image << qint32(i.pictureFlags) << qint32(i.shape);
+}
+
+PreparedItem readItem(QDataStream& s) {
+    PreparedItem i;
+    qint32 kind = 0, pixel = 0, pitch = 0, pflags = 0, shape = 0;
+    quint32 lines = 0;
+    s >> kind >> i.rect >> i.fill >> i.frame >> i.font >> pixel >> pitch >> i.rotated >> i.clip >> lines;
+    if (s.status() != QDataStream::Ok || lines > kMaxCount || kind < 0 || kind > 3)
+        throw ReportError(QStringLiteral("The prepared report file is damaged"));
+    i.kind = static_cast<PreparedItem::Kind>(kind);
+    i.pixelSize = pixel;
+    i.pitch = pitch;
+    for (quint32 k = 0; k < lines && s.status() == QDataStream::Ok; ++k) {
+        TextLine l;
+        s >> l.pos >> l.text >> l.justifyTo;
+        i.lines.push_back(std::move(l));
+    }
+    s >> i.image >> pflags >> shape;
+    i.pictureFlags = pflags;
+    i.shape = static_cast<ShapeType>(std::clamp(shape, 0, 5));
+    return i;
+}
+
+} // namespace
+
+void savePrepared(const PreparedReport& report, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kMagic << kVersion << report.title << quint32(report.pages.size());
+    for (const auto& page : report.pages) {
+        s << page.sizeMm << page.sizeUnits << quint32(page.items.size());
+        for (const auto& item : page.items)
+            writeItem(s, item);
+    }
+    if (s.status() != QDataStream::Ok || !file.flush())
+        throw ReportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+PreparedReport loadPrepared(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, version = 0, pages = 0;
+    PreparedReport r;
+    s >> magic >> version;
+    if (magic != kMagic || version != kVersion)
+        throw ReportError(QStringLiteral("%1 is not a prepared report").arg(path));
+    s >> r.title >> pages;
+    if (s.status() != QDataStream::Ok || pages > kMaxCount)
+        throw ReportError(QStringLiteral("The prepared report file is damaged"));
+    for (quint32 p = 0; p < pages; ++p) {
+        PreparedPage page;
+        quint32 items = 0;
+        s >> page.sizeMm >> page.sizeUnits >> items;
+        if (s.status() != QDataStream::Ok || items > kMaxCount || page.sizeUnits.isEmpty())
+            throw ReportError(QStringLiteral("The prepared report file is damaged"));
+        for (quint32 k = 0; k < items; ++k)
+            page.items.push_back(readItem(s));
+        r.pages.push_back(std::move(page));
+    }
+    if (s.status() != QDataStream::Ok)
+        throw ReportError(QStringLiteral("The prepared report file is damaged"));
+    return r;
+}
+
+} // namespace report

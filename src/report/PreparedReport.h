@@ -1,0 +1,54 @@
+#pragma once
+// The page model that preparation produces and every output paints. It knows nothing of
+// painting: positions and sizes are in layout units from the sheet's top-left corner.
+
+#include "Template.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+namespace report {
+
+struct TextLine {
+    QPointF pos;        // top-left of the line box, relative to the item (rotated frame if rotated)
+    QString text;
+    double justifyTo = 0; // > 0: widen the spaces so the line fills this width
+};
+
+struct PreparedItem {
+    enum class Kind { Text, Line, Picture, Shape };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QColor fill; // invalid = none
+    Frame frame; // sides to draw; for lines and shapes only the pen matters
+    // Text
+    FontSpec font;
+    int pixelSize = 13; // glyph size in layout units
+    int pitch = 15;     // line advance in layout units
+    bool rotated = false;
+    bool clip = false; // some text runs past the box; paint clips to it
+    std::vector<TextLine> lines;
+    // Picture
+    QImage image;
+    int pictureFlags = 0;
+    // Shape
+    ShapeType shape = ShapeType::Rectangle;
+};
+
+struct PreparedPage {
+    QSizeF sizeMm{210, 297};
+    QSize sizeUnits{752, 1071};
+    std::vector<PreparedItem> items;
+};
+
+/// The laid-out report: what the preview shows, the printer prints and the PDF holds.
+/// A plain value: copy or move it freely; it holds no reference to the template or data.
+struct PreparedReport {
+    QString title;
+    std::vector<PreparedPage> pages;
+};
+
+} // namespace report

@@ -1,0 +1,458 @@
+#include "Preparer.h"
+
+#include "BandRenderer.h"
+#include "ReportError.h"
+#include "RowCursor.h"
+
+#include <chrono>
+#include <memory>
+
+namespace report {
+namespace {
+
+constexpr int kPrinterOffset = 18; // the virtual printer's 5 mm when a margin is 0
+constexpr int kMaxChildChain = 32;
+constexpr qint64 kMaxVirtualRows = 1000000;
+constexpr int kProgressEvery = 200;
+
+struct Accumulator {
+    Value sum = Value(0);
+    qint64 count = 0;
+    Value min, max;
+};
+
+// One run of one design page over the data.
+class PageRun final : public expr::Context {
+public:
+    PageRun(const Template& t, BandPlan& plan, DataSet* data, const PrepareOptions& options,
+            PreparedReport& out, int totalPages, TextLayouter& layouter)
+        : m_template(t), m_plan(plan), m_data(data), m_options(options), m_out(out),
+          m_totalPages(totalPages), m_renderer(layouter),
+          m_now(options.now.value_or(QDateTime::currentDateTime())) {}
+
+    void run();
+
+    Value lookup(const QStringList& name) override;
+    Value aggregate(const expr::Node& call) override;
+
+private:
+    const Page& page() const { return *m_plan.page; }
+    double topMargin() const;
+    double pageBottom() const;
+    double footerHeight() const;
+    double limit() const { return pageBottom() - footerHeight(); }
+
+    void startPage(bool first);
+    void finishPage(bool last);
+    void newPage();
+    void drawBand(BandInfo* band, int depth = 0);
+    void drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch, double y);
+    void dataLoop();
+    void accumulate();
+    void reset(BandInfo* band);
+    std::unique_ptr<RowCursor> openCursor();
+    Value field(const QString& column);
+    Value variable(const QString& upperName, const Variable& v);
+
+    const Template& m_template;
+    BandPlan& m_plan;
+    DataSet* m_data;
+    const PrepareOptions& m_options;
+    PreparedReport& m_out;
+    int m_totalPages;
+    BandRenderer m_renderer;
+    QDateTime m_now;
+
+    PreparedPage* m_page = nullptr;
+    int m_pagesOfRun = 0;
+    double m_y = 0;
+    bool m_bodyEmpty = true;
+    bool m_inData = false;
+    std::unique_ptr<RowCursor> m_cursor;
+    const RowCursor::Row* m_row = nullptr;
+    qint64 m_line = 0;
+    qint64 m_lineThrough = 0;
+    int m_rowsDone = 0;
+    int m_variableDepth = 0;
+    std::map<const expr::Node*, Accumulator> m_acc;
+};
+
+double PageRun::topMargin() const {
+    if (!page().useMargins)
+        return 0;
+    return page().margins.top > 0 ? page().margins.top : kPrinterOffset;
+}
+
+double PageRun::pageBottom() const {
+    const double h = page().sizeUnits.height();
+    if (!page().useMargins)
+        return h;
+    return h - (page().margins.bottom > 0 ? page().margins.bottom : kPrinterOffset);
+}
+
+double PageRun::footerHeight() const {
+    const BandInfo* f = m_plan.pageFooter;
+    return f && !f->empty() && f->band->visible ? f->band->rect.height() : 0;
+}
+
+void PageRun::drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch,
+                     double y) {
+    RenderedBand r = m_renderer.render(objects, designHeight, stretch, *this);
+    BandRenderer::commit(r);
+    for (auto& item : r.items) {
+        item.rect.translate(0, y);
+        m_page->items.push_back(std::move(item));
+    }
+}
+
+void PageRun::startPage(bool first) {
+    m_out.pages.emplace_back();
+    m_page = &m_out.pages.back();
+    m_page->sizeMm = page().paperMm;
+    m_page->sizeUnits = page().sizeUnits;
+    ++m_pagesOfRun;
+    m_y = topMargin();
+    if (m_plan.overlay && m_plan.overlay->band->visible)
+        drawAt(m_plan.overlay->objects, m_plan.overlay->band->rect.height(), false,
+               m_plan.overlay->band->rect.top());
+    if (first) {
+        drawAt(m_plan.freeObjects, 0, false, 0);
+        drawBand(m_plan.title);
+    }
+    if (!first || (m_plan.pageHeader && m_plan.pageHeader->has(flags::BandOnFirstPage)))
+        drawBand(m_plan.pageHeader);
+    drawBand(m_plan.columnHeader);
+    if (!first && m_inData) {
+        for (BandInfo* g : m_plan.groupHeaders)
+            if (g->has(flags::BandRepeatHeader))
+                drawBand(g);
+        if (m_plan.masterHeader && m_plan.masterHeader->has(flags::BandRepeatHeader))
+            drawBand(m_plan.masterHeader);
+    }
+    m_bodyEmpty = true;
+}
+
+void PageRun::finishPage(bool last) {
+    drawBand(m_plan.columnFooter);
+    BandInfo* f = m_plan.pageFooter;
+    if (f && !f->empty() && f->band->visible) {
+        const bool firstOk = m_pagesOfRun > 1 || f->has(flags::BandOnFirstPage);
+        const bool lastOk = !last || f->has(flags::BandOnLastPage);
+        if (firstOk && lastOk)
+            drawAt(f->objects, f->band->rect.height(), false, limit());
+    }
+    reset(f);
+}
+
+void PageRun::newPage() {
+    finishPage(false);
+    startPage(false);
+}
+
+void PageRun::drawBand(BandInfo* band, int depth) {
+    if (!band || depth > kMaxChildChain)
+        return;
+    if (!band->band->visible || band->empty()) {
+        if (band->band->visible || band->has(flags::BandPrintChildIfInvisible))
+            drawBand(band->child, depth + 1);
+        return;
+    }
+    const bool stretch = band->has(flags::BandStretched);
+    const double designHeight = band->band->rect.height();
+    RenderedBand r = m_renderer.render(band->objects, designHeight, stretch, *this);
+    double needed = r.height;
+    if (band->has(flags::BandKeepChild))
+        for (BandInfo* c = band->child; c && needed < 1e9; c = c->child)
+            needed += c->band->rect.height();
+    const bool pageBand = band->type() == BandType::PageHeader || band->type() == BandType::ColumnHeader;
+    if (!pageBand && !m_bodyEmpty && m_y + needed > limit()) {
+        newPage();
+        // Page numbers and repeated headers changed; evaluate the band again.
+        r = m_renderer.render(band->objects, designHeight, stretch, *this);
+    }
+    BandRenderer::commit(r);
+    for (auto& item : r.items) {
+        item.rect.translate(0, m_y);
+        m_page->items.push_back(std::move(item));
+    }
+    m_y += r.height;
+    if (!pageBand)
+        m_bodyEmpty = false;
+    drawBand(band->child, depth + 1);
+    const BandType t = band->type();
+    if (band->has(flags::BandNewPageAfter) &&
+        (t == BandType::ReportTitle || t == BandType::MasterHeader || t == BandType::MasterFooter ||
+         t == BandType::GroupFooter || t == BandType::Child))
+        newPage();
+}
+
+std::unique_ptr<RowCursor> PageRun::openCursor() {
+    const QString& ds = m_plan.masterData->band->band.datasetStr;
+    if (!ds.isEmpty() && ds[0] >= QLatin1Char('1') && ds[0] <= QLatin1Char('9')) {
+        bool ok = false;
+        const qint64 n = ds.toLongLong(&ok);
+        return std::make_unique<RowCursor>(nullptr, ok ? std::min(n, kMaxVirtualRows) : 1);
+    }
+    if (!m_data)
+        throw ReportError(QStringLiteral("%1: the report has no data set").arg(m_plan.masterData->band->name));
+    if (!ds.isEmpty()) {
+        const QString name = ds.section(QLatin1Char('.'), -1);
+        if (!m_data->names().contains(name, Qt::CaseInsensitive))
+            throw ReportError(QStringLiteral("%1: data set \"%2\" not found")
+                                  .arg(m_plan.masterData->band->name, ds));
+    }
+    return std::make_unique<RowCursor>(m_data, 0);
+}
+
+void PageRun::reset(BandInfo* band) {
+    if (!band)
+        return;
+    for (const expr::Node* n : band->aggregates)
+        m_acc[n] = Accumulator{};
+}
+
+void PageRun::accumulate() {
+    const QString dataBand = m_plan.masterData->band->name;
+    auto bandArg = [](const expr::Node& n) -> QString {
+        if (n.kind == expr::Node::Kind::Name)
+            return n.name.join(QLatin1Char('.'));
+        return n.kind == expr::Node::Kind::Literal ? n.literal.toText() : QString();
+    };
+    for (const auto& b : m_plan.bands) {
+        for (const expr::Node* n : b->aggregates) {
+            const bool isCount = n->function == QLatin1String("COUNT");
+            const std::size_t bandIndex = isCount ? 0 : 1;
+            if (n->args.size() > bandIndex) {
+                const QString wanted = bandArg(*n->args[bandIndex]);
+                if (!wanted.isEmpty() && wanted.compare(dataBand, Qt::CaseInsensitive) != 0)
+                    continue;
+            }
+            Accumulator& a = m_acc[n];
+            ++a.count;
+            if (isCount)
+                continue;
+            if (n->args.empty())
+                throw ReportError(QStringLiteral("%1 needs a value").arg(n->function));
+            const Value v = expr::evaluate(*n->args[0], *this);
+            if (v.isNull())
+                continue;
+            a.sum = add(a.sum, v);
+            if (a.min.isNull() || compare(v, a.min) < 0)
+                a.min = v;
+            if (a.max.isNull() || compare(v, a.max) > 0)
+                a.max = v;
+        }
+    }
+}
+
+Value PageRun::aggregate(const expr::Node& call) {
+    const Accumulator& a = m_acc[&call];
+    const QString& f = call.function;
+    if (f == QLatin1String("COUNT"))
+        return Value(static_cast<std::int64_t>(a.count));
+    if (f == QLatin1String("SUM"))
+        return a.sum;
+    if (f == QLatin1String("MIN"))
+        return a.min;
+    if (f == QLatin1String("MAX"))
+        return a.max;
+    return a.count ? divide(a.sum, Value(static_cast<std::int64_t>(a.count))) : Value(0);
+}
+
+void PageRun::dataLoop() {
+    BandInfo* data = m_plan.masterData;
+    m_cursor = openCursor();
+    m_cursor->first();
+    m_row = m_cursor->current();
+    m_inData = true;
+    if (m_cursor->atEnd()) {
+        // An empty data set prints its header and footer only when the band asks for it.
+        if (data->has(flags::BandPrintIfEmpty)) {
+            drawBand(m_plan.masterHeader);
+            drawBand(m_plan.masterFooter);
+        }
+        m_inData = false;
+        return;
+    }
+    const std::size_t groups = m_plan.groupHeaders.size();
+    std::vector<Value> keys(groups);
+    auto groupKey = [&](std::size_t g) {
+        return expr::evaluate(*m_plan.groupHeaders[g]->condition, *this);
+    };
+    auto openGroups = [&](std::size_t from, bool initial) {
+        for (std::size_t g = from; g < groups; ++g) {
+            if (!initial && g == from && m_plan.groupHeaders[g]->has(flags::BandNewPageAfter) &&
+                !m_bodyEmpty)
+                newPage();
+            keys[g] = groupKey(g);
+            reset(m_plan.groupFooters[g]);
+            drawBand(m_plan.groupHeaders[g]);
+        }
+        drawBand(m_plan.masterHeader);
+        reset(m_plan.masterFooter);
+        m_line = 0;
+    };
+    openGroups(0, true);
+    for (;;) {
+        m_row = m_cursor->current();
+        ++m_line;
+        ++m_lineThrough;
+        drawBand(data);
+        accumulate();
+        if (m_options.progress && ++m_rowsDone % kProgressEvery == 0)
+            m_options.progress->progress(m_rowsDone, static_cast<int>(m_out.pages.size()));
+        const bool last = m_cursor->lastRow();
+        std::size_t changed = groups;
+        if (last) {
+            changed = 0;
+        } else if (groups > 0) {
+            m_row = m_cursor->next();
+            for (std::size_t g = 0; g < groups && changed == groups; ++g)
+                if (compare(groupKey(g), keys[g]) != 0)
+                    changed = g;
+            m_row = m_cursor->current();
+        }
+        if (changed < groups) {
+            // The data footer and the closing groups' footers still see the row just printed.
+            drawBand(m_plan.masterFooter);
+            for (std::size_t g = groups; g-- > changed;)
+                drawBand(m_plan.groupFooters[g]);
+        }
+        if (last)
+            break;
+        m_cursor->advance();
+        m_row = m_cursor->current();
+        if (data->has(flags::BandNewPageAfter))
+            newPage();
+        if (changed < groups)
+            openGroups(changed, false);
+    }
+    m_inData = false;
+    if (groups == 0)
+        drawBand(m_plan.masterFooter);
+}
+
+void PageRun::run() {
+    startPage(true);
+    if (m_plan.masterData)
+        dataLoop();
+    drawBand(m_plan.summary);
+    finishPage(true);
+}
+
+Value PageRun::field(const QString& column) {
+    const int i = m_cursor ? m_cursor->column(column) : -1;
+    if (i < 0)
+        throw ReportError(QStringLiteral("Undefined symbol: %1").arg(column));
+    if (!m_row || static_cast<std::size_t>(i) >= m_row->size())
+        return {};
+    return (*m_row)[static_cast<std::size_t>(i)];
+}
+
+Value PageRun::variable(const QString& upperName, const Variable& v) {
+    if (v.typ == 1)
+        return lookup(QStringList{v.dataset, v.field});
+    if (v.typ == 3 || v.typ == 2) {
+        if (++m_variableDepth > 16) {
+            m_variableDepth = 0;
+            throw ReportError(QStringLiteral("Variable %1 refers to itself").arg(upperName));
+        }
+        const Value r = expr::evaluate(*expr::parse(v.field), *this);
+        --m_variableDepth;
+        return r;
+    }
+    return Value(QString());
+}
+
+Value PageRun::lookup(const QStringList& name) {
+    const QString full = name.join(QLatin1Char('.'));
+    if (name.size() == 1) {
+        const QString upper = name[0].toUpper();
+        if (auto it = m_options.variables.constFind(name[0]); it != m_options.variables.constEnd())
+            return *it;
+        if (auto it = m_template.variables.find(upper); it != m_template.variables.end())
+            return variable(upper, it->second);
+        if (m_cursor && m_cursor->column(upper) >= 0)
+            return field(upper);
+        if (!m_cursor && m_data && m_data->columnNames().contains(upper, Qt::CaseInsensitive))
+            return Value(); // before any data band ran: the field exists, no row yet
+        if (upper == QLatin1String("PAGE#"))
+            return Value(static_cast<std::int64_t>(m_out.pages.size()));
+        if (upper == QLatin1String("TOTALPAGES"))
+            return Value(m_totalPages);
+        if (upper == QLatin1String("LINE#"))
+            return Value(static_cast<std::int64_t>(m_line));
+        if (upper == QLatin1String("LINETHROUGH#") || upper == QLatin1String("CURRENT#"))
+            return Value(static_cast<std::int64_t>(m_lineThrough));
+        if (upper == QLatin1String("COLUMN#"))
+            return Value(1);
+        const QDate d = m_now.date();
+        if (upper == QLatin1String("DATE"))
+            return Value(platform::Date{std::chrono::year{d.year()},
+                                        std::chrono::month{static_cast<unsigned>(d.month())},
+                                        std::chrono::day{static_cast<unsigned>(d.day())}});
+        if (upper == QLatin1String("TIME")) {
+            const QTime t = m_now.time();
+            return Value(QStringLiteral("%1:%2:%3")
+                             .arg(t.hour(), 2, 10, QLatin1Char('0'))
+                             .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                             .arg(t.second(), 2, 10, QLatin1Char('0')));
+        }
+        if (upper == QLatin1String("REPORTTITLE"))
+            return Value(m_template.title);
+        throw ReportError(QStringLiteral("Undefined symbol: %1").arg(full));
+    }
+    const QString dataSet = name[name.size() - 2];
+    if (m_data && m_data->names().contains(dataSet, Qt::CaseInsensitive)) {
+        if (!m_cursor) {
+            if (m_data->columnNames().contains(name.last(), Qt::CaseInsensitive))
+                return Value();
+        } else if (m_cursor->column(name.last()) >= 0) {
+            return field(name.last());
+        }
+    }
+    throw ReportError(QStringLiteral("Undefined symbol: %1").arg(full));
+}
+
+PreparedReport runOnce(const Template& t, std::vector<BandPlan>& plans, DataSet* data,
+                       const PrepareOptions& options, int totalPages) {
+    PreparedReport out;
+    out.title = t.title;
+    TextLayouter layouter;
+    for (auto& plan : plans) {
+        for (auto& b : plan.bands)
+            for (auto& o : b->objects)
+                o.lastText.clear();
+        PageRun run(t, plan, data, options, out, totalPages, layouter);
+        run.run();
+    }
+    return out;
+}
+
+} // namespace
+
+PreparedReport prepare(const Template& t, DataSet* data, const PrepareOptions& options) {
+    QStringList warnings;
+    std::vector<BandPlan> plans;
+    bool twoPasses = t.doublePass;
+    for (const auto& p : t.pages) {
+        if (!p.visible)
+            continue;
+        plans.push_back(planPage(p, warnings));
+        twoPasses = twoPasses || plans.back().usesTotalPages;
+    }
+    if (data)
+        data->openIfClosed();
+    int total = 0;
+    if (twoPasses) {
+        PrepareOptions quiet = options;
+        quiet.progress = nullptr;
+        total = static_cast<int>(runOnce(t, plans, data, quiet, 0).pages.size());
+    }
+    PreparedReport r = runOnce(t, plans, data, options, total);
+    if (options.progress)
+        options.progress->finished();
+    return r;
+}
+
+} // namespace report

@@ -1,0 +1,153 @@
+#include "TemplateReader.h"
+
+#include "Paper.h"
+#include "ReportError.h"
+#include "ViewReader.h"
+#include "XmlTree.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace report {
+namespace {
+
+constexpr int kOldestVersion = 21;
+constexpr int kNewestVersion = 31;
+// A template is a few hundred kilobytes; anything far larger is not one of ours.
+constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+constexpr int kMaxMargin = 100000;
+
+const QString kLoadError = QStringLiteral("Error while loading report");
+
+// Iterates Prefix1..PrefixN, skipping missing elements. The count cannot usefully exceed
+// the number of children, which keeps a forged count from costing anything.
+template <typename F>
+void forEachNumbered(const xml::Node& parent, const QString& prefix, int count, F&& f) {
+    const int limit = std::min(count, static_cast<int>(parent.children.size()));
+    QHash<QString, const xml::Node*> byTag;
+    for (const auto& c : parent.children)
+        if (!byTag.contains(c->tag))
+            byTag.insert(c->tag, c.get());
+    for (int i = 1; i <= limit; ++i) {
+        if (const auto* n = byTag.value(prefix + QString::number(i)))
+            f(*n);
+    }
+}
+
+Page readPage(const xml::Node& node, int version, QStringList& warnings) {
+    Page page;
+    page.name = node.value(QStringLiteral("Name")).value_or(QString());
+    page.visible = xml::toBool(node.value(QStringLiteral("Visible")), true);
+    page.paperCode = xml::toInt(node.value(QStringLiteral("PgSize")), 0);
+    page.landscape = node.value(QStringLiteral("Orientation")).value_or(QString()) ==
+                     QLatin1String("poLandscape");
+    page.paperMm = paper::sheetMm(page.paperCode, xml::toInt(node.value(QStringLiteral("Width")), 0),
+                                  xml::toInt(node.value(QStringLiteral("Height")), 0),
+                                  page.landscape);
+    page.sizeUnits = paper::unitsFor(page.paperMm);
+    auto margin = [&](const char* name) {
+        return std::clamp(xml::toInt(node.value(QStringLiteral("Margins/") + QLatin1String(name)), 0),
+                          0, kMaxMargin);
+    };
+    page.margins = {margin("left"), margin("Top"), margin("Right"), margin("Bottom")};
+    page.useMargins = xml::toBool(node.value(QStringLiteral("UseMargins")), true);
+    page.columns = std::max(1, xml::toInt(node.value(QStringLiteral("ColCount")), 1));
+    page.columnGap = std::clamp(xml::toInt(node.value(QStringLiteral("ColGap")), 0), 0, kMaxMargin);
+    if (page.columns > 1)
+        warnings << QStringLiteral("%1: several columns are printed as one").arg(page.name);
+
+    const int count = xml::toInt(node.value(QStringLiteral("ObjectCount")), 0);
+    forEachNumbered(node, QStringLiteral("Object"), count, [&](const xml::Node& obj) {
+        if (auto v = detail::readView(obj, version, warnings))
+            page.views.push_back(std::move(*v));
+    });
+    return page;
+}
+
+void readVariables(const xml::Node& pages, Template& t) {
+    const xml::Node* fval = pages.child(QStringLiteral("FVal"));
+    if (!fval)
+        return;
+    const int count = xml::toInt(fval->value(QStringLiteral("Count")), 0);
+    forEachNumbered(*fval, QStringLiteral("Objects"), count, [&](const xml::Node& n) {
+        const QString name = n.value(QStringLiteral("Item")).value_or(QString()).trimmed();
+        if (name.isEmpty())
+            return;
+        Variable v;
+        v.typ = xml::toInt(n.value(QStringLiteral("Typ")), 0);
+        v.dataset = n.value(QStringLiteral("Dataset")).value_or(QString());
+        v.field = n.value(QStringLiteral("Field")).value_or(QString());
+        if (v.typ == 2 && xml::toInt(n.value(QStringLiteral("OtherKind")), 0) != 1)
+            v.typ = 4; // a special variable by index: kept, but it has no expression
+        t.variables[name.toUpper()] = v;
+    });
+}
+
+} // namespace
+
+Template readTemplate(const QByteArray& bytes, const QString& fileName) {
+    xml::ParseFailure failure;
+    const auto root = xml::parse(bytes, failure);
+    if (!root)
+        throw ReportError(QStringLiteral("%1: %2, line %3, column %4: %5")
+                              .arg(kLoadError, fileName)
+                              .arg(failure.line)
+                              .arg(failure.column)
+                              .arg(failure.message),
+                          fileName, failure.line, failure.column);
+    if (root->tag != QLatin1String("CONFIG"))
+        throw ReportError(QStringLiteral("%1: %2: XML file has wrong root element name \"%3\"")
+                              .arg(kLoadError, fileName, root->tag),
+                          fileName);
+
+    const auto versionText = root->value(QStringLiteral("LazReport/Version"));
+    if (!versionText)
+        throw ReportError(kLoadError + QStringLiteral(": Invalid report format"), fileName);
+    const int version = std::max(kOldestVersion, xml::toInt(versionText, kOldestVersion));
+    if (version > kNewestVersion)
+        throw ReportError(kLoadError, fileName);
+
+    Template t;
+    t.version = version;
+    const xml::Node* lr = root->child(QStringLiteral("LazReport"));
+    t.title = lr->value(QStringLiteral("Title")).value_or(QString());
+    const xml::Node* pages = lr->child(QStringLiteral("Pages"));
+    if (!pages)
+        return t;
+    t.doublePass = xml::toBool(pages->value(QStringLiteral("DoublePass")), false);
+    try {
+        const int count = xml::toInt(pages->value(QStringLiteral("PageCount")), 0);
+        forEachNumbered(*pages, QStringLiteral("Page"), count, [&](const xml::Node& p) {
+            const QString cls = p.value(QStringLiteral("ClassName")).value_or(QStringLiteral("TfrPageReport"));
+            if (cls.compare(QLatin1String("TfrPageDialog"), Qt::CaseInsensitive) == 0) {
+                t.warnings << QStringLiteral("dialog page skipped");
+                return;
+            }
+            if (cls.compare(QLatin1String("TfrPageReport"), Qt::CaseInsensitive) != 0)
+                throw ReportError(QStringLiteral("Class Object \"%1\" not found").arg(cls));
+            t.pages.push_back(readPage(p, version, t.warnings));
+        });
+        readVariables(*pages, t);
+    } catch (const ReportError& e) {
+        throw ReportError(kLoadError + QLatin1Char('\n') + e.message(), fileName);
+    }
+    return t;
+}
+
+Template loadTemplate(const QString& path) {
+    QFile file(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("%1: cannot open %2: %3")
+                              .arg(kLoadError, path, file.errorString()),
+                          path);
+    if (file.size() > kMaxFileBytes)
+        throw ReportError(QStringLiteral("%1: %2 is too large to be a report template")
+                              .arg(kLoadError, path),
+                          path);
+    return readTemplate(file.readAll(), path);
+}
+
+} // namespace report

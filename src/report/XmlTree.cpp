@@ -1,0 +1,178 @@
+#include "XmlTree.h"
+
+#include <QXmlStreamReader>
+
+#include <array>
+#include <cmath>
+
+namespace report::xml {
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+struct NamedColor {
+    const char* name;
+    quint32 bgr;
+};
+
+constexpr std::array<NamedColor, 24> kColors{{
+    {"clBlack", 0x000000},     {"clMaroon", 0x000080},   {"clGreen", 0x008000},
+    {"clOlive", 0x008080},     {"clNavy", 0x800000},     {"clPurple", 0x800080},
+    {"clTeal", 0x808000},      {"clGray", 0x808080},     {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},       {"clLime", 0x00FF00},     {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},      {"clFuchsia", 0xFF00FF},  {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},     {"clLtGray", 0xC0C0C0},   {"clDkGray", 0x808080},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},   {"clDefault", 0x000000},  {"clWindowText", 0x000000},
+}};
+
+constexpr quint32 kNone = 0x1FFFFFFF;
+constexpr quint32 kDefault = 0x20000000;
+constexpr quint32 kSystem = 0x80000000;
+
+QColor fromBgr(quint32 v) {
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
+}
+
+// Pascal StrToIntDef: decimal or $hex, 32-bit.
+std::optional<qint64> parseInteger(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1Char('$')))
+        v = static_cast<qint64>(t.mid(1).toULongLong(&ok, 16));
+    else
+        v = t.toLongLong(&ok, 10);
+    if (!ok || v > 0xFFFFFFFFLL || v < -0x80000000LL)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+const Node* Node::child(const QString& name) const {
+    for (const auto& c : children)
+        if (c->tag == name)
+            return c.get();
+    return nullptr;
+}
+
+const Node* Node::find(const QString& path) const {
+    const Node* n = this;
+    for (const auto& seg : QStringView(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        n = n->child(seg.toString());
+        if (!n)
+            return nullptr;
+    }
+    return n;
+}
+
+std::optional<QString> Node::attribute(const QString& path) const {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const Node* n = slash < 0 ? this : find(path.left(slash));
+    if (!n)
+        return std::nullopt;
+    auto it = n->attributes.constFind(path.mid(slash + 1));
+    if (it == n->attributes.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QString> Node::value(const QString& path) const {
+    return attribute(path + QStringLiteral("/Value"));
+}
+
+std::unique_ptr<Node> parse(const QByteArray& bytes, ParseFailure& failure) {
+    QXmlStreamReader reader(bytes);
+    std::unique_ptr<Node> root;
+    std::vector<Node*> stack;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (stack.size() >= kMaxDepth) {
+                failure = {QStringLiteral("elements nested too deeply"), reader.lineNumber(),
+                           reader.columnNumber()};
+                return nullptr;
+            }
+            auto node = std::make_unique<Node>();
+            node->tag = reader.name().toString();
+            for (const auto& a : reader.attributes())
+                node->attributes.insert(a.qualifiedName().toString(), a.value().toString());
+            Node* raw = node.get();
+            if (stack.empty())
+                root = std::move(node);
+            else
+                stack.back()->children.push_back(std::move(node));
+            stack.push_back(raw);
+        } else if (token == QXmlStreamReader::EndElement) {
+            stack.pop_back();
+        }
+    }
+    if (reader.hasError() || !root) {
+        failure = {reader.hasError() ? reader.errorString() : QStringLiteral("no root element"),
+                   reader.lineNumber(), reader.columnNumber()};
+        return nullptr;
+    }
+    return root;
+}
+
+int toInt(const std::optional<QString>& s, int fallback) {
+    if (!s)
+        return fallback;
+    auto v = parseInteger(*s);
+    if (!v)
+        return fallback;
+    return static_cast<int>(static_cast<qint32>(static_cast<quint32>(*v & 0xFFFFFFFF)));
+}
+
+double toDouble(const std::optional<QString>& s, double fallback) {
+    if (!s)
+        return fallback;
+    bool ok = false;
+    const double d = s->trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? d : fallback;
+}
+
+bool toBool(const std::optional<QString>& s, bool fallback) {
+    if (!s)
+        return fallback;
+    if (s->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (s->compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return fallback;
+}
+
+QColor toColor(const std::optional<QString>& s, QColor fallback) {
+    if (!s)
+        return fallback;
+    const QString t = s->trimmed();
+    if (t.compare(QLatin1String("clNone"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (t.compare(QLatin1String("clWindow"), Qt::CaseInsensitive) == 0)
+        return Qt::white;
+    if (t.compare(QLatin1String("clBtnFace"), Qt::CaseInsensitive) == 0)
+        return QColor(0xF0, 0xF0, 0xF0);
+    for (const auto& c : kColors)
+        if (t.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return fromBgr(c.bgr);
+    auto v = parseInteger(t);
+    if (!v)
+        return fallback;
+    const auto u = static_cast<quint32>(*v & 0xFFFFFFFF);
+    if (u == kNone)
+        return {};
+    if (u == kDefault)
+        return Qt::black;
+    if (u & kSystem) {
+        // Printing maps the window background to white, text colours to black.
+        const quint32 index = u & 0xFF;
+        return index == 5 ? QColor(Qt::white)
+                          : (index == 15 ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::black));
+    }
+    return fromBgr(u);
+}
+
+} // namespace report::xml
+

@@ -1,0 +1,90 @@
+#include "LrfBuilder.h"
+
+#include "report/ReportError.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using report::test::LrfBuilder;
+
+namespace {
+
+// One memo per text in a master data band over a single order.
+QStringList expand(const QStringList& memos) {
+    LrfBuilder b;
+    b.band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100, 20 * static_cast<int>(memos.size()) + 20, 0,
+           QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"));
+    for (int i = 0; i < memos.size(); ++i)
+        b.memo(QStringLiteral("M%1").arg(i), 10, 100 + 20 * i, 700, 18, memos[i]);
+    MemoryDataSet ds = test::orders(1);
+    return test::texts(test::run(b.bytes(), &ds), 0);
+}
+
+QString prepareError(const QString& memo, const QString& bandType = QStringLiteral("btMasterData")) {
+    MemoryDataSet ds = test::orders(1);
+    try {
+        test::run(LrfBuilder()
+                      .band(QStringLiteral("Data"), bandType, 100, 20, 0)
+                      .memo(QStringLiteral("Polje"), 10, 100, 700, 18, memo)
+                      .bytes(),
+                  &ds);
+    } catch (const ReportError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+TEST(Expressions, EvaluateAgainstTheCurrentRow) {
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"[NAZIV]", "Nalog 1"},
+        {"[frDBDataSet1.\"NAZIV\"]", "Nalog 1"},
+        {"[zquery1.naziv]", "Nalog 1"},
+        {"Br. [ID] od [DATUM]", "Br. 1 od 02.01.2024"},
+        {"[DATE] [TIME]", "05.03.2024 14:07:09"},
+        {"[PAGE#]/[LINE#]", "1/1"},
+        {"[1+2*3] [(1+2)*3] [10/4] [7 mod 3] [5/0]", "7 9 2.5 1 0"},
+        {"[-IZNOS] [IZNOS*2] [IZNOS+0.25]", "-10.5 21 10.75"},
+        {"['a'+'b'+ID]", "ab1"},
+        {"[IF(IZNOS > 10, 'veliki', 'mali')] [IF(ID = 2, 'x', 'y')]", "veliki y"},
+        {"[1 < 2][2 <= 1][(1 = 1) and (2 > 1)]", "10True"},
+        {"[COPY(NAZIV, 1, 5)]|[COPY(NAZIV, 7, 99)]", "Nalog|1"},
+        {"[FORMATFLOAT('#,##0.00', IZNOS*1000)]", "10,500.00"},
+        {"[FORMATDATETIME('yyyy-mm-dd', DATUM)]", "2024-01-02"},
+        {"[IZNOS #N#,##0.00] [IZNOS*100 #N10.3]", "10.50 1050.000"},
+        {"[[ID]+[ID]]", "2"},
+        {"['it''s'] ['[x]']", "it's [x]"},
+        {"[UPPERCASE('šđč')] [LENGTH(NAZIV)]", "ŠĐČ 7"},
+        {"bez izraza ]", "bez izraza ]"},
+    };
+    QStringList memos;
+    for (const auto& c : cases)
+        memos << QString::fromUtf8(c.first);
+    const QStringList out = expand(memos);
+    ASSERT_EQ(out.size(), memos.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(out[static_cast<qsizetype>(i)], QString::fromUtf8(cases[i].second)) << cases[i].first;
+}
+
+TEST(Expressions, ErrorsStopPreparationWithAClearMessage) {
+    const std::vector<std::pair<QString, const char*>> cases{
+        {QStringLiteral("[NEPOSTOJI]"), "Polje: Undefined symbol: NEPOSTOJI"},
+        {QStringLiteral("[frDBDataSet1.\"NEMA\"]"), "Undefined symbol: frDBDataSet1.NEMA"},
+        {QStringLiteral("[Drugi.\"NAZIV\"]"), "Undefined symbol: Drugi.NAZIV"},
+        {QStringLiteral("[1 +]"), "Error in expression"},
+        {QStringLiteral("[ID"), "Unbalanced brackets"},
+        {QStringLiteral("[(ID]"), "')' expected"},
+        {QStringLiteral("[FOO(1)]"), "unknown function FOO"},
+        {QStringLiteral("[SUM(IZNOS)]"), "only in footers"},
+        {QStringLiteral("[IZNOS #Q]"), "Unknown display format"},
+        {QStringLiteral("[FORMATDATETIME('yyyy', NAZIV)]"), "needs a date"},
+        {QStringLiteral("[") + QString(5000, QLatin1Char('(')) + QStringLiteral("1]"), "nested too deeply"},
+        {QStringLiteral("[") + QString(5000, QLatin1Char('-')) + QStringLiteral("1]"), "nested too deeply"},
+    };
+    for (const auto& [memo, expected] : cases) {
+        const QString message = prepareError(memo);
+        EXPECT_TRUE(message.contains(QLatin1String(expected))) << memo.left(40).toStdString() << " -> "
+                                                               << message.left(200).toStdString();
+    }
+}

@@ -1,0 +1,192 @@
+#include "LrfBuilder.h"
+
+#include "report/ReportError.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using report::test::LrfBuilder;
+
+namespace {
+
+const QString kOrders = QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>");
+
+std::vector<double> topsOf(const PreparedReport& r, std::size_t page, const QString& prefix) {
+    std::vector<double> tops;
+    for (const auto& item : r.pages.at(page).items)
+        if (item.kind == PreparedItem::Kind::Text && !item.lines.empty() &&
+            item.lines[0].text.startsWith(prefix))
+            tops.push_back(item.rect.top());
+    return tops;
+}
+
+} // namespace
+
+// A4 (1071 units high), margins 36: the body ends at 1071 - 36 - footer height.
+TEST(BandFlow, TitleHeaderRowsFootersAcrossPages) {
+    const QByteArray lrf =
+        LrfBuilder()
+            .band(QStringLiteral("Title"), QStringLiteral("btReportTitle"), 0, 50)
+            .memo(QStringLiteral("T"), 10, 5, 300, 18, QStringLiteral("Spisak naloga"))
+            .band(QStringLiteral("Header"), QStringLiteral("btPageHeader"), 60, 20, 0x10)
+            .memo(QStringLiteral("H"), 10, 60, 300, 18, QStringLiteral("Zaglavlje"))
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100, 20, 0, kOrders)
+            .memo(QStringLiteral("D"), 10, 100, 300, 18, QStringLiteral("Red [LINE#]: [NAZIV]"))
+            .band(QStringLiteral("Footer"), QStringLiteral("btMasterFooter"), 130, 20)
+            .memo(QStringLiteral("S"), 10, 130, 300, 18, QStringLiteral("Ukupno [SUM(IZNOS) #N#,##0.00] za [COUNT()]"))
+            .band(QStringLiteral("PageFooter"), QStringLiteral("btPageFooter"), 160, 20, 0x30)
+            .memo(QStringLiteral("P"), 10, 160, 300, 18, QStringLiteral("Strana [PAGE#] od [TOTALPAGES]"))
+            .bytes();
+    MemoryDataSet ds = test::orders(100);
+    const PreparedReport r = test::run(lrf, &ds);
+
+    // Page 1: title at 36, header at 86, rows from 106 while row bottom <= 1015: 45 rows.
+    // Later pages: header at 36, rows from 56: 47 rows. 100 rows → 45 + 47 + 8.
+    ASSERT_EQ(r.pages.size(), 3u);
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("Spisak")), std::vector<double>{36 + 5});
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("Zaglavlje")), std::vector<double>{86});
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("Zaglavlje")), std::vector<double>{36});
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("Red ")).size(), 45u);
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("Red ")).size(), 47u);
+    EXPECT_EQ(topsOf(r, 2, QStringLiteral("Red ")).size(), 8u);
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("Red ")).front(), 106);
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("Red ")).front(), 56);
+    EXPECT_TRUE(test::itemWithText(r, 1, QStringLiteral("Red 46: Nalog 46")));
+    for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(topsOf(r, p, QStringLiteral("Strana")), std::vector<double>{1015}) << p;
+        EXPECT_TRUE(test::itemWithText(r, p, QStringLiteral("Strana %1 od 3").arg(p + 1))) << p;
+    }
+    // Sum of 10.50 * (1..100) is 53,025.00.
+    EXPECT_TRUE(test::itemWithText(r, 2, QStringLiteral("Ukupno 53,025.00 za 100")));
+    EXPECT_EQ(topsOf(r, 2, QStringLiteral("Ukupno")), std::vector<double>{56 + 8 * 20});
+}
+
+TEST(BandFlow, OneFormPerOrderWithOverlayAndFreeObjects) {
+    const QByteArray lrf =
+        LrfBuilder()
+            .band(QStringLiteral("Overlay"), QStringLiteral("btOverlay"), 900, 30)
+            .memo(QStringLiteral("O"), 10, 905, 300, 18, QStringLiteral("Vodeni žig"))
+            .band(QStringLiteral("Form"), QStringLiteral("btMasterData"), 0, 500, 0x02, kOrders)
+            .memo(QStringLiteral("N"), 10, 10, 300, 18, QStringLiteral("[NAZIV]"))
+            .memo(QStringLiteral("Free"), 10, 700, 300, 18, QStringLiteral("Samo prva"))
+            .bytes();
+    MemoryDataSet ds = test::orders(5);
+    const PreparedReport r = test::run(lrf, &ds);
+    ASSERT_EQ(r.pages.size(), 5u);
+    for (std::size_t p = 0; p < 5; ++p) {
+        EXPECT_TRUE(test::itemWithText(r, p, QStringLiteral("Nalog %1").arg(p + 1))) << p;
+        const auto* overlay = test::itemWithText(r, p, QStringLiteral("Vodeni žig"));
+        ASSERT_TRUE(overlay) << p;
+        EXPECT_EQ(overlay->rect.top(), 905); // at its design position
+        EXPECT_EQ(test::itemWithText(r, p, QStringLiteral("Samo prva")) != nullptr, p == 0) << p;
+    }
+    EXPECT_EQ(test::itemWithText(r, 0, QStringLiteral("Nalog 1"))->rect.top(), 36 + 10);
+}
+
+TEST(BandFlow, GroupsWithFootersAndSummary) {
+    MemoryDataSet ds({QStringLiteral("frDBDataSet1")}, {QStringLiteral("GRUPA"), QStringLiteral("IZNOS")});
+    for (const auto& [g, v] : {std::pair{"A", 100}, {"A", 250}, {"B", 5}, {"C", 1}, {"C", 2}})
+        ds.addRow({Value(QString::fromLatin1(g)), Value(platform::Decimal{v, 1})});
+    const QByteArray lrf =
+        LrfBuilder()
+            .band(QStringLiteral("GH"), QStringLiteral("btGroupHeader"), 0, 20, 0,
+                  QStringLiteral("<Condition Value=\"frDBDataSet1.&quot;GRUPA&quot;\"/>"))
+            .memo(QStringLiteral("G"), 10, 0, 300, 18, QStringLiteral("Grupa [GRUPA]"))
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 40, 20, 0, kOrders)
+            .memo(QStringLiteral("D"), 10, 40, 300, 18, QStringLiteral("[LINE#]. [IZNOS]"))
+            .band(QStringLiteral("GF"), QStringLiteral("btGroupFooter"), 80, 20)
+            .memo(QStringLiteral("F"), 10, 80, 300, 18, QStringLiteral("Zbir [GRUPA]: [SUM(IZNOS)] ([COUNT()])"))
+            .band(QStringLiteral("Sum"), QStringLiteral("btReportSummary"), 120, 20)
+            .memo(QStringLiteral("S"), 10, 120, 300, 18, QStringLiteral("Svega [SUM(IZNOS)]"))
+            .bytes();
+    const PreparedReport r = test::run(lrf, &ds);
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(test::texts(r, 0),
+              (QStringList{QStringLiteral("Grupa A"), QStringLiteral("1. 10"), QStringLiteral("2. 25"),
+                           QStringLiteral("Zbir A: 35 (2)"), QStringLiteral("Grupa B"), QStringLiteral("1. 0.5"),
+                           QStringLiteral("Zbir B: 0.5 (1)"), QStringLiteral("Grupa C"), QStringLiteral("1. 0.1"),
+                           QStringLiteral("2. 0.2"), QStringLiteral("Zbir C: 0.3 (2)"),
+                           QStringLiteral("Svega 35.8")}));
+}
+
+TEST(BandFlow, EmptyBandsFlagsAndStretch) {
+    const QString longText = QStringLiteral("reč ").repeated(200);
+    const QByteArray lrf =
+        LrfBuilder()
+            .band(QStringLiteral("EmptyTitle"), QStringLiteral("btReportTitle"), 0, 200)
+            .band(QStringLiteral("Header"), QStringLiteral("btPageHeader"), 210, 20, 0)
+            .memo(QStringLiteral("H"), 10, 210, 300, 18, QStringLiteral("Zaglavlje"))
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 300, 20, 0x01, kOrders)
+            .memo(QStringLiteral("Long"), 10, 300, 200, 18, QStringLiteral("[IF(ID = 1, '") + longText +
+                                                                QStringLiteral("', 'kratko')]"),
+                  QStringLiteral("<Flags Value=\"3\"/>"))
+            .memo(QStringLiteral("Id"), 220, 300, 100, 18, QStringLiteral("Id [ID]"))
+            .bytes();
+    MemoryDataSet ds = test::orders(2);
+    const PreparedReport r = test::run(lrf, &ds);
+    ASSERT_GE(r.pages.size(), 1u);
+    // The empty title takes no room and the header skips the first page.
+    EXPECT_FALSE(test::itemWithText(r, 0, QStringLiteral("Zaglavlje")));
+    const auto* first = test::itemWithText(r, 0, QStringLiteral("Id 1"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rect.top(), 36);
+    // The first row stretched to hold its wrapped text; the second row follows below it.
+    double longBottom = 0;
+    for (const auto& item : r.pages[0].items)
+        if (item.lines.size() > 5)
+            longBottom = item.rect.top() + item.lines.back().pos.y() + item.pitch;
+    const auto* second = test::itemWithText(r, 0, QStringLiteral("Id 2"));
+    ASSERT_TRUE(second);
+    EXPECT_GT(longBottom, 36 + 100);
+    EXPECT_GE(second->rect.top(), longBottom);
+}
+
+TEST(BandFlow, EmptyDataSetAndPrintIfEmpty) {
+    for (const bool printIfEmpty : {false, true}) {
+        const QByteArray lrf =
+            LrfBuilder()
+                .band(QStringLiteral("MH"), QStringLiteral("btMasterHeader"), 0, 20)
+                .memo(QStringLiteral("H"), 10, 0, 300, 18, QStringLiteral("Naslov kolone"))
+                .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 40, 20, printIfEmpty ? 0x04 : 0, kOrders)
+                .memo(QStringLiteral("D"), 10, 40, 300, 18, QStringLiteral("[NAZIV]"))
+                .bytes();
+        MemoryDataSet ds = test::orders(0);
+        const PreparedReport r = test::run(lrf, &ds);
+        ASSERT_EQ(r.pages.size(), 1u);
+        EXPECT_EQ(test::itemWithText(r, 0, QStringLiteral("Naslov kolone")) != nullptr, printIfEmpty);
+    }
+}
+
+TEST(BandFlow, VirtualRowsAndUnknownDataSet) {
+    const QByteArray lrf = LrfBuilder()
+                               .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
+                                     QStringLiteral("<DatasetStr Value=\"3\"/>"))
+                               .memo(QStringLiteral("D"), 10, 0, 300, 18, QStringLiteral("Prazan red [LINE#]"))
+                               .bytes();
+    const PreparedReport r = test::run(lrf, nullptr);
+    EXPECT_EQ(test::texts(r, 0), (QStringList{QStringLiteral("Prazan red 1"), QStringLiteral("Prazan red 2"),
+                                              QStringLiteral("Prazan red 3")}));
+    MemoryDataSet ds = test::orders(1);
+    EXPECT_THROW(test::run(LrfBuilder()
+                               .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
+                                     QStringLiteral("<DatasetStr Value=\"drugiDS\"/>"))
+                               .memo(QStringLiteral("D"), 10, 0, 300, 18, QStringLiteral("x"))
+                               .bytes(),
+                           &ds),
+                 ReportError);
+}
+
+TEST(BandFlow, HideDuplicatesAndHideZeros) {
+    MemoryDataSet ds({QStringLiteral("frDBDataSet1")}, {QStringLiteral("K"), QStringLiteral("N")});
+    for (const auto& [k, n] : {std::pair{"x", 0}, {"x", 3}, {"y", 0}})
+        ds.addRow({Value(QString::fromLatin1(k)), Value(n)});
+    const QByteArray lrf =
+        LrfBuilder()
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0, kOrders)
+            .memo(QStringLiteral("K"), 10, 0, 100, 18, QStringLiteral("[K]"), QStringLiteral("<Flags Value=\"18\"/>"))
+            .memo(QStringLiteral("N"), 200, 0, 100, 18, QStringLiteral("[N]"), QStringLiteral("<Flags Value=\"130\"/>"))
+            .bytes();
+    const PreparedReport r = test::run(lrf, &ds);
+    EXPECT_EQ(test::texts(r, 0), (QStringList{QStringLiteral("x"), QStringLiteral(" "), QString(),
+                                              QStringLiteral("3"), QStringLiteral("y"), QStringLiteral(" ")}));
+}
