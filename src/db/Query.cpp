@@ -177,8 +177,16 @@ void Query::open() {
     m_rows = std::make_unique<RowStore>(m_fields.size());
     m_editingInfoLoaded = false;
     m_modified = false;
+    try {
+        // The server may fail only when the first row is asked for (a sort that cannot
+        // convert a value); the list then stays closed.
+        fetchMore(1);
+    } catch (...) {
+        m_cursor.reset();
+        m_rows.reset();
+        throw;
+    }
     m_state = QueryState::Browse;
-    fetchMore(1);
     m_current = m_rows->size() > 0 ? std::optional<std::size_t>(0) : std::nullopt;
     m_bof = true;
     m_eof = !m_current;
@@ -246,7 +254,7 @@ std::size_t Query::fetchMore(std::size_t n) {
         m_rows->append(row);
         ++got;
     }
-    if (got > 0)
+    if (got > 0 && isOpen())
         notify([first, got](QueryListener& l) { l.rowsFetched(first, got); });
     return got;
 }

@@ -1,0 +1,171 @@
+#include "WindowHarness.h"
+
+#include "orders/Commands.h"
+#include "store/Schema.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::WindowHarness;
+
+namespace {
+
+void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+} // namespace
+
+TEST(AddCommand, StoresDefaultsWithAnEmptyPayerAccountAndMakesItCurrent) {
+    WindowHarness h;
+    click(h.w().Button2);
+    ASSERT_TRUE(h.dialogs.errors().empty());
+    db::Query& q = h.w().ZQuery1;
+    EXPECT_EQ(q.recordCount(), 1u);
+    EXPECT_EQ(q.fieldText("id"), "2");
+    EXPECT_EQ(q.fieldText("pl_tr"), "");
+    const std::pair<const char*, const char*> defaults[] = {
+        {"rbr", "0"}, {"sifkom", "0"}, {"pl_opis", "."}, {"sv_opis", "."}, {"pr_opis", "."},
+        {"pr_tr", "000-0000000000000-00"}, {"pl_pnb11", " "}, {"pr_pnb22", " "},
+        {"sifpl", "2__"}, {"valuta", "RSD"}, {"iznos", "0"}, {"pr_sifra", "0"},
+        {"mestodat", "Dodavuri  "}};
+    for (const auto& [column, value] : defaults)
+        EXPECT_EQ(q.fieldText(column), value) << column;
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman where pl_tr = '' and datum = current_date"), "1");
+    EXPECT_EQ(q.sql(), std::string(store::kOrderListSql) + "\r\n");
+}
+
+TEST(AddCommand, ShowsAllOrdersWithTheNewOneCurrentWhileTheEditsKeepTheirFilter) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("sifkom, pl_opis", "'5', 'Marko'");
+    h.folder.insertOrder("sifkom, pl_opis", "'5', 'Janko'");
+    h.createWindow();
+    h.w().Edit3->setText(QStringLiteral("mar"));
+    EXPECT_EQ(h.column("pl_opis").size(), 1u);
+    click(h.w().Button2);
+    click(h.w().Button2);
+    EXPECT_EQ(h.w().Edit3->text(), QStringLiteral("mar"));
+    EXPECT_EQ(h.column("pl_opis").size(), 4u);
+    EXPECT_EQ(h.w().ZQuery1.fieldText("id"),
+              std::to_string(std::stoi(h.folder.scalar("select max(id) from virman"))));
+    EXPECT_EQ(h.folder.scalar("select max(id) - min(id) from virman where pl_tr = ''"), "1");
+}
+
+TEST(DuplicateCommand, CopiesExactlyTheSevenColumns) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder(
+        "sifkom, rbr, pl_opis, sv_opis, pr_opis, pl_tr, pr_tr, pr_pnb21, pr_pnb22, iznos, sifpl, "
+        "valuta, pl_pnb11, pl_pnb12, mestodat, datum",
+        "'7', 3, 'Платилац Čedomir', 'Svrha', 'Primalac\r\nd.o.o.', '160-1-11', '170-2-22', '97', "
+        "'12-345', 99.99, '221', 'EUR', '11', '999', 'Beograd', '2016-01-05'");
+    h.createWindow();
+    click(h.w().Button9);
+    ASSERT_TRUE(h.dialogs.errors().empty());
+    db::Query& q = h.w().ZQuery1;
+    EXPECT_EQ(q.recordCount(), 2u);
+    EXPECT_EQ(q.fieldText("id"), h.folder.scalar("select max(id) from virman"));
+    const char* copied[] = {"pl_opis", "sv_opis", "pr_opis", "pl_tr", "pr_tr", "pr_pnb21", "pr_pnb22"};
+    std::string source = h.folder.scalar("select min(id) from virman");
+    for (const char* c : copied)
+        EXPECT_EQ(h.folder.scalar(std::string("select ") + c + " from virman where id = " + q.fieldText("id")),
+                  h.folder.scalar(std::string("select ") + c + " from virman where id = " + source))
+            << c;
+    const std::pair<const char*, const char*> defaults[] = {
+        {"iznos", "0"}, {"sifpl", "2__"}, {"valuta", "RSD"}, {"sifkom", "0"}, {"rbr", "0"},
+        {"pl_pnb11", " "}, {"pl_pnb12", " "}, {"mestodat", "Dodavuri  "}};
+    for (const auto& [column, value] : defaults)
+        EXPECT_EQ(q.fieldText(column), value) << column;
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman where datum = current_date"), "1");
+}
+
+TEST(DuplicateCommand, OnAnEmptyListStoresEmptyTexts) {
+    WindowHarness h;
+    click(h.w().Button9);
+    ASSERT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.folder.scalar("select pl_opis || '|' || pr_tr || '|' || pr_pnb21 || '|' || sifpl from virman"),
+              "|||2__");
+}
+
+TEST(DuplicateCommand, PendingEditsOfTheSourceAreStoredAndCopied) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("pl_opis", "'old'");
+    h.createWindow();
+    h.w().ZQuery1.setFieldText("pl_opis", "new");
+    click(h.w().Button9);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman where pl_opis = 'new'"), "2");
+}
+
+TEST(DeleteCommand, DropsAnUnpostedRowAndRefusesOnAnEmptyList) {
+    WindowHarness h;
+    click(h.w().Button3);
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "0");
+    h.folder.insertOrder("rbr", "1");
+    click(h.w().Button4); // re-read
+    h.w().ZQuery1.append();
+    click(h.w().Button3);
+    EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "1");
+    click(h.w().Button3);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "0");
+    EXPECT_EQ(h.dialogs.errors().size(), 1u);
+}
+
+TEST(ConfirmRefresh, WithATextFilterClearsItAndKeepsTheCurrentOrder) {
+    WindowHarness h({.createWindow = false});
+    for (const char* p : {"Ana", "Boban", "Ceca", "Dana"})
+        h.folder.insertOrder("sifkom, pl_opis", std::string("'1', '") + p + "'");
+    h.folder.insertOrder("sifkom, pl_opis", "'5000', 'Zoran'");
+    h.createWindow();
+    h.w().Edit3->setText(QStringLiteral("an"));
+    h.w().ZQuery1.next(); // Dana
+    std::string id = h.w().ZQuery1.fieldText("id");
+    h.w().ZQuery1.setFieldText("sv_opis", "izmena");
+    click(h.w().Button4);
+    EXPECT_EQ(h.w().Edit3->text(), QStringLiteral("*"));
+    EXPECT_EQ(h.w().ZQuery1.fieldText("id"), id);
+    EXPECT_EQ(h.w().ZQuery1.fieldText("sv_opis"), "izmena");
+    EXPECT_EQ(h.column("pl_opis").size(), 4u) << "the range alone filters now";
+}
+
+TEST(ConfirmRefresh, WithoutATextFilterRereadsAndShowsTheFirstRow) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("rbr", "1");
+    h.folder.insertOrder("rbr", "2");
+    h.createWindow();
+    h.w().ZQuery1.next();
+    h.folder.insertOrder("rbr", "0");
+    click(h.w().Button4);
+    EXPECT_EQ(h.w().ZQuery1.fieldText("rbr"), "0");
+    EXPECT_EQ(h.column("rbr").size(), 3u);
+
+    // An unposted new row from the grid is stored the same way.
+    h.w().ZQuery1.append();
+    h.w().ZQuery1.setFieldText("pl_opis", "iz mreže");
+    click(h.w().Button4);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman where pl_opis = 'iz mreže'"), "1");
+}
+
+TEST(ConfirmRefresh, OnAnEmptyListShowsTheFirstRowOfTheRereadList) {
+    WindowHarness h;
+    h.w().Edit3->setText(QStringLiteral("nothing"));
+    h.folder.insertOrder("rbr", "1");
+    click(h.w().Button4);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.w().ZQuery1.fieldText("rbr"), "1");
+}
+
+TEST(ReloadAtNewestOrder, AnotherDesksInsertDoesNotChangeWhichOrderBecomesCurrent) {
+    WindowHarness h;
+    auto otherDesk = h.folder.connect();
+    db::Query& list = h.w().ZQuery1;
+    list.append();
+    list.setFieldText("pl_opis", "mine");
+    list.post();
+    std::string mine = list.fieldText("id");
+    // Between our post and the reload another desk stores an order with a higher number.
+    otherDesk->executeDirect("insert into virman (pl_opis) values ('theirs')");
+    orders::ReloadAtNewestOrder(list, mine);
+    EXPECT_EQ(list.fieldText("pl_opis"), "mine");
+}

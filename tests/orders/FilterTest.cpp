@@ -1,0 +1,159 @@
+#include "WindowHarness.h"
+
+#include "orders/Filter.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using testsupport::WindowHarness;
+
+namespace {
+
+// Counts how often the order list is opened.
+struct OpenCounter : db::QueryListener {
+    explicit OpenCounter(db::Query& q) : query(q) { q.addListener(this); }
+    ~OpenCounter() override { query.removeListener(this); }
+    void queryReset() override {
+        if (query.isOpen())
+            ++opens;
+    }
+    db::Query& query;
+    int opens = 0;
+};
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+TEST(Strtobroj, ReducesRangeTextsToNumberTexts) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "0"},       {"abc", "0"},  {"12,5", "12.5"}, {"1.2.3", "1.2.3"}, {" 1 2 ", "12"},
+        {"05", "05"},    {"12-34", "-34"}, {"5-", "0"},   {"--5", "-5"},      {"-", "0"},
+        {"1e3", "13"},   {"č7ž", "7"},  {"+4", "4"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(orders::strtobroj(in), out) << "'" << in << "'";
+    std::mt19937 rng(7);
+    const std::string alphabet = "0123456789.,- ab+\xc4\x8d";
+    for (int i = 0; i < 2000; ++i) {
+        std::string s;
+        for (int n = static_cast<int>(rng() % 12); n > 0; --n)
+            s.push_back(alphabet[rng() % alphabet.size()]);
+        std::string once = orders::strtobroj(s);
+        EXPECT_EQ(orders::strtobroj(once), once) << s;
+    }
+}
+
+TEST(Filter, RangeIsNumericOrderIsTextAndNormalisingRunsTwice) {
+    WindowHarness h({.createWindow = false});
+    for (const char* code : {"1", "2", "9", "10", "1000"})
+        h.folder.insertOrder("sifkom", std::string("'") + code + "'");
+    h.createWindow();
+    EXPECT_EQ(h.column("sifkom").size(), 5u) << "start-up shows every order";
+    OpenCounter counter(h.w().ZQuery1);
+
+    QTest::keyClicks(h.w().Edit1, QStringLiteral("a")); // '0a' is rewritten to '0'
+    EXPECT_EQ(h.w().Edit1->text(), QStringLiteral("0"));
+    EXPECT_EQ(counter.opens, 2);
+    EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"1", "10", "2", "9"}));
+
+    counter.opens = 0;
+    h.w().Edit2->setText(QStringLiteral("1,5"));
+    EXPECT_EQ(h.w().Edit2->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(counter.opens, 2);
+
+    counter.opens = 0;
+    h.w().Edit2->setText(QStringLiteral("999"));
+    EXPECT_EQ(counter.opens, 1);
+    h.w().Edit1->setText(QStringLiteral("9"));
+    h.w().Edit2->setText(QStringLiteral("5"));
+    EXPECT_TRUE(h.column("sifkom").empty()) << "lower bound above the upper one";
+    h.w().Edit1->setText(QString());
+    EXPECT_EQ(h.w().Edit1->text(), QStringLiteral("0"));
+    h.w().Edit1->setText(QStringLiteral("12-34"));
+    EXPECT_EQ(h.w().Edit1->text(), QStringLiteral("-34"));
+    EXPECT_TRUE(h.dialogs.errors().empty());
+}
+
+TEST(Filter, TextFiltersMatchUpperCasedColumnsThroughBoundPatterns) {
+    WindowHarness h({.createWindow = false});
+    const char* payers[] = {"xABx", "Ab", "aB", "ab", "Čačak", "čačak", "O'Brien", "a*b", "plain"};
+    int rbr = 0;
+    for (const char* p : payers)
+        h.folder.insertOrder("rbr, pl_opis",
+                             std::to_string(++rbr) + ", '" +
+                                 [&] {
+                                     std::string s(p), out;
+                                     for (char c : s) {
+                                         out.push_back(c);
+                                         if (c == '\'')
+                                             out.push_back('\'');
+                                     }
+                                     return out;
+                                 }() +
+                                 "'");
+    h.createWindow();
+    struct Case {
+        const char* filter;
+        std::vector<std::string> payers;
+    } cases[] = {
+        {"ab", {"xABx", "Ab", "aB", "ab"}},
+        {"Č", {"Čačak", "čačak"}},
+        {"č", {}},
+        {"O'B", {"O'Brien"}},
+        {"a%b", {"xABx", "Ab", "aB", "ab", "a*b"}},
+        {"a_b", {"a*b"}},
+        {"", {"xABx", "Ab", "aB", "ab", "Čačak", "čačak", "O'Brien", "a*b", "plain"}},
+        {" *", {}},
+        {"**", {}},
+        {"*b", {"a*b"}},
+    };
+    for (const Case& c : cases) {
+        h.w().Edit3->setText(qs(c.filter));
+        EXPECT_EQ(h.column("pl_opis"), c.payers) << "filter '" << c.filter << "'";
+    }
+    h.w().Edit3->setText(QStringLiteral("*"));
+    EXPECT_EQ(h.column("pl_opis").size(), std::size(payers));
+    EXPECT_TRUE(h.dialogs.errors().empty());
+}
+
+TEST(Filter, FailedRunsShowTheirErrorAndLeaveTheListClosed) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("sifkom", "'7'");
+    h.createWindow();
+    h.w().Edit1->setText(QStringLiteral("1.2.3"));
+    EXPECT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_FALSE(h.w().ZQuery1.isOpen());
+    EXPECT_EQ(h.w().Edit1->text(), QStringLiteral("1.2.3"));
+
+    // A text that needs normalising into a malformed range: nested and outer run fail.
+    h.dialogs.shown.clear();
+    h.w().Edit1->setText(QStringLiteral("x."));
+    EXPECT_EQ(h.w().Edit1->text(), QStringLiteral("."));
+    EXPECT_EQ(h.dialogs.errors().size(), 2u);
+    EXPECT_FALSE(h.w().ZQuery1.isOpen());
+
+    // A stored client code that is not a number fails the range comparison.
+    h.w().Edit1->setText(QStringLiteral("0"));
+    EXPECT_TRUE(h.w().ZQuery1.isOpen());
+    h.folder.insertOrder("sifkom", "'A1'");
+    h.dialogs.shown.clear();
+    h.w().Edit3->setText(QStringLiteral("x"));
+    EXPECT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_FALSE(h.w().ZQuery1.isOpen());
+}
+
+TEST(Filter, ChangingAFilterDiscardsUnpostedEdits) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("sifkom, pl_opis", "'1', 'before'");
+    h.createWindow();
+    h.w().ZQuery1.setFieldText("pl_opis", "edited");
+    EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Edit);
+    h.w().Edit4->setText(QString());
+    EXPECT_EQ(h.w().ZQuery1.fieldText("pl_opis"), "before");
+    EXPECT_EQ(h.folder.scalar("select pl_opis from virman"), "before");
+}
