@@ -42,10 +42,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new QueryTableMode
     // A reopened query resets the model, which would forget widths and column order.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { m_headerState = horizontalHeader()->saveState(); });
+    // The current cell is placed when the query reports its current row, not here: that
+    // would fetch rows while the reset is still being announced.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (!m_headerState.isEmpty())
             horizontalHeader()->restoreState(m_headerState);
-        followQuery();
     });
 }
 

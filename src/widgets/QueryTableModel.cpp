@@ -86,6 +86,15 @@ std::optional<std::size_t> QueryTableModel::fieldOf(int column) const {
     return m_fields[static_cast<std::size_t>(column)];
 }
 
+std::optional<std::size_t> QueryTableModel::queryRow(int row) const {
+    if (m_shiftFrom >= 0 && row >= m_shiftFrom) {
+        if (m_shift < 0 && row == m_shiftFrom)
+            return std::nullopt; // already gone from the query
+        row += m_shift;
+    }
+    return static_cast<std::size_t>(row);
+}
+
 db::Value QueryTableModel::cellValue(std::size_t row, std::size_t field) const {
     const db::Query* query = m_source->query();
     // The current row may be in the middle of an edit: show what is being typed.
@@ -105,15 +114,16 @@ int QueryTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this)
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
         return {};
     const db::Query* query = openQuery();
     const auto field = fieldOf(index.column());
-    const auto row = static_cast<std::size_t>(index.row());
-    if (!query || !field || row >= query->fetchedCount())
+    const auto mapped = queryRow(index.row());
+    if (!query || !field || !mapped || *mapped >= query->fetchedCount())
         return {};
+    const std::size_t row = *mapped;
     if (role == Qt::TextAlignmentRole) {
         const auto horizontal = isNumeric(query->field(*field).type) ? Qt::AlignRight
                                                                       : Qt::AlignLeft;
@@ -142,7 +152,7 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole || section < 0 || section >= m_rowCount)
         return {};
     const db::Query* query = openQuery();
-    if (!query || query->currentRow() != static_cast<std::size_t>(section))
+    if (!query || !query->currentRow() || query->currentRow() != queryRow(section))
         return QString();
     switch (query->state()) {
     case db::QueryState::Edit:
@@ -161,29 +171,29 @@ Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
     return result;
 }
 
-void QueryTableModel::writeCell(const QModelIndex& index, const QString& text) {
+bool QueryTableModel::writeCell(const QModelIndex& index, const QString& text) {
     db::Query* query = openQuery();
     const auto field = fieldOf(index.column());
     // Only the current row is ever edited; a stale editor of another row writes nothing.
     if (!query || !field || query->currentRow() != static_cast<std::size_t>(index.row()))
-        return;
+        return false;
     if (data(index, Qt::EditRole).toString() == text)
-        return; // leaving a cell unchanged must not start an edit
+        return true; // leaving a cell unchanged must not start an edit
     query->setText(*field, text.toStdString());
+    return true;
 }
 
 bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     m_lastWriteFailed = false;
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (role != Qt::EditRole || !index.isValid() || index.model() != this)
         return false;
     try {
-        writeCell(index, value.toString());
+        return writeCell(index, value.toString());
     } catch (const std::exception& error) {
         m_lastWriteFailed = true;
         m_source->reportError(error);
         return false;
     }
-    return true;
 }
 
 bool QueryTableModel::canFetchMore(const QModelIndex& parent) const {
@@ -230,7 +240,10 @@ void QueryTableModel::onRowInserted(std::size_t row) {
         syncRows();
         return;
     }
+    m_shiftFrom = at;
+    m_shift = 1;
     beginInsertRows({}, at, at);
+    m_shiftFrom = -1;
     ++m_rowCount;
     endInsertRows();
 }
@@ -241,7 +254,10 @@ void QueryTableModel::onRowRemoved(std::size_t row) {
         return;
     if (m_indicatorRow == at)
         m_indicatorRow = -1;
+    m_shiftFrom = at;
+    m_shift = -1;
     beginRemoveRows({}, at, at);
+    m_shiftFrom = -1;
     --m_rowCount;
     endRemoveRows();
 }

@@ -54,8 +54,9 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    // Writes a cell of the current row; conversion errors propagate.
-    void writeCell(const QModelIndex& index, const QString& text);
+    // Writes a cell of the current row (false for any other row); conversion errors
+    // propagate.
+    bool writeCell(const QModelIndex& index, const QString& text);
     bool lastWriteFailed() const { return m_lastWriteFailed; }
     // Takes in rows the query fetched without telling (or before the model heard of it).
     void syncRows();
@@ -63,6 +64,7 @@ public:
 private:
     db::Query* openQuery() const;
     std::optional<std::size_t> fieldOf(int column) const;
+    std::optional<std::size_t> queryRow(int row) const;
     db::Value cellValue(std::size_t row, std::size_t field) const;
     void resolveFields();
     void onReset();
@@ -76,6 +78,10 @@ private:
     std::vector<std::optional<std::size_t>> m_fields; // query field of each column
     int m_rowCount = 0;
     int m_indicatorRow = -1;
+    // The query tells of an inserted or removed row after the fact; while the model
+    // announces it, rows from `m_shiftFrom` on are read `m_shift` rows further down.
+    int m_shiftFrom = -1;
+    int m_shift = 0;
     bool m_lastWriteFailed = false;
 };
 
