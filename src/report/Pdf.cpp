@@ -9,14 +9,13 @@
 #include <QPdfWriter>
 
 namespace report {
-namespace {
-
-QPageLayout layoutFor(const PreparedPage& page) {
-    return QPageLayout(QPageSize(page.sizeMm, QPageSize::Millimeter), QPageLayout::Portrait,
+QPageLayout pageLayout(const PreparedPage& page) {
+    const QSizeF mm = page.sizeMm;
+    const bool landscape = mm.width() > mm.height();
+    return QPageLayout(QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
-
-} // namespace
 
 void writePdf(const PreparedReport& report, const QString& path,
               const std::function<void(int)>& progress) {
@@ -32,13 +31,13 @@ void writePdf(const PreparedReport& report, const QString& path,
     writer.setResolution(600);
     writer.setTitle(report.title);
     writer.setCreator(QStringLiteral("TALUPEX"));
-    writer.setPageLayout(layoutFor(report.pages.front()));
+    writer.setPageLayout(pageLayout(report.pages.front()));
     QPainter painter;
     if (!painter.begin(&writer))
         throw ReportError(QStringLiteral("Cannot write %1").arg(path));
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
         if (i > 0) {
-            writer.setPageLayout(layoutFor(report.pages[i]));
+            writer.setPageLayout(pageLayout(report.pages[i]));
             writer.newPage();
         }
         const QRectF sheet(0, 0, writer.width(), writer.height());

@@ -1,0 +1,45 @@
+#include "Presenters.h"
+
+#include "PreviewDialog.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace report::ui {
+
+void DialogPresenter::show(const PreparedReport& report) {
+    PreviewDialog dialog(report, m_parent);
+    dialog.exec();
+}
+
+void MessageBoxErrorSink::showError(const QString& message) {
+    QMessageBox::critical(m_parent, QStringLiteral("Greška"), message);
+}
+
+ProgressWindow::ProgressWindow(QWidget* parent)
+    : m_dialog(std::make_unique<QProgressDialog>(parent)) {
+    m_dialog->setObjectName(QStringLiteral("reportProgress"));
+    m_dialog->setWindowTitle(QStringLiteral("Priprema izveštaja"));
+    m_dialog->setLabelText(QStringLiteral("Priprema izveštaja…"));
+    m_dialog->setCancelButton(nullptr);
+    m_dialog->setRange(0, 0);
+    m_dialog->setMinimumDuration(500);
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->reset();
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::progress(int rowsDone, int pagesDone) {
+    m_dialog->setLabelText(QStringLiteral("Priprema izveštaja: %1 redova, %2 strana").arg(rowsDone).arg(pagesDone));
+    m_dialog->setValue(0); // starts the minimum-duration clock and keeps the busy bar moving
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressWindow::finished() {
+    m_dialog->reset();
+    m_dialog->hide();
+}
+
+} // namespace report::ui

@@ -1,0 +1,76 @@
+#pragma once
+// The modal preview: zoom, load, save, print, find, help and close, with page navigation.
+
+#include "report/Find.h"
+#include "report/PreparedReport.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QWidget;
+
+namespace report::ui {
+
+class PageView;
+
+class PreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    /// Keeps its own copy of the pages, so the caller's report may go away.
+    explicit PreviewDialog(PreparedReport report, QWidget* parent = nullptr);
+
+    const PreparedReport& report() const { return m_report; }
+    int currentPage() const;
+    double zoom() const { return m_zoom; }
+
+    enum class Fit { None, WholePage, PageWidth };
+    void setZoom(double percent);
+    void setFit(Fit fit);
+    void goToPage(int index);
+
+    /// Searches from the current hit onwards; returns the number of hits in the report.
+    int find(const QString& text);
+    void findNext();
+    void findPrevious();
+    const std::vector<TextHit>& hits() const { return m_hits; }
+    int currentHit() const { return m_hit; }
+
+    /// By suffix: ".pdf" writes a PDF, anything else our prepared-report file.
+    /// Throws ReportError.
+    void saveTo(const QString& path) const;
+    /// Replaces the shown pages with a saved prepared report. Throws ReportError.
+    void loadFrom(const QString& path);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPushButton* addButton(const QString& text, const char* name);
+    void refresh();
+    void applyFit();
+    void showHit();
+    void onLoad();
+    void onSave();
+    void onPrint();
+    void onHelp();
+
+    PreparedReport m_report;
+    PageView* m_view = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_pageCount = nullptr;
+    QWidget* m_findBar = nullptr;
+    QLineEdit* m_findEdit = nullptr;
+    QLabel* m_findStatus = nullptr;
+    double m_zoom = 100;
+    Fit m_fit = Fit::None;
+    std::vector<TextHit> m_hits;
+    int m_hit = -1;
+    QString m_lastNeedle;
+};
+
+} // namespace report::ui
