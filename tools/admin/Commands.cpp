@@ -1,0 +1,21 @@
+#include "Commands.h"
+
+#include <array>
+
+namespace admin {
+
+std::span<const Command> commands() {
+    // A new command: its own file with a run function declared in Commands.h, one row here.
+    static constexpr std::array table{
+        Command{"init", "[FOLDER]",
+                "priprema radni folder: talupex.fdb sa šemom, klijentska biblioteka, šabloni",
+                runInit},
+        Command{"demo", "N", "dodaje N primera naloga u bazu radnog foldera", runDemo},
+        Command{"print-file",
+                "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
+                "upisuje virman.txt za listu naloga (po želji filtriranu)", runPrintFile},
+    };
+    return table;
+}
+
+} // namespace admin

@@ -1,0 +1,32 @@
+#pragma once
+// The admin tool's commands. Each lives in its own file; the table in Commands.cpp is
+// the one place that names them all.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace admin {
+
+// Arguments after the command name.
+using Args = std::span<const std::string>;
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;   // arguments, as shown in the help text
+    std::string_view summary; // one line, Serbian
+    int (*run)(Args args);    // exit status; errors are thrown
+};
+
+std::span<const Command> commands();
+
+int runInit(Args args);
+int runDemo(Args args);
+int runPrintFile(Args args);
+
+// A mistake in the command line: main shows it with the command's usage.
+struct UsageError {
+    std::string message;
+};
+
+} // namespace admin

@@ -1,0 +1,16 @@
+#pragma once
+// The working folder the tool runs in: the current directory, as for the window.
+
+namespace db {
+class Connection;
+}
+
+namespace admin {
+
+// Applies connection.ini (its warnings go to stderr) the way the window does, without
+// connecting. Embedded, a folder without talupex.fdb is refused with a hint to run init.
+void configureWorkingFolder(db::Connection& connection);
+// configureWorkingFolder, then connect.
+void connectWorkingFolder(db::Connection& connection);
+
+} // namespace admin

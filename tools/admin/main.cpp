@@ -1,0 +1,66 @@
+// talupex-admin: work on a TALUPEX working folder without the window.
+#include "Commands.h"
+
+#include "db/DatabaseError.h"
+#include "platform/Formats.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void printHelp(std::ostream& out) {
+    out << "Upotreba: talupex-admin KOMANDA [ARGUMENTI]\n\nKomande:\n";
+    for (const admin::Command& c : admin::commands())
+        out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+}
+
+// Embedded, a database belongs to one process at a time; say what to do about it.
+std::string explain(const db::DatabaseError& e) {
+    std::string text = e.what();
+    if (text.find("already opened") != std::string::npos)
+        text += "\nBazu talupex.fdb trenutno koristi drugi program (npr. otvoren prozor "
+                "TALUPEX). Zatvorite ga, ili za zajednički rad podesite server u "
+                "connection.ini.";
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The same process-wide formats the window sets at start, so amounts and dates in
+    // everything the tool writes match the window's.
+    auto& formats = platform::formatSettings();
+    formats.decimalSeparator = '.';
+    formats.thousandSeparator = ',';
+    formats.dateSeparator = '.';
+    formats.shortDateFormat = "dd.mm.yyyy";
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? 2 : 0;
+    }
+    for (const admin::Command& c : admin::commands()) {
+        if (c.name != args[0])
+            continue;
+        try {
+            return c.run(admin::Args(args).subspan(1));
+        } catch (const admin::UsageError& e) {
+            std::cerr << "talupex-admin " << c.name << ": " << e.message
+                      << "\nUpotreba: talupex-admin " << c.name << ' ' << c.usage << '\n';
+            return 2;
+        } catch (const db::DatabaseError& e) {
+            std::cerr << "talupex-admin " << c.name << ": " << explain(e) << '\n';
+            return 1;
+        } catch (const std::exception& e) {
+            std::cerr << "talupex-admin " << c.name << ": " << e.what() << '\n';
+            return 1;
+        }
+    }
+    std::cerr << "talupex-admin: nepoznata komanda \"" << args[0] << "\"\n\n";
+    printHelp(std::cerr);
+    return 2;
+}
