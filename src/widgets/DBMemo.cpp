@@ -9,7 +9,8 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(*this) {
     setReadOnly(true);
     // Tab moves on to the next control, as in the other bound fields.
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::onTextChanged);
+    // Tied to the link's lifetime: the base class may still signal while it is torn down.
+    connect(this, &QPlainTextEdit::textChanged, &m_link, [this] { onTextChanged(); });
 }
 
 QString DBMemo::controlText() const {
