@@ -1,0 +1,119 @@
+#include "TempDatabase.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+#include "platform/Paths.h"
+#include "store/ConnectionSettings.h"
+#include "store/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+TEST(Schema, StatementsAreExactToTheByte) {
+    const auto& lines = store::tableStatementLines();
+    ASSERT_EQ(lines.size(), 26u);
+    EXPECT_EQ(lines[0], "CREATE TABLE VIRMAN ");
+    EXPECT_EQ(lines[1], "(ID                   INTEGER         DEFAULT 0 NOT NULL,");
+    EXPECT_EQ(lines[12], " IZNOS                NUMERIC( 18, 2) DEFAULT 0 NOT NULL,");
+    EXPECT_EQ(lines[22],
+              " MESTODAT             VARCHAR(    30) DEFAULT 'Dodavuri  ' NOT NULL COLLATE UTF8,");
+    EXPECT_EQ(lines[23], " DATUM                   DATE         DEFAULT 'TODAY' NOT NULL,");
+    EXPECT_EQ(lines[24], " CONSTRAINT PK_VIRMAN PRIMARY KEY (ID)");
+    EXPECT_EQ(lines[25], ");");
+    for (std::size_t i = 1; i <= 23; ++i)
+        EXPECT_EQ(lines[i].find("DEFAULT"), 38u) << "line " << i + 1;
+    std::string joined = store::tableStatement();
+    EXPECT_EQ(joined.substr(0, 22), "CREATE TABLE VIRMAN \r\n");
+    EXPECT_EQ(joined.substr(joined.size() - 4), ");\r\n");
+    EXPECT_EQ(store::kCreateGenerator, "CREATE GENERATOR VIRMAN_GEN;");
+    EXPECT_EQ(store::kSetGenerator, "SET GENERATOR VIRMAN_GEN TO 1;");
+    EXPECT_EQ(store::kCreateTrigger,
+              "CREATE TRIGGER VIRMAN_ID FOR VIRMAN ACTIVE BEFORE INSERT POSITION 0 AS  begin if ( "
+              "(new.ID is null) or (new.ID = 0) ) then  begin new.ID = gen_id(VIRMAN_GEN, 1);  "
+              "end end;");
+}
+
+TEST(Schema, TriggerNumbersNewOrdersAndDefaultsFillEveryColumn) {
+    testsupport::TempWorkingFolder folder;
+    folder.execute("insert into virman (rbr) values (1)");
+    folder.execute("insert into virman (id, rbr) values (0, 2)");
+    folder.execute("insert into virman (id, rbr) values (57, 3)");
+    folder.execute("insert into virman (rbr) values (4)");
+    EXPECT_EQ(folder.scalar("select list(id, ',') from (select id from virman order by rbr)"),
+              "2,3,57,4");
+    EXPECT_EQ(folder.scalar("select mestodat || '|' || sifpl || '|' || pl_tr || '|' || pl_pnb11 || "
+                            "'|' || valuta from virman where rbr = 1"),
+              "Dodavuri  |2__|000-0000000000000-00| |RSD");
+    // Widths count characters: fifty Serbian letters fit the payer column.
+    std::string fifty;
+    for (int i = 0; i < 25; ++i)
+        fifty += "čž";
+    EXPECT_NO_THROW(folder.execute("insert into virman (pl_opis) values ('" + fifty + "')"));
+    // Trailing blanks do not count in comparisons.
+    EXPECT_EQ(folder.scalar("select count(*) from virman where mestodat = 'Dodavuri'"), "5");
+    folder.execute("delete from virman");
+    for (const char* code : {"9", "10", "a", "Z"})
+        folder.execute(std::string("insert into virman (sifkom) values ('") + code + "')");
+    EXPECT_EQ(folder.scalar("select list(sifkom, ',') from (select sifkom from virman order by sifkom)"),
+              "10,9,Z,a");
+}
+
+TEST(ConnectionSettings, ConfigureConnectionBuildsPathsFromTheCurrentDirectory) {
+    testsupport::TempDir dir;
+    testsupport::CurrentDirectory cwd(dir.path());
+    store::ConnectionSettings settings;
+    db::Connection fresh;
+    store::ConfigureConnection(fresh, settings);
+    EXPECT_EQ(fresh.properties, std::vector<std::string>{"codepage=UTF8"});
+    EXPECT_EQ(fresh.database, dir.path() + "/talupex.fdb");
+    EXPECT_EQ(fresh.libraryLocation, dir.path() + "/libfbclient.so");
+    EXPECT_EQ(fresh.user, "SYSDBA");
+    EXPECT_EQ(fresh.protocol, "firebird-2.5");
+    EXPECT_TRUE(fresh.hostName.empty());
+    EXPECT_EQ(fresh.port, 0);
+
+    db::Connection stored;
+    stored.properties = {"AutoEncodeStrings=", "codepage=UTF8"};
+    store::ConfigureConnection(stored, settings);
+    EXPECT_EQ(stored.properties,
+              (std::vector<std::string>{"AutoEncodeStrings=", "codepage=UTF8", "codepage=UTF8"}));
+    EXPECT_EQ(stored.characterSet(), "UTF8");
+
+    // Started elsewhere: the files beside the program do not count.
+    {
+        testsupport::CurrentDirectory root("/");
+        db::Connection atRoot;
+        store::ConfigureConnection(atRoot, settings);
+        EXPECT_EQ(atRoot.database, "//talupex.fdb");
+        EXPECT_THROW(atRoot.connect(), db::DatabaseError);
+    }
+}
+
+TEST(ConnectionSettings, FileSettingsAndThePasswordRule) {
+    testsupport::TempDir dir;
+    testsupport::CurrentDirectory cwd(dir.path());
+    const std::string ini = dir.file("connection.ini");
+    std::ofstream(ini) << "; office server\n[firebird]\nHost = 127.0.0.1\nPort=3050\n"
+                          "Database=talupex\nUser=clerk\nPassword=s3cret\nClientLibrary=/x/lib.so\n";
+    namespace fs = std::filesystem;
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+    store::ConnectionSettings s = store::loadConnectionSettings();
+    EXPECT_EQ(s.host, "127.0.0.1");
+    EXPECT_EQ(s.port, 3050);
+    EXPECT_EQ(s.user, "clerk");
+    EXPECT_EQ(s.password, "s3cret");
+    EXPECT_TRUE(s.warnings.empty());
+    db::Connection c;
+    store::ConfigureConnection(c, s);
+    EXPECT_EQ(c.connectionString(), "127.0.0.1/3050:talupex");
+    EXPECT_EQ(c.libraryLocation, "/x/lib.so");
+
+    fs::permissions(ini, fs::perms::group_read, fs::perm_options::add);
+    s = store::loadConnectionSettings();
+    EXPECT_TRUE(s.password.empty());
+    ASSERT_EQ(s.warnings.size(), 1u);
+    EXPECT_EQ(s.warnings[0].find("s3cret"), std::string::npos);
+}
