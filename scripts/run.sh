@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares a working folder (database, client library,
-# templates, a few demo orders) and starts TALUPEX in it.
+# templates) and starts TALUPEX in it.
 #   scripts/run.sh [FOLDER]      default folder: ./work
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,7 +10,6 @@ folder="${1:-$here/work}"
 build="${TALUPEX_BUILD_DIR:-$here/build}"
 if [ ! -e "$folder/talupex.fdb" ]; then
   "$build/tools/talupex-admin" init "$folder"
-  (cd "$folder" && "$build/tools/talupex-admin" demo 25)
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "TALUPEX je program sa prozorom, a ovde nema ekrana (DISPLAY nije postavljen)." >&2
