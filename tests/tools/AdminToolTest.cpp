@@ -1,0 +1,232 @@
+// Runs the built talupex-admin in scratch folders, the way an administrator would.
+#include "TempDatabase.h"
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "orders/Filter.h"
+#include "platform/Formats.h"
+#include "print/PrintFile.h"
+#include "store/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the tool with `args` in `folder`; its output lands in files of a scratch folder.
+ToolRun runAdmin(const std::string& folder, std::vector<std::string> args) {
+    TempDir scratch;
+    const std::string outPath = scratch.file("out"), errPath = scratch.file("err");
+    args.insert(args.begin(), TALUPEX_ADMIN);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(out, 1) < 0 ||
+            ::dup2(err, 2) < 0)
+            ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ToolRun run;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    return run;
+}
+
+std::unique_ptr<db::Connection> connectTo(const std::string& folder) {
+    auto c = std::make_unique<db::Connection>();
+    c->database = folder + "/talupex.fdb";
+    c->libraryLocation = testsupport::systemClientLibrary();
+    c->user = "SYSDBA";
+    c->properties = {"codepage=UTF8"};
+    c->connect();
+    return c;
+}
+
+std::vector<std::string> column(const std::string& folder, const std::string& sql) {
+    auto c = connectTo(folder);
+    db::Query q(*c);
+    q.setSql(sql);
+    q.open();
+    std::vector<std::string> values;
+    for (q.first(); !q.eof(); q.next())
+        values.push_back(q.text(0));
+    return values;
+}
+
+// The print file the module writes in this process for `query` over the folder's orders.
+std::string moduleOutput(const std::string& folder, const orders::ListQuery& query) {
+    auto c = connectTo(folder);
+    db::Query list(*c);
+    orders::applyListQuery(list, query);
+    TempDir scratch;
+    print::writePrintFile(list, scratch.file("virman.txt"));
+    return readFile(scratch.file("virman.txt"));
+}
+
+// ISO 7064 MOD 97-10 over the digits of `text` (dashes and spaces skipped).
+int mod97(const std::string& text) {
+    int r = 0;
+    for (char ch : text)
+        if (ch >= '0' && ch <= '9')
+            r = (r * 10 + (ch - '0')) % 97;
+    return r;
+}
+
+class AdminTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& f = platform::formatSettings();
+        f.decimalSeparator = '.';
+        f.thousandSeparator = ',';
+        f.dateSeparator = '.';
+        f.shortDateFormat = "dd.mm.yyyy";
+    }
+    // A working folder made by the tool itself.
+    std::string initFolder(const std::string& name = "rad") {
+        ToolRun r = runAdmin(scratch.path(), {"init", name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return scratch.file(name);
+    }
+    TempDir scratch;
+};
+
+TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
+    const std::string folder = initFolder("novi/rad");
+    EXPECT_TRUE(fs::exists(folder + "/libfbclient.so")) << "client library not reachable";
+    const char* userObjects[][2] = {
+        {"select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0",
+         "VIRMAN"},
+        {"select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0",
+         "VIRMAN_GEN"},
+        {"select trim(rdb$trigger_name) from rdb$triggers where coalesce(rdb$system_flag, 0) = 0",
+         "VIRMAN_ID"},
+        {"select trim(rdb$character_set_name) from rdb$database", "UTF8"},
+    };
+    for (const auto& [sql, name] : userObjects)
+        EXPECT_EQ(column(folder, sql), std::vector<std::string>{name}) << sql;
+    // Every shipped template is copied (none may be shipped yet).
+    const fs::path templates = TALUPEX_SOURCE_TEMPLATES;
+    if (fs::is_directory(templates)) {
+        for (const auto& entry : fs::directory_iterator(templates)) {
+            if (entry.path().extension() != ".lrf")
+                continue;
+            EXPECT_EQ(readFile(folder + "/" + entry.path().filename().string()),
+                      readFile(entry.path().string()));
+        }
+    }
+
+    // A folder that already has a database is left as it is.
+    const auto before = fs::last_write_time(folder + "/talupex.fdb");
+    ToolRun again = runAdmin(folder, {"init"});
+    EXPECT_NE(again.status, 0);
+    EXPECT_NE(again.err.find("već postoji baza talupex.fdb"), std::string::npos) << again.err;
+    EXPECT_EQ(fs::last_write_time(folder + "/talupex.fdb"), before);
+}
+
+TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
+    const std::string once = initFolder("jednom");
+    const std::string twice = initFolder("dvaput");
+    ASSERT_EQ(runAdmin(once, {"demo", "300"}).status, 0);
+    ASSERT_EQ(runAdmin(twice, {"demo", "120"}).status, 0);
+    ASSERT_EQ(runAdmin(twice, {"demo", "180"}).status, 0);
+
+    EXPECT_EQ(column(once, "select count(*) from virman"), std::vector<std::string>{"300"});
+    EXPECT_EQ(column(once, "select count(*) from virman where sifkom similar to '[0-9]+'"),
+              std::vector<std::string>{"300"});
+    // Realistic texts: Serbian letters and second lines occur.
+    EXPECT_NE(column(once, "select count(*) from virman where pl_opis similar to '%(č|ć|đ|š|ž)%'")[0], "0");
+    EXPECT_NE(column(once, "select count(*) from virman where position(ascii_char(13) || ascii_char(10) in pl_opis) > 0")[0], "0");
+    for (const std::string& account : column(once, "select pl_tr from virman union all select pr_tr from virman")) {
+        ASSERT_EQ(account.size(), 20u) << account;
+        EXPECT_EQ(mod97(account), 1) << account;
+    }
+    const auto references = column(once, "select pl_pnb12 from virman where pl_pnb11 = '97' union all "
+                                          "select pr_pnb22 from virman where pr_pnb21 = '97'");
+    EXPECT_GT(references.size(), 50u);
+    // The control number stands in front but is checked after the body.
+    for (const std::string& reference : references)
+        EXPECT_EQ(mod97(reference.substr(2) + reference.substr(0, 2)), 1) << reference;
+
+    // Two runs continue the sample sequence: the same orders as one run of the sum.
+    ASSERT_EQ(runAdmin(once, {"print-file"}).status, 0);
+    ASSERT_EQ(runAdmin(twice, {"print-file"}).status, 0);
+    EXPECT_EQ(readFile(once + "/virman.txt"), readFile(twice + "/virman.txt"));
+
+    EXPECT_EQ(runAdmin(once, {"demo", "pet"}).status, 2);
+}
+
+TEST_F(AdminTool, PrintFileWritesWhatTheModuleWrites) {
+    const std::string folder = initFolder();
+    ASSERT_EQ(runAdmin(folder, {"demo", "400"}).status, 0);
+
+    ToolRun all = runAdmin(folder, {"print-file"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::string whole = readFile(folder + "/virman.txt");
+    std::size_t records = 0;
+    for (std::size_t at = whole.find("\x1BM   \r\n"); at != std::string::npos;
+         at = whole.find("\x1BM   \r\n", at + 1))
+        ++records;
+    EXPECT_EQ(records, 400u);
+    EXPECT_EQ(whole, moduleOutput(folder, {std::string(store::kOrderListSql), {}}));
+
+    ToolRun filtered = runAdmin(folder, {"print-file", "--payer", "IĆ", "--to", "1,00"});
+    ASSERT_EQ(filtered.status, 0) << filtered.err;
+    orders::FilterTexts texts;
+    texts.payer = "IĆ";
+    texts.to = "1.00";
+    const std::string some = readFile(folder + "/virman.txt");
+    EXPECT_EQ(some, moduleOutput(folder, orders::filteredQuery(texts)));
+    EXPECT_FALSE(some.empty());
+    EXPECT_LT(some.size(), whole.size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3)
+        << "only talupex.fdb, libfbclient.so and virman.txt";
+}
+
+TEST_F(AdminTool, PrintFileFailureLeavesNoFileBehind) {
+    const std::string folder = initFolder();
+    ASSERT_EQ(runAdmin(folder, {"demo", "5"}).status, 0);
+    // A directory in the way fails for root too. (A file-size limit cannot stand in for
+    // a full disk here: the embedded engine's own lock files then fail with SIGBUS.)
+    fs::create_directory(folder + "/virman.txt");
+    ToolRun r = runAdmin(folder, {"print-file"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(folder + "/virman.txt"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(folder + "/virman.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3)
+        << "the temporary file is gone";
+}
+
+} // namespace
