@@ -3,6 +3,7 @@
 #include "db/Client.h"
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
+#include "report/ui/Presenters.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
     services.requestTermination = [] {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
+    report::ui::DialogPresenter preview;
+    report::ui::MessageBoxErrorSink reportErrors;
+    report::ui::ProgressWindow progress;
+    services.preview = &preview;
+    services.reportErrors = &reportErrors;
+    services.reportProgress = &progress;
     int rc = 0;
     {
         mainwindow::Tfmain fmain(services);

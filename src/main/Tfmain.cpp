@@ -7,6 +7,9 @@
 #include "orders/Filter.h"
 #include "platform/BatchCommand.h"
 #include "platform/Formats.h"
+#include "platform/Paths.h"
+#include "print/PrintFile.h"
+#include "print/TemplateSequence.h"
 #include "store/Bootstrap.h"
 #include "store/Schema.h"
 #include "widgets/DBEdit.h"
@@ -213,13 +216,20 @@ void Tfmain::Button4Click(QObject* /*sender*/) {
 
 void Tfmain::Button9Click(QObject* /*sender*/) { orders::duplicateOrder(ZQuery1); }
 
-void Tfmain::Button5Click(QObject* /*sender*/) { templateSequence("vir03b.lrf"); }
+void Tfmain::Button5Click(QObject* /*sender*/) {
+    print::writePrintFile(ZQuery1, platform::inCurrentDirectory(print::kPrintFileName));
+    templateSequence("vir03b.lrf");
+}
 
 void Tfmain::Button6Click(QObject* /*sender*/) { templateSequence("vir01.lrf"); }
 void Tfmain::Button7Click(QObject* /*sender*/) { templateSequence("vir03.lrf"); }
 void Tfmain::Button8Click(QObject* /*sender*/) { templateSequence("vir03z.lrf"); }
 
-void Tfmain::templateSequence(const char* /*templateName*/) {}
+void Tfmain::templateSequence(std::string_view templateName) {
+    print::runTemplateSequence(
+        frReport1, frDBDataSet1, templateName,
+        {*m_services.preview, *m_services.reportErrors, m_services.reportProgress});
+}
 
 void Tfmain::Panel1Click(QObject* /*sender*/) {}
 void Tfmain::Panel2Click(QObject* /*sender*/) {}

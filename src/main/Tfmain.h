@@ -6,6 +6,8 @@
 #include "db/Query.h"
 #include "main/Dialogs.h"
 #include "main/Scaling.h"
+#include "print/QueryDataSet.h"
+#include "report/Report.h"
 #include "store/ConnectionSettings.h"
 #include "widgets/DataSource.h"
 
@@ -38,6 +40,10 @@ struct Services {
     ScreenMetrics screen;
     // Ends the program once control is back in the message loop.
     std::function<void()> requestTermination;
+    // The report preview, the error box of report preparation and its progress window.
+    report::PreviewPresenter* preview = nullptr;
+    report::ErrorSink* reportErrors = nullptr;
+    report::ProgressSink* reportProgress = nullptr;
 };
 
 class Tfmain : public QWidget {
@@ -50,6 +56,10 @@ public:
     db::Connection ZConnection1;
     db::Query ZQuery1{ZConnection1};
     widgets::DataSource DataSource1;
+    // The report component (no template until a print button loads one) and its view of
+    // the order list.
+    report::Report frReport1;
+    print::QueryDataSet frDBDataSet1{ZQuery1, QStringLiteral("frDBDataSet1")};
 
     Panel *Panel1, *Panel2, *Panel3, *Panel4, *Panel5, *Panel6;
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
@@ -90,7 +100,7 @@ public:
 private:
     void bindMembers();
     void wireEvents();
-    void templateSequence(const char* templateName);
+    void templateSequence(std::string_view templateName);
     void showError(const std::exception& error);
 
     Services m_services;

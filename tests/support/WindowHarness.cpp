@@ -33,6 +33,17 @@ std::vector<QString> RecordingDialogs::texts(ShownDialog::Kind kind) const {
     return out;
 }
 
+QStringList RecordingPreview::lastTexts() const {
+    QStringList out;
+    if (shown.empty())
+        return out;
+    for (const report::PreparedPage& page : shown.back().pages)
+        for (const report::PreparedItem& item : page.items)
+            for (const report::TextLine& line : item.lines)
+                out << line.text;
+    return out;
+}
+
 WindowHarness::WindowHarness(WindowOptions options)
     : folder(options.schema), m_cwd(folder.path()) {
     dialogs.questionAnswers.assign(options.questionAnswers.begin(), options.questionAnswers.end());
@@ -47,6 +58,8 @@ void WindowHarness::createWindow(const mainwindow::ScreenMetrics& screen) {
     services.dialogs = &dialogs;
     services.screen = screen;
     services.requestTermination = [this] { ++terminationRequests; };
+    services.preview = &preview;
+    services.reportErrors = &reportErrors;
     window = std::make_unique<mainwindow::Tfmain>(services);
 }
 

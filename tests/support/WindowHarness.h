@@ -36,6 +36,25 @@ public:
     std::vector<QString> messages() const { return texts(ShownDialog::Message); }
 };
 
+// Stands in for the preview: keeps every report it was asked to show.
+class RecordingPreview : public report::PreviewPresenter {
+public:
+    std::vector<report::PreparedReport> shown;
+    void show(const report::PreparedReport& report) override { shown.push_back(report); }
+    // Every text line of every page of the last report shown, in page order.
+    QStringList lastTexts() const;
+};
+
+// Errors of report preparation land among the recorded dialogs as errors.
+class RecordingReportErrors : public report::ErrorSink {
+public:
+    explicit RecordingReportErrors(RecordingDialogs& dialogs) : m_dialogs(dialogs) {}
+    void showError(const QString& message) override { m_dialogs.error(message); }
+
+private:
+    RecordingDialogs& m_dialogs;
+};
+
 struct WindowOptions {
     Schema schema = Schema::Orders;
     mainwindow::ScreenMetrics screen{1024, 96, 96};
@@ -50,6 +69,8 @@ public:
 
     TempWorkingFolder folder;
     RecordingDialogs dialogs;
+    RecordingPreview preview;
+    RecordingReportErrors reportErrors{dialogs};
     int terminationRequests = 0;
     std::unique_ptr<mainwindow::Tfmain> window;
 

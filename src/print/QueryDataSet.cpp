@@ -1,0 +1,45 @@
+#include "print/QueryDataSet.h"
+
+#include "db/Query.h"
+
+namespace print {
+
+void QueryDataSet::openIfClosed() {
+    if (!m_query.isOpen())
+        m_query.open();
+}
+
+void QueryDataSet::first() { m_query.first(); }
+void QueryDataSet::next() { m_query.next(); }
+bool QueryDataSet::eof() const { return m_query.eof(); }
+
+QStringList QueryDataSet::columnNames() const {
+    QStringList names;
+    for (std::size_t i = 0; i < m_query.fieldCount(); ++i)
+        names << QString::fromStdString(m_query.field(i).name);
+    return names;
+}
+
+report::Value QueryDataSet::value(const QString& column) const {
+    db::Value v = m_query.value(m_query.fieldIndex(column.toStdString()));
+    return std::visit(
+        [](const auto& x) -> report::Value {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<T, std::string>)
+                return QString::fromUtf8(x.data(), static_cast<qsizetype>(x.size()));
+            else if constexpr (std::is_same_v<T, db::Time>) {
+                unsigned s = x.fractions / 10000;
+                return QString::asprintf("%02u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
+            } else if constexpr (std::is_same_v<T, db::Timestamp>) {
+                unsigned s = x.fractions / 10000;
+                return report::DateTime{x.date, static_cast<int>(s / 3600),
+                                        static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
+            } else
+                return x;
+        },
+        v);
+}
+
+} // namespace print

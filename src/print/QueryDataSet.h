@@ -1,0 +1,32 @@
+#pragma once
+// The report engine's view of the order list: every row from the first to the last, in
+// the list's order, all columns by name.
+
+#include "report/DataSet.h"
+
+namespace db {
+class Query;
+}
+
+namespace print {
+
+class QueryDataSet : public report::DataSet {
+public:
+    // `name` is how templates may qualify the fields ([frDBDataSet1."PL_OPIS"]).
+    QueryDataSet(db::Query& query, QString name) : m_query(query), m_name(std::move(name)) {}
+
+    QStringList names() const override { return {m_name}; }
+    // Opens a closed list and leaves it open afterwards.
+    void openIfClosed() override;
+    void first() override;
+    void next() override;
+    bool eof() const override;
+    QStringList columnNames() const override;
+    report::Value value(const QString& column) const override;
+
+private:
+    db::Query& m_query;
+    QString m_name;
+};
+
+} // namespace print

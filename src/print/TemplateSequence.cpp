@@ -1,0 +1,20 @@
+#include "print/TemplateSequence.h"
+
+#include "platform/Paths.h"
+
+#include <filesystem>
+
+namespace print {
+
+void runTemplateSequence(report::Report& report, report::DataSet& data,
+                         std::string_view templateName, const ReportOutput& output) {
+    const std::string path = platform::inCurrentDirectory(templateName);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+        report.loadFromFile(QString::fromStdString(path));
+    report::PrepareOptions options;
+    options.progress = output.progress;
+    report.show(data, output.preview, output.errors, options);
+}
+
+} // namespace print
