@@ -17,9 +17,30 @@ constexpr std::string_view kMargin = "   ";
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-void writeLine(FileWriter& out, std::string_view line) {
-    out.write(line);
-    out.write(kLineEnd);
+// The value in a slot of exactly 40 bytes: filled up with spaces, or cut.
+void appendSlot(std::string& line, std::string_view value) {
+    // Our choice for a letter that straddles byte 40: keep whole letters only and fill the
+    // rest with spaces, so the file stays valid UTF-8 for every tool that reads it.
+    std::size_t cut = std::min(value.size(), kSlotBytes);
+    if (cut < value.size())
+        while (cut > 0 && isContinuationByte(value[cut]))
+            --cut;
+    line.append(value.substr(0, cut));
+    line.append(kSlotBytes - cut, ' ');
+}
+
+// Removes every CR and LF byte from `text` from position `from` on.
+void removeLineBreaks(std::string& text, std::size_t from) {
+    auto begin = text.begin() + static_cast<std::ptrdiff_t>(from);
+    text.erase(std::remove_if(begin, text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+               text.end());
+}
+
+void endLine(std::string& record) { record.append(kLineEnd); }
+
+void blankLine(std::string& record) {
+    record.append(kMargin);
+    endLine(record);
 }
 
 } // namespace
@@ -28,27 +49,6 @@ std::string replicate(std::string_view text, std::int32_t count) {
     std::string result;
     for (std::int32_t i = 1; i <= count; ++i)
         result += text;
-    return result;
-}
-
-std::string slot40(std::string_view value) {
-    // Our choice for a letter that straddles byte 40: keep whole letters only and fill the
-    // rest with spaces, so the file stays valid UTF-8 for every tool that reads it.
-    std::size_t cut = std::min(value.size(), kSlotBytes);
-    if (cut < value.size() && isContinuationByte(value[cut]))
-        while (cut > 0 && isContinuationByte(value[cut]))
-            --cut;
-    std::string slot(value.substr(0, cut));
-    slot.resize(kSlotBytes, ' ');
-    return slot;
-}
-
-std::string withoutLineBreaks(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n')
-            result.push_back(c);
     return result;
 }
 
@@ -87,35 +87,63 @@ PrintColumns::PrintColumns(const db::Query& list)
       place(list.fieldIndex("mestodat")), valueDate(list.fieldIndex("datum")) {}
 
 void virout(const db::Query& list, const PrintColumns& c, FileWriter& out) {
-    // Line breaks are removed after the slot is cut, so a break inside the first 40 bytes
-    // shortens the line instead of letting more of the name in.
-    writeLine(out, "\x1BM   ");
-    writeLine(out, " ");
-    std::string line = std::string(kMargin) + slot40(list.text(c.payer)) + replicate(" ", 10) +
-                       std::string(kMargin) + list.text(c.paymentCode) + "    " +
-                       list.text(c.currency);
-    line = withoutLineBreaks(line) + replicate(" ", 8) + "=" + amountText(list.value(c.amount));
-    writeLine(out, line);
-    writeLine(out, kMargin);
-    writeLine(out, kMargin);
-    writeLine(out, std::string(kMargin) + replicate(" ", 60) + list.text(c.payerAccount));
-    writeLine(out, kMargin);
-    writeLine(out, withoutLineBreaks(std::string(kMargin) + slot40(list.text(c.purpose))));
-    writeLine(out, std::string(kMargin) + replicate(" ", 53) + list.text(c.payerModel) + "     " +
-                       list.text(c.payerReference));
-    writeLine(out, kMargin);
-    writeLine(out, kMargin);
-    writeLine(out, std::string(kMargin) + replicate(" ", 60) + list.text(c.payeeAccount));
-    writeLine(out, withoutLineBreaks(std::string(kMargin) + slot40(list.text(c.payee))));
-    writeLine(out, kMargin);
-    writeLine(out, std::string(kMargin) + replicate(" ", 53) + list.text(c.payeeModel) + "     " +
-                       list.text(c.payeeReference));
-    writeLine(out, kMargin);
-    writeLine(out, kMargin);
-    writeLine(out, replicate(" ", 18) + slot40(list.text(c.place)) +
-                       dateText(list.value(c.valueDate)));
+    static const std::string k60 = replicate(" ", 60), k53 = replicate(" ", 53),
+                             k18 = replicate(" ", 18), k10 = replicate(" ", 10),
+                             k8 = replicate(" ", 8);
+    // The record is built whole and handed to the buffered writer in one piece; the
+    // bytes are the same as writing it line by line.
+    std::string r;
+    r.reserve(1024);
+    r.append("\x1BM   ");
+    endLine(r);
+    r.append(" ");
+    endLine(r);
+    // Line 3: breaks go from everything before the amount, after the slot is cut, so a
+    // break inside the first 40 bytes shortens the line instead of letting more in.
+    std::size_t line = r.size();
+    r.append(kMargin);
+    appendSlot(r, list.text(c.payer));
+    r.append(k10).append(kMargin).append(list.text(c.paymentCode)).append("    ");
+    r.append(list.text(c.currency));
+    removeLineBreaks(r, line);
+    r.append(k8).append("=").append(amountText(list.value(c.amount)));
+    endLine(r);
+    blankLine(r);
+    blankLine(r);
+    r.append(kMargin).append(k60).append(list.text(c.payerAccount));
+    endLine(r);
+    blankLine(r);
+    line = r.size();
+    r.append(kMargin);
+    appendSlot(r, list.text(c.purpose));
+    removeLineBreaks(r, line);
+    endLine(r);
+    r.append(kMargin).append(k53).append(list.text(c.payerModel)).append("     ");
+    r.append(list.text(c.payerReference));
+    endLine(r);
+    blankLine(r);
+    blankLine(r);
+    r.append(kMargin).append(k60).append(list.text(c.payeeAccount));
+    endLine(r);
+    line = r.size();
+    r.append(kMargin);
+    appendSlot(r, list.text(c.payee));
+    removeLineBreaks(r, line);
+    endLine(r);
+    blankLine(r);
+    r.append(kMargin).append(k53).append(list.text(c.payeeModel)).append("     ");
+    r.append(list.text(c.payeeReference));
+    endLine(r);
+    blankLine(r);
+    blankLine(r);
+    // Line 18 keeps any break in the place text.
+    r.append(k18);
+    appendSlot(r, list.text(c.place));
+    r.append(dateText(list.value(c.valueDate)));
+    endLine(r);
     for (int i = 0; i < 6; ++i)
-        writeLine(out, kMargin);
+        blankLine(r);
+    out.write(r);
 }
 
 } // namespace print

@@ -20,10 +20,6 @@ class FileWriter;
 // `text` repeated `count` times; empty for a count of zero or less.
 std::string replicate(std::string_view text, std::int32_t count);
 
-// The value in a slot of exactly 40 bytes: filled up with spaces, or cut.
-std::string slot40(std::string_view value);
-// `text` without any CR or LF byte.
-std::string withoutLineBreaks(std::string_view text);
 // "###,###,##0.00" under the process-wide formats, spaces removed; exact.
 std::string amountText(db::Decimal amount);
 // The amount column of a row as the print file shows it (also from an integer or a text).

@@ -1,0 +1,177 @@
+// How long writing the print file takes for a whole order list, next to its two floors:
+// reading the same rows without writing, and writing the same bytes in one plain write.
+//
+//   bench_print_file FOLDER          a working folder with orders (talupex.fdb there)
+//   bench_print_file --orders N      prepares a scratch folder with N sample orders
+//   [--runs K]                       runs per figure (default 5); medians are printed
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "platform/Formats.h"
+#include "print/PrintFile.h"
+#include "print/PrintRecord.h"
+#include "store/ConnectionSettings.h"
+#include "store/Schema.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void runAdmin(const std::string& folder, std::vector<std::string> args) {
+    args.insert(args.begin(), TALUPEX_ADMIN);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) == 0)
+            ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        throw std::runtime_error("talupex-admin " + args[1] + " failed");
+}
+
+double medianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void openList(db::Query& list) {
+    list.close();
+    list.clearSql();
+    list.addSql(store::kOrderListSql);
+    list.open();
+}
+
+std::size_t readRows(db::Query& list) {
+    openList(list);
+    std::size_t rows = 0, bytes = 0;
+    list.first();
+    if (list.eof())
+        return 0;
+    const print::PrintColumns c(list);
+    for (; !list.eof(); list.next(), ++rows) {
+        for (std::size_t column : {c.payer, c.payerAccount, c.payerModel, c.payerReference,
+                                   c.paymentCode, c.currency, c.payee, c.payeeAccount,
+                                   c.payeeModel, c.payeeReference, c.purpose, c.place})
+            bytes += list.text(column).size();
+        bytes += print::amountText(list.value(c.amount)).size();
+        bytes += print::dateText(list.value(c.valueDate)).size();
+    }
+    return rows + (bytes == 0 ? 1 : 0); // keeps the reads from being optimised away
+}
+
+void writeAtOnce(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + path);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        throw std::runtime_error("cannot close " + path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) try {
+    std::string folder;
+    long orders = 0;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--orders" && i + 1 < argc)
+            orders = std::stol(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::stoi(argv[++i]));
+        else
+            folder = a;
+    }
+    bool scratch = folder.empty();
+    if (scratch) {
+        if (orders <= 0)
+            orders = 100000;
+        std::string pattern = (fs::temp_directory_path() / "talupex-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a scratch folder");
+        folder = pattern;
+        std::cout << "preparing " << orders << " orders in " << folder << " ..." << std::endl;
+        runAdmin(folder, {"init"});
+        runAdmin(folder, {"demo", std::to_string(orders)});
+    }
+    fs::current_path(folder);
+
+    auto& f = platform::formatSettings();
+    f.decimalSeparator = '.';
+    f.thousandSeparator = ',';
+    f.dateSeparator = '.';
+    f.shortDateFormat = "dd.mm.yyyy";
+
+    const std::string out = (fs::path(folder) / "virman-bench.txt").string();
+    std::size_t records = 0, rows = 0;
+    double printMs = 0, readMs = 0, plainMs = 0;
+    std::string bytes;
+    {
+        db::Connection connection;
+        store::ConfigureConnection(connection, store::loadConnectionSettings());
+        connection.connect();
+        db::Query list(connection);
+        printMs = medianMs(runs, [&] {
+            openList(list);
+            records = print::writePrintFile(list, out);
+        });
+        readMs = medianMs(runs, [&] { rows = readRows(list); });
+        std::ifstream in(out, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        plainMs = medianMs(runs, [&] { writeAtOnce(out, bytes); });
+    }
+    fs::remove(out);
+    if (scratch)
+        fs::remove_all(folder);
+
+    const double mb = static_cast<double>(bytes.size()) / 1e6;
+    std::printf("orders %zu (rows read %zu), print file %.1f MB, median of %d runs\n", records,
+                rows, mb, runs);
+    std::printf("  print file (list walk + records + write)  %9.1f ms  %7.2f us/order  %7.1f MB/s\n",
+                printMs, records ? 1000.0 * printMs / static_cast<double>(records) : 0.0,
+                mb / (printMs / 1000.0));
+    std::printf("  rows alone (list walk + the 14 values)    %9.1f ms  %7.2f us/order\n", readMs,
+                rows ? 1000.0 * readMs / static_cast<double>(rows) : 0.0);
+    std::printf("  same bytes, one plain write              %9.1f ms  %7.1f MB/s\n", plainMs,
+                mb / (plainMs / 1000.0));
+    return 0;
+} catch (const std::exception& e) {
+    std::cerr << "bench_print_file: " << e.what() << '\n';
+    return 1;
+}
