@@ -1,0 +1,109 @@
+#include "WindowHarness.h"
+
+#include "LrfBuilder.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using report::test::LrfBuilder;
+using testsupport::WindowHarness;
+
+namespace {
+
+// A template whose title says which file it came from, with one line per order.
+QByteArray templateNamed(const QString& title) {
+    return LrfBuilder()
+        .band(QStringLiteral("Title"), QStringLiteral("btReportTitle"), 0, 40)
+        .memo(QStringLiteral("Name"), 0, 0, 300, 20, title)
+        .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 60, 20, 0,
+              QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"))
+        .memo(QStringLiteral("Payer"), 0, 60, 300, 20, QStringLiteral("[PL_OPIS]"))
+        .bytes();
+}
+
+void put(const WindowHarness& h, const char* name, const QByteArray& bytes) {
+    std::ofstream(h.folder.file(name), std::ios::binary).write(bytes.data(), bytes.size());
+}
+
+void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+} // namespace
+
+TEST(PrintButtons, MissingTemplateRightAfterStartShowsNothing) {
+    WindowHarness h;
+    for (QPushButton* b : {h.w().Button6, h.w().Button7, h.w().Button8})
+        click(b);
+    EXPECT_TRUE(h.preview.shown.empty());
+    EXPECT_TRUE(h.dialogs.shown.empty());
+}
+
+TEST(PrintButtons, MissingTemplateKeepsTheOneLoadedLast) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("pl_opis", "'Jovan Jović'");
+    h.createWindow();
+    put(h, "vir01.lrf", templateNamed(QStringLiteral("uplata")));
+    std::filesystem::create_directory(h.folder.file("vir03z.lrf"));
+    click(h.w().Button6);
+    click(h.w().Button7);
+    click(h.w().Button8);
+    ASSERT_EQ(h.preview.shown.size(), 3u);
+    EXPECT_EQ(h.preview.lastTexts(), (QStringList{QStringLiteral("uplata"), QStringLiteral("Jovan Jović")}));
+    EXPECT_TRUE(h.dialogs.shown.empty());
+}
+
+TEST(PrintButtons, ReportHoldsExactlyTheFilteredOrdersInListOrder) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("sifkom, pl_opis", "'2', 'Beta d.o.o.'");
+    h.folder.insertOrder("sifkom, pl_opis", "'1', 'Alfa d.o.o.'");
+    h.folder.insertOrder("sifkom, pl_opis", "'3', 'Gama'");
+    h.createWindow();
+    put(h, "vir03.lrf", templateNamed(QStringLiteral("prenos")));
+    h.w().Edit3->setText(QStringLiteral("d.o.o."));
+    click(h.w().Button7);
+    ASSERT_EQ(h.preview.shown.size(), 1u);
+    EXPECT_EQ(h.preview.lastTexts(),
+              (QStringList{QStringLiteral("prenos"), QStringLiteral("Alfa d.o.o."),
+                           QStringLiteral("Beta d.o.o.")}));
+}
+
+TEST(PrintButtons, BrokenTemplateShowsTheEngineErrorAndNoPreview) {
+    WindowHarness h;
+    put(h, "vir01.lrf", "<?xml version=\"1.0\"?><CONFIG><LazReport><Pages/></LazReport></CONFIG>");
+    click(h.w().Button6);
+    EXPECT_TRUE(h.preview.shown.empty());
+    EXPECT_EQ(h.dialogs.errors(),
+              (std::vector<QString>{QStringLiteral("Error while loading report: Invalid report format")}));
+}
+
+TEST(PrintButtons, FormFillingWritesThePrintFileThenRunsItsTemplate) {
+    WindowHarness h;
+    std::ofstream(h.folder.file("virman.txt")) << "old content";
+    click(h.w().Button5);
+    EXPECT_EQ(std::filesystem::file_size(h.folder.file("virman.txt")), 0u);
+    EXPECT_TRUE(h.preview.shown.empty()) << "no template yet: nothing to show";
+    EXPECT_TRUE(h.dialogs.shown.empty());
+
+    h.folder.insertOrder("pl_opis", "'Milica'");
+    click(h.w().Button4);
+    put(h, "vir03b.lrf", templateNamed(QStringLiteral("na obrazac")));
+    click(h.w().Button5);
+    std::ifstream in(h.folder.file("virman.txt"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 7), "\x1bM   \r\n");
+    EXPECT_NE(bytes.find("   Milica"), std::string::npos);
+    ASSERT_EQ(h.preview.shown.size(), 1u);
+    EXPECT_EQ(h.preview.lastTexts(), (QStringList{QStringLiteral("na obrazac"), QStringLiteral("Milica")}));
+
+    // A print file that cannot be created stops the command before the template runs.
+    std::filesystem::remove(h.folder.file("virman.txt"));
+    std::filesystem::create_directory(h.folder.file("virman.txt"));
+    click(h.w().Button5);
+    EXPECT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_EQ(h.preview.shown.size(), 1u);
+}
