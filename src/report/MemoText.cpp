@@ -2,8 +2,15 @@
 
 #include "ReportError.h"
 
+#include <QRegularExpression>
+
 namespace report {
 namespace {
+
+const QRegularExpression& lineBreaks() {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return breaks;
+}
 
 // Index of the ']' matching the '[' at `open`, skipping quoted text; -1 if none.
 qsizetype matchingBracket(const QString& s, qsizetype open) {
@@ -100,7 +107,12 @@ QStringList expandMemo(const std::vector<CompiledLine>& lines, expr::Context& co
             const Value v = expr::evaluate(*seg.expr, context);
             text += formatValue(v, seg.format.value_or(memoFormat), hideZeros);
         }
-        out << text;
+        // A value may hold line breaks (a name above its address): each part is a line of
+        // its own, as if the memo had stored it so.
+        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+            out << text.split(lineBreaks());
+        else
+            out << text;
     }
     return out;
 }

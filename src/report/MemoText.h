@@ -22,7 +22,8 @@ using CompiledLine = std::vector<TextSegment>;
 std::vector<CompiledLine> compileMemo(const QStringList& lines);
 
 /// Expands compiled lines: each expression is evaluated and rendered with its inline
-/// format, or with the memo's format when it has none.
+/// format, or with the memo's format when it has none. Line breaks inside a value
+/// split the line there.
 QStringList expandMemo(const std::vector<CompiledLine>& lines, expr::Context& context,
                        const DisplayFormat& memoFormat, bool hideZeros);
 

@@ -14,6 +14,10 @@ std::span<const Command> commands() {
         Command{"print-file",
                 "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
                 "upisuje virman.txt za listu naloga (po želji filtriranu)", runPrintFile},
+        Command{"report",
+                "ŠABLON IZLAZ.pdf [--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] "
+                "[--to DO]",
+                "štampa listu naloga (po želji filtriranu) kroz šablon u PDF", runReport},
     };
     return table;
 }

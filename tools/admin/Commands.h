@@ -23,6 +23,7 @@ std::span<const Command> commands();
 int runInit(Args args);
 int runDemo(Args args);
 int runPrintFile(Args args);
+int runReport(Args args);
 
 // A mistake in the command line: main shows it with the command's usage.
 struct UsageError {

@@ -1,0 +1,48 @@
+#include "OrderList.h"
+
+#include "db/Query.h"
+#include "store/Schema.h"
+
+#include <string>
+
+namespace admin {
+
+std::optional<orders::FilterTexts> parseFilterOptions(Args args) {
+    std::optional<orders::FilterTexts> texts;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size())
+            throw UsageError{"opcija " + option + " traži vrednost"};
+        if (!texts)
+            texts.emplace();
+        const std::string& value = args[i + 1];
+        if (option == "--payer")
+            texts->payer = value;
+        else if (option == "--purpose")
+            texts->purpose = value;
+        else if (option == "--payee")
+            texts->payee = value;
+        else if (option == "--from")
+            texts->from = value;
+        else if (option == "--to")
+            texts->to = value;
+        else
+            throw UsageError{"nepoznata opcija " + option};
+    }
+    if (texts) {
+        texts->from = orders::strtobroj(texts->from);
+        texts->to = orders::strtobroj(texts->to);
+    }
+    return texts;
+}
+
+void openOrderList(db::Query& list, const std::optional<orders::FilterTexts>& filter) {
+    if (filter) {
+        orders::applyListQuery(list, orders::filteredQuery(*filter));
+    } else {
+        list.addSql(store::kOrderListSql);
+        list.open();
+    }
+}
+
+} // namespace admin

@@ -1,0 +1,82 @@
+// report TEMPLATE OUT.pdf [filter options]: the order list through a report template into a
+// PDF, the pages the window's print buttons would show in the preview.
+#include "Commands.h"
+#include "OrderList.h"
+#include "WorkingFolder.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "print/QueryDataSet.h"
+#include "report/Pdf.h"
+#include "report/Preparer.h"
+#include "report/ReportError.h"
+#include "report/TemplateReader.h"
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+namespace admin {
+
+namespace {
+
+std::runtime_error failure(const std::string& what, const report::ReportError& e) {
+    return std::runtime_error(what + ": " + e.message().toStdString());
+}
+
+} // namespace
+
+int runReport(Args args) {
+    if (args.size() < 2)
+        throw UsageError{"navedite šablon i PDF datoteku koju treba upisati"};
+    const std::string templatePath = args[0];
+    const std::string pdfPath = args[1];
+    const std::optional<orders::FilterTexts> filter = parseFilterOptions(args.subspan(2));
+    if (!std::filesystem::is_regular_file(templatePath))
+        throw std::runtime_error("Šablon " + templatePath + " ne postoji.");
+
+    // Text layout and PDF output need Qt's fonts, hence an application; no window opens.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "talupex-admin";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    report::Template layout;
+    try {
+        layout = report::loadTemplate(QString::fromStdString(templatePath));
+    } catch (const report::ReportError& e) {
+        throw failure("Šablon " + templatePath + " se ne može učitati", e);
+    }
+
+    db::Connection connection;
+    connectWorkingFolder(connection);
+    db::Query list(connection);
+    openOrderList(list, filter);
+    if (list.isEmpty())
+        throw std::runtime_error("Lista naloga je prazna" +
+                                 std::string(filter ? " za zadati filter" : "") +
+                                 "; PDF nije upisan.");
+    print::QueryDataSet data(list, QStringLiteral("frDBDataSet1"));
+
+    report::PreparedReport prepared;
+    try {
+        prepared = report::prepare(layout, &data);
+    } catch (const report::ReportError& e) {
+        throw failure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
+    }
+    if (prepared.pages.empty())
+        throw std::runtime_error("Šablon " + templatePath +
+                                 " nije dao nijednu stranu; "
+                                 "PDF nije upisan.");
+    try {
+        report::writePdf(prepared, QString::fromStdString(pdfPath));
+    } catch (const report::ReportError& e) {
+        throw failure("PDF " + pdfPath + " se ne može upisati", e);
+    }
+    std::cout << "U " << pdfPath << " upisano strana: " << prepared.pages.size() << ".\n";
+    return 0;
+}
+
+} // namespace admin
