@@ -22,6 +22,9 @@ from xml.sax.saxutils import quoteattr
 # Moves every value of vir03b.lrf by (right, down) mm: calibration for one printer and stock.
 STOCK_SHIFT_MM = (0.0, 0.0)
 
+# Page printers leave the outer 4-5 mm of a sheet blank, so nothing sits within 4 mm of a
+# form's top or bottom edge (the first and last forms touch the sheet's edges).
+#
 # Kinds of rows:
 #   box    framed box; label just above it; value inside
 #   line   signature or date line along y; label just below it; value just above it
@@ -31,32 +34,32 @@ STOCK_SHIFT_MM = (0.0, 0.0)
 #
 # kind     x      y     w     h     label                                  value
 UPLATA = [
-    ("text",  110.0,  2.5, 94.0,  6.0, "NALOG ZA UPLATU",                      "title"),
+    ("text",  110.0,  4.0, 94.0,  5.0, "NALOG ZA UPLATU",                      "title"),
     ("box",     5.0,  9.0, 95.0, 13.0, "platilac",                             "[PL_OPIS]"),
     ("box",     5.0, 29.0, 95.0, 13.0, "svrha uplate",                         "[SV_OPIS]"),
     ("box",     5.0, 49.0, 95.0, 13.0, "primalac",                             "[PR_OPIS]"),
-    ("line",    5.0, 75.0, 62.0,  0.0, "potpis platioca",                      None),
-    ("line",    5.0, 88.0, 62.0,  0.0, "mesto i datum prijema",                "[MESTODAT]"),
-    ("vline", 105.0,  9.0,  0.0, 83.0, None,                                   None),
+    ("line",    5.0, 73.0, 62.0,  0.0, "potpis platioca",                      None),
+    ("line",    5.0, 86.0, 62.0,  0.0, "mesto i datum prijema",                "[MESTODAT]"),
+    ("vline", 105.0,  9.0,  0.0, 81.0, None,                                   None),
     ("box",   110.0, 13.5, 20.0,  7.0, "šifra plaćanja",                       "[SIFPL]"),
     ("box",   133.0, 13.5, 14.0,  7.0, "valuta",                               "[VALUTA]"),
     ("box",   150.0, 13.5, 54.0,  7.0, "iznos",                                "=[IZNOS #N#,##0.00]"),
     ("box",   110.0, 30.5, 94.0,  7.0, "račun primaoca",                       "[PR_TR]"),
     ("box",   110.0, 47.5, 12.0,  7.0, "model i poziv na broj (odobrenje)",    "[PR_PNB21]"),
     ("box",   125.0, 47.5, 79.0,  7.0, None,                                   "[PR_PNB22]"),
-    ("mark",  198.0, 82.0,  6.0,  6.0, "hitno",                                None),
-    ("line",  110.0, 88.0, 45.0,  0.0, "datum izvršenja",                      "[DATUM #Ddd.mm.yyyy]"),
-    ("text",    5.0, 93.5, 60.0,  4.0, "Obrazac br. 1",                        "form"),
+    ("mark",  198.0, 80.0,  6.0,  6.0, "hitno",                                None),
+    ("line",  110.0, 86.0, 45.0,  0.0, "datum izvršenja",                      "[DATUM #Ddd.mm.yyyy]"),
+    ("text",    5.0, 91.0, 60.0,  3.5, "Obrazac br. 1",                        "form"),
 ]
 
 PRENOS = [
-    ("text",  110.0,  2.5, 94.0,  6.0, "NALOG ZA PRENOS",                      "title"),
+    ("text",  110.0,  4.0, 94.0,  5.0, "NALOG ZA PRENOS",                      "title"),
     ("box",     5.0,  9.0, 95.0, 13.0, "platilac",                             "[PL_OPIS]"),
     ("box",     5.0, 29.0, 95.0, 13.0, "svrha plaćanja",                       "[SV_OPIS]"),
     ("box",     5.0, 49.0, 95.0, 13.0, "primalac",                             "[PR_OPIS]"),
-    ("line",    5.0, 75.0, 62.0,  0.0, "pečat i potpis platioca",              None),
-    ("line",    5.0, 88.0, 62.0,  0.0, "mesto i datum prijema",                "[MESTODAT]"),
-    ("vline", 105.0,  9.0,  0.0, 83.0, None,                                   None),
+    ("line",    5.0, 73.0, 62.0,  0.0, "pečat i potpis platioca",              None),
+    ("line",    5.0, 86.0, 62.0,  0.0, "mesto i datum prijema",                "[MESTODAT]"),
+    ("vline", 105.0,  9.0,  0.0, 81.0, None,                                   None),
     ("box",   110.0, 13.5, 20.0,  7.0, "šifra plaćanja",                       "[SIFPL]"),
     ("box",   133.0, 13.5, 14.0,  7.0, "valuta",                               "[VALUTA]"),
     ("box",   150.0, 13.5, 54.0,  7.0, "iznos",                                "=[IZNOS #N#,##0.00]"),
@@ -66,9 +69,9 @@ PRENOS = [
     ("box",   110.0, 54.0, 94.0,  7.0, "račun primaoca",                       "[PR_TR]"),
     ("box",   110.0, 67.5, 12.0,  7.0, "model i poziv na broj (odobrenje)",    "[PR_PNB21]"),
     ("box",   125.0, 67.5, 79.0,  7.0, None,                                   "[PR_PNB22]"),
-    ("mark",  198.0, 82.0,  6.0,  6.0, "hitno",                                None),
-    ("line",  110.0, 88.0, 45.0,  0.0, "datum izvršenja",                      "[DATUM #Ddd.mm.yyyy]"),
-    ("text",    5.0, 93.5, 60.0,  4.0, "Obrazac br. 3",                        "form"),
+    ("mark",  198.0, 80.0,  6.0,  6.0, "hitno",                                None),
+    ("line",  110.0, 86.0, 45.0,  0.0, "datum izvršenja",                      "[DATUM #Ddd.mm.yyyy]"),
+    ("text",    5.0, 91.0, 60.0,  3.5, "Obrazac br. 3",                        "form"),
 ]
 
 FONT = "Arial"
