@@ -353,12 +353,6 @@ bool Query::moveTo(std::size_t row) {
     checkActive("move");
     if (m_current && *m_current == row && m_state == QueryState::Browse)
         return true;
-    // Leaving a blank new row drops it, and the rows after it move up by one.
-    if (m_state == QueryState::Insert && m_current && row > *m_current) {
-        notify([](QueryListener& l) { l.updateRecord(); });
-        if (!m_modified)
-            --row;
-    }
     checkBrowseMode();
     while (row >= m_rows->size() && fetchMore(kFetchBatch) > 0) {
     }

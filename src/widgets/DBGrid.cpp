@@ -40,11 +40,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new QueryTableMode
     setPalette(look);
 
     // A reopened query resets the model, which would forget widths and column order.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_headerState = horizontalHeader()->saveState(); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_resetting = true;
+        m_headerState = horizontalHeader()->saveState();
+    });
     // The current cell is placed when the query reports its current row, not here: that
     // would fetch rows while the reset is still being announced.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_resetting = false;
         if (!m_headerState.isEmpty())
             horizontalHeader()->restoreState(m_headerState);
     });
@@ -109,6 +112,11 @@ bool DBGrid::guarded(const std::function<void(db::Query&)>& action) {
 void DBGrid::followQuery() {
     if (m_following || m_moving)
         return;
+    if (m_resetting) {
+        // Still inside the reset's announcement: fetching rows now would nest a change.
+        QMetaObject::invokeMethod(this, &DBGrid::followQuery, Qt::QueuedConnection);
+        return;
+    }
     m_model->syncRows();
     const db::Query* query = openQuery();
     const auto row = query ? query->currentRow() : std::nullopt;
