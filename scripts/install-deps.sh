@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages TALUPEX needs to build, run and test. Idempotent.
+#   --server   also the Firebird server, for the test run against a real server
 set -euo pipefail
 
 packages=(
@@ -7,8 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev libgmock-dev googletest
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth fonts-liberation2
 )
+if [ "${1:-}" = "--server" ]; then
+  packages+=(firebird3.0-server)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

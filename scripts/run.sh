@@ -9,7 +9,7 @@ folder="${1:-$here/work}"
 "$here/scripts/build.sh"
 build="${TALUPEX_BUILD_DIR:-$here/build}"
 if [ ! -e "$folder/talupex.fdb" ]; then
-  "$build/tools/talupex-admin" init "$folder"
+  "$build/tools/admin/talupex-admin" init "$folder"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "TALUPEX je program sa prozorom, a ovde nema ekrana (DISPLAY nije postavljen)." >&2

@@ -211,6 +211,10 @@ void applyLook(const ControlSpec& s, QWidget* w) {
 void buildLayout(QWidget* window, widgets::DataSource* source) {
     const WindowSpec& ws = windowSpec();
     window->setWindowTitle(utf8(ws.caption));
+    // The desktop's usual 9-point interface font: Arial's metrics at 12 pixels.
+    QFont base(QStringLiteral("Liberation Sans"));
+    base.setPixelSize(12);
+    window->setFont(base);
     window->move(ws.left, ws.top);
     window->resize(ws.width, ws.height);
     QPalette pal = window->palette();
@@ -224,8 +228,11 @@ void buildLayout(QWidget* window, widgets::DataSource* source) {
         QWidget* w = create(s, parent, source);
         w->setObjectName(utf8(s.name));
         w->setProperty(kControlProperty, true);
-        w->setGeometry(s.left, s.top, s.width, s.height);
         applyLook(s, w);
+        w->setGeometry(s.left, s.top, s.width, s.height);
+        // A label is as large as its caption: never cut it where this font is wider.
+        if (s.kind == K::Label)
+            w->resize(w->size().expandedTo(w->sizeHint()));
         if (!s.visible)
             w->setVisible(false);
         byName.emplace(s.name, w);
