@@ -215,22 +215,7 @@ void Query::execute() {
     close();
     if (!m_connection.connected())
         m_connection.connect();
-    auto& conn = m_connection.impl();
-    Client& client = conn.requireClient();
-    detail::Status st(client);
-    detail::TransactionGuard tra(client, conn.startWrite(st));
-    std::string text = sql();
-    IStatement* stmt = conn.prepare(st, tra.get(), text);
-    struct Free {
-        IStatement* s;
-        ~Free() { s->release(); }
-    } freeStmt{stmt};
-    std::vector<unsigned char> input;
-    detail::Layout inLayout = detail::inputMessage(st, stmt, m_params, input);
-    stmt->execute(&st, tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
-                  nullptr, nullptr);
-    st.check();
-    tra.commit(st);
+    runWrite(sql(), m_params, nullptr);
 }
 
 std::size_t Query::fetchMore(std::size_t n) {
@@ -444,23 +429,16 @@ void Query::edit() {
 void Query::append() {
     checkActive("append");
     checkBrowseMode();
-    std::size_t at = m_rows->size();
-    std::vector<Value> blank(m_fields.size());
-    m_rows->insert(at, blank);
-    m_editBuffer = blank;
-    m_changed.assign(m_fields.size(), false);
-    m_modified = false;
-    m_state = QueryState::Insert;
-    m_eof = m_bof = false;
-    notify([at](QueryListener& l) { l.rowInserted(at); });
-    notify([](QueryListener& l) { l.stateChanged(); });
-    setCurrent(at);
+    startNewRow(m_rows->size());
 }
 
 void Query::insert() {
     checkActive("insert");
     checkBrowseMode();
-    std::size_t at = m_current.value_or(0);
+    startNewRow(m_current.value_or(0));
+}
+
+void Query::startNewRow(std::size_t at) {
     std::vector<Value> blank(m_fields.size());
     m_rows->insert(at, blank);
     m_editBuffer = blank;
@@ -540,23 +518,10 @@ void Query::post() {
         throw DatabaseError("Nije moguće sačuvati: lista nije u stanju izmene ili unosa.");
 }
 
-void Query::postInsert() {
-    loadEditingInfo();
+std::uint64_t Query::runWrite(const std::string& text, const std::vector<Value>& params,
+                             std::vector<Value>* returned) {
     auto& conn = m_connection.impl();
     Client& client = conn.requireClient();
-    std::string columns, marks, returning;
-    std::vector<Value> params;
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        returning += (i ? "," : "") + quoted(m_fields[i].name);
-        if (!m_changed[i])
-            continue;
-        columns += (params.empty() ? "" : ",") + quoted(m_fields[i].name);
-        marks += params.empty() ? "?" : ",?";
-        params.push_back(m_editBuffer[i]);
-    }
-    std::string text = "INSERT INTO " + quoted(m_table) +
-                       (params.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
-                       " RETURNING " + returning;
     detail::Status st(client);
     detail::TransactionGuard tra(client, conn.startWrite(st));
     IStatement* stmt = conn.prepare(st, tra.get(), text);
@@ -568,16 +533,47 @@ void Query::postInsert() {
     } giveBack{conn, text, stmt};
     std::vector<unsigned char> input;
     detail::Layout inLayout = detail::inputMessage(st, stmt, params, input);
-    detail::Layout outLayout = detail::outputLayout(st, stmt);
-    std::vector<unsigned char> output(outLayout.length(), 0);
+    detail::Layout outLayout;
+    std::vector<unsigned char> output;
+    if (returned) {
+        outLayout = detail::outputLayout(st, stmt);
+        output.assign(outLayout.length(), 0);
+    }
     stmt->execute(&st, tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
-                  outLayout.metadata(), output.data());
+                  returned ? outLayout.metadata() : nullptr, returned ? output.data() : nullptr);
     st.check();
-    std::vector<Value> stored(m_fields.size());
-    auto readBlob = [&conn, &tra](const ISC_QUAD& id) { return conn.readBlob(tra.get(), id); };
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        stored[i] = detail::decode(outLayout.slots()[i], output.data(), readBlob);
+    std::uint64_t affected = stmt->getAffectedRecords(&st);
+    st.check();
+    if (returned) {
+        auto readBlob = [&conn, &tra](const ISC_QUAD& id) { return conn.readBlob(tra.get(), id); };
+        returned->resize(outLayout.slots().size());
+        for (std::size_t i = 0; i < returned->size(); ++i)
+            (*returned)[i] = detail::decode(outLayout.slots()[i], output.data(), readBlob);
+    }
     tra.commit(st);
+    return affected;
+}
+
+void Query::postInsert() {
+    loadEditingInfo();
+    std::string columns, marks, returning;
+    std::vector<Value> params;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        returning += (i ? "," : "") + quoted(m_fields[i].name);
+        if (!m_changed[i])
+            continue;
+        columns += (params.empty() ? "" : ",") + quoted(m_fields[i].name);
+        marks += params.empty() ? "?" : ",?";
+        params.push_back(m_editBuffer[i]);
+    }
+    // Unwritten columns are left out so the table's defaults fill them; RETURNING hands
+    // back the stored row with its defaults and the number the trigger gave it.
+    std::string text = "INSERT INTO " + quoted(m_table) +
+                       (params.empty() ? " DEFAULT VALUES"
+                                       : " (" + columns + ") VALUES (" + marks + ")") +
+                       " RETURNING " + returning;
+    std::vector<Value> stored;
+    runWrite(text, params, &stored);
     std::size_t row = *m_current;
     m_rows->replace(row, stored);
     m_editBuffer.clear();
@@ -592,8 +588,6 @@ void Query::postUpdate() {
         return;
     }
     loadEditingInfo();
-    auto& conn = m_connection.impl();
-    Client& client = conn.requireClient();
     std::size_t row = *m_current;
     std::vector<Value> original = m_rows->row(row);
     std::string sets, where;
@@ -615,26 +609,9 @@ void Query::postUpdate() {
         params.push_back(original[i]);
     }
     std::string text = "UPDATE " + quoted(m_table) + " SET " + sets + " WHERE " + where;
-    detail::Status st(client);
-    detail::TransactionGuard tra(client, conn.startWrite(st));
-    IStatement* stmt = conn.prepare(st, tra.get(), text);
-    struct GiveBack {
-        detail::ConnectionImpl& c;
-        const std::string& sql;
-        IStatement* s;
-        ~GiveBack() { c.giveBack(sql, s); }
-    } giveBack{conn, text, stmt};
-    std::vector<unsigned char> input;
-    detail::Layout inLayout = detail::inputMessage(st, stmt, params, input);
-    stmt->execute(&st, tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
-                  nullptr, nullptr);
-    st.check();
-    ISC_UINT64 affected = stmt->getAffectedRecords(&st);
-    st.check();
-    if (affected == 0)
+    if (runWrite(text, params, nullptr) == 0)
         throw DatabaseError("Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu; "
                             "izmene nisu sačuvane. Osvežite listu pa pokušajte ponovo.");
-    tra.commit(st);
     m_rows->replace(row, m_editBuffer);
     m_editBuffer.clear();
     m_modified = false;
@@ -653,8 +630,6 @@ void Query::remove() {
     if (m_state == QueryState::Edit)
         cancel();
     loadEditingInfo();
-    auto& conn = m_connection.impl();
-    Client& client = conn.requireClient();
     std::size_t row = *m_current;
     std::string where;
     std::vector<Value> params;
@@ -663,20 +638,8 @@ void Query::remove() {
         params.push_back(m_rows->value(row, k));
     }
     std::string text = "DELETE FROM " + quoted(m_table) + " WHERE " + where;
-    detail::Status st(client);
-    detail::TransactionGuard tra(client, conn.startWrite(st));
-    IStatement* stmt = conn.prepare(st, tra.get(), text);
-    struct GiveBack {
-        detail::ConnectionImpl& c;
-        const std::string& sql;
-        IStatement* s;
-        ~GiveBack() { c.giveBack(sql, s); }
-    } giveBack{conn, text, stmt};
-    std::vector<unsigned char> input;
-    detail::Layout inLayout = detail::inputMessage(st, stmt, params, input);
-    stmt->execute(&st, tra.get(), inLayout.metadata(), input.data(), nullptr, nullptr);
-    st.check();
-    tra.commit(st);
+    // A row another desk deleted already is gone either way.
+    runWrite(text, params, nullptr);
     m_rows->erase(row);
     notify([row](QueryListener& l) { l.rowRemoved(row); });
     if (row >= m_rows->size())

@@ -3,6 +3,7 @@
 #include "db/Value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -143,6 +144,11 @@ private:
     void loadEditingInfo();
     void postInsert();
     void postUpdate();
+    void startNewRow(std::size_t at);
+    // Runs one statement in its own transaction and commits it; `returned` receives the
+    // RETURNING values. Returns the rows affected.
+    std::uint64_t runWrite(const std::string& text, const std::vector<Value>& params,
+                           std::vector<Value>* returned);
 
     Connection& m_connection;
     std::vector<std::string> m_sqlLines;
