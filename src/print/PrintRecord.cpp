@@ -86,7 +86,7 @@ PrintColumns::PrintColumns(const db::Query& list)
       payeeReference(list.fieldIndex("pr_pnb22")), purpose(list.fieldIndex("sv_opis")),
       place(list.fieldIndex("mestodat")), valueDate(list.fieldIndex("datum")) {}
 
-void virout(const db::Query& list, const PrintColumns& c, FileWriter& out) {
+void virout(const db::Query& list, std::size_t row, const PrintColumns& c, FileWriter& out) {
     static const std::string k60 = replicate(" ", 60), k53 = replicate(" ", 53),
                              k18 = replicate(" ", 18), k10 = replicate(" ", 10),
                              k8 = replicate(" ", 8);
@@ -102,48 +102,53 @@ void virout(const db::Query& list, const PrintColumns& c, FileWriter& out) {
     // break inside the first 40 bytes shortens the line instead of letting more in.
     std::size_t line = r.size();
     r.append(kMargin);
-    appendSlot(r, list.text(c.payer));
-    r.append(k10).append(kMargin).append(list.text(c.paymentCode)).append("    ");
-    r.append(list.text(c.currency));
+    appendSlot(r, list.textAt(row, c.payer));
+    r.append(k10).append(kMargin).append(list.textAt(row, c.paymentCode)).append("    ");
+    r.append(list.textAt(row, c.currency));
     removeLineBreaks(r, line);
-    r.append(k8).append("=").append(amountText(list.value(c.amount)));
+    r.append(k8).append("=").append(amountText(list.valueAt(row, c.amount)));
     endLine(r);
     blankLine(r);
     blankLine(r);
-    r.append(kMargin).append(k60).append(list.text(c.payerAccount));
+    r.append(kMargin).append(k60).append(list.textAt(row, c.payerAccount));
     endLine(r);
     blankLine(r);
     line = r.size();
     r.append(kMargin);
-    appendSlot(r, list.text(c.purpose));
+    appendSlot(r, list.textAt(row, c.purpose));
     removeLineBreaks(r, line);
     endLine(r);
-    r.append(kMargin).append(k53).append(list.text(c.payerModel)).append("     ");
-    r.append(list.text(c.payerReference));
+    r.append(kMargin).append(k53).append(list.textAt(row, c.payerModel)).append("     ");
+    r.append(list.textAt(row, c.payerReference));
     endLine(r);
     blankLine(r);
     blankLine(r);
-    r.append(kMargin).append(k60).append(list.text(c.payeeAccount));
+    r.append(kMargin).append(k60).append(list.textAt(row, c.payeeAccount));
     endLine(r);
     line = r.size();
     r.append(kMargin);
-    appendSlot(r, list.text(c.payee));
+    appendSlot(r, list.textAt(row, c.payee));
     removeLineBreaks(r, line);
     endLine(r);
     blankLine(r);
-    r.append(kMargin).append(k53).append(list.text(c.payeeModel)).append("     ");
-    r.append(list.text(c.payeeReference));
+    r.append(kMargin).append(k53).append(list.textAt(row, c.payeeModel)).append("     ");
+    r.append(list.textAt(row, c.payeeReference));
     endLine(r);
     blankLine(r);
     blankLine(r);
     // Line 18 keeps any break in the place text.
     r.append(k18);
-    appendSlot(r, list.text(c.place));
-    r.append(dateText(list.value(c.valueDate)));
+    appendSlot(r, list.textAt(row, c.place));
+    r.append(dateText(list.valueAt(row, c.valueDate)));
     endLine(r);
     for (int i = 0; i < 6; ++i)
         blankLine(r);
     out.write(r);
+}
+
+void virout(const db::Query& list, const PrintColumns& c, FileWriter& out) {
+    // No current row reads as an empty row, as the list's own reads do.
+    virout(list, list.currentRow().value_or(static_cast<std::size_t>(-1)), c, out);
 }
 
 } // namespace print

@@ -39,5 +39,7 @@ struct PrintColumns {
 
 // Appends the print record of the list's current row; does not move the list.
 void virout(const db::Query& list, const PrintColumns& columns, FileWriter& out);
+// The same for any fetched row (its edit buffer if it is the row being edited).
+void virout(const db::Query& list, std::size_t row, const PrintColumns& columns, FileWriter& out);
 
 } // namespace print

@@ -5,13 +5,34 @@
 namespace print {
 
 void QueryDataSet::openIfClosed() {
+    m_row.reset(); // a new walk starts at first()
     if (!m_query.isOpen())
         m_query.open();
 }
 
-void QueryDataSet::first() { m_query.first(); }
-void QueryDataSet::next() { m_query.next(); }
-bool QueryDataSet::eof() const { return m_query.eof(); }
+void QueryDataSet::first() {
+    m_query.first(); // posts a pending edit, as any move does
+    m_end = m_query.eof();
+    m_row = m_query.currentRow();
+}
+
+void QueryDataSet::next() {
+    if (!m_row) {
+        m_query.next();
+        return;
+    }
+    if (m_end)
+        return;
+    ++*m_row;
+    if (*m_row < m_query.fetchedCount() || m_query.fetchMore(256) > 0)
+        return;
+    m_end = true;
+    // Where a walk of next() calls ends: on the last row, past the end.
+    m_query.last();
+    m_query.next();
+}
+
+bool QueryDataSet::eof() const { return m_row ? m_end : m_query.eof(); }
 
 QStringList QueryDataSet::columnNames() const {
     QStringList names;
@@ -21,7 +42,8 @@ QStringList QueryDataSet::columnNames() const {
 }
 
 report::Value QueryDataSet::value(const QString& column) const {
-    db::Value v = m_query.value(m_query.fieldIndex(column.toStdString()));
+    const std::size_t index = m_query.fieldIndex(column.toStdString());
+    db::Value v = m_row ? m_query.valueAt(*m_row, index) : m_query.value(index);
     return std::visit(
         [](const auto& x) -> report::Value {
             using T = std::decay_t<decltype(x)>;

@@ -4,6 +4,9 @@
 
 #include "report/DataSet.h"
 
+#include <cstddef>
+#include <optional>
+
 namespace db {
 class Query;
 }
@@ -27,6 +30,11 @@ public:
 private:
     db::Query& m_query;
     QString m_name;
+    // The walk reads fetched rows by position instead of moving the list row by row,
+    // which would redraw the grid and bound fields for every order; the list itself is
+    // moved to the end once the walk gets there.
+    std::optional<std::size_t> m_row;
+    bool m_end = false;
 };
 
 } // namespace print
