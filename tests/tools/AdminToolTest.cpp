@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct ToolRun {
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+::testing::AssertionResult succeeds(const ToolRun& run) {
+    if (run.status == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "exit status " << run.status << "\nstdout: " << run.out
+                                         << "\nstderr: " << run.err;
 }
 
 // Runs the tool with `args` in `folder`; its output lands in files of a scratch folder.
@@ -105,6 +113,13 @@ int mod97(const std::string& text) {
     return r;
 }
 
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 class AdminTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,8 +131,7 @@ protected:
     }
     // A working folder made by the tool itself.
     std::string initFolder(const std::string& name = "rad") {
-        ToolRun r = runAdmin(scratch.path(), {"init", name});
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(succeeds(runAdmin(scratch.path(), {"init", name})));
         return scratch.file(name);
     }
     TempDir scratch;
@@ -159,9 +173,9 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
 TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
     const std::string once = initFolder("jednom");
     const std::string twice = initFolder("dvaput");
-    ASSERT_EQ(runAdmin(once, {"demo", "300"}).status, 0);
-    ASSERT_EQ(runAdmin(twice, {"demo", "120"}).status, 0);
-    ASSERT_EQ(runAdmin(twice, {"demo", "180"}).status, 0);
+    ASSERT_TRUE(succeeds(runAdmin(once, {"demo", "300"})));
+    ASSERT_TRUE(succeeds(runAdmin(twice, {"demo", "120"})));
+    ASSERT_TRUE(succeeds(runAdmin(twice, {"demo", "180"})));
 
     EXPECT_EQ(column(once, "select count(*) from virman"), std::vector<std::string>{"300"});
     EXPECT_EQ(column(once, "select count(*) from virman where sifkom similar to '[0-9]+'"),
@@ -181,8 +195,8 @@ TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
         EXPECT_EQ(mod97(reference.substr(2) + reference.substr(0, 2)), 1) << reference;
 
     // Two runs continue the sample sequence: the same orders as one run of the sum.
-    ASSERT_EQ(runAdmin(once, {"print-file"}).status, 0);
-    ASSERT_EQ(runAdmin(twice, {"print-file"}).status, 0);
+    ASSERT_TRUE(succeeds(runAdmin(once, {"print-file"})));
+    ASSERT_TRUE(succeeds(runAdmin(twice, {"print-file"})));
     EXPECT_EQ(readFile(once + "/virman.txt"), readFile(twice + "/virman.txt"));
 
     EXPECT_EQ(runAdmin(once, {"demo", "pet"}).status, 2);
@@ -190,10 +204,12 @@ TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
 
 TEST_F(AdminTool, PrintFileWritesWhatTheModuleWrites) {
     const std::string folder = initFolder();
-    ASSERT_EQ(runAdmin(folder, {"demo", "400"}).status, 0);
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "400"})));
+    std::set<std::string> expectedEntries = entries(folder);
+    expectedEntries.insert("virman.txt");
 
     ToolRun all = runAdmin(folder, {"print-file"});
-    ASSERT_EQ(all.status, 0) << all.err;
+    ASSERT_TRUE(succeeds(all));
     const std::string whole = readFile(folder + "/virman.txt");
     std::size_t records = 0;
     for (std::size_t at = whole.find("\x1BM   \r\n"); at != std::string::npos;
@@ -203,7 +219,7 @@ TEST_F(AdminTool, PrintFileWritesWhatTheModuleWrites) {
     EXPECT_EQ(whole, moduleOutput(folder, {std::string(store::kOrderListSql), {}}));
 
     ToolRun filtered = runAdmin(folder, {"print-file", "--payer", "IĆ", "--to", "1,00"});
-    ASSERT_EQ(filtered.status, 0) << filtered.err;
+    ASSERT_TRUE(succeeds(filtered));
     orders::FilterTexts texts;
     texts.payer = "IĆ";
     texts.to = "1.00";
@@ -211,22 +227,21 @@ TEST_F(AdminTool, PrintFileWritesWhatTheModuleWrites) {
     EXPECT_EQ(some, moduleOutput(folder, orders::filteredQuery(texts)));
     EXPECT_FALSE(some.empty());
     EXPECT_LT(some.size(), whole.size());
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3)
-        << "only talupex.fdb, libfbclient.so and virman.txt";
+    EXPECT_EQ(entries(folder), expectedEntries) << "a temporary file was left";
 }
 
 TEST_F(AdminTool, PrintFileFailureLeavesNoFileBehind) {
     const std::string folder = initFolder();
-    ASSERT_EQ(runAdmin(folder, {"demo", "5"}).status, 0);
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "5"})));
     // A directory in the way fails for root too. (A file-size limit cannot stand in for
     // a full disk here: the embedded engine's own lock files then fail with SIGBUS.)
     fs::create_directory(folder + "/virman.txt");
+    const std::set<std::string> before = entries(folder);
     ToolRun r = runAdmin(folder, {"print-file"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(folder + "/virman.txt"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(folder + "/virman.txt"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3)
-        << "the temporary file is gone";
+    EXPECT_EQ(entries(folder), before) << "a temporary file was left";
 }
 
 } // namespace

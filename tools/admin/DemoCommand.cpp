@@ -32,9 +32,7 @@ int runDemo(Args args) {
         throw UsageError{"navedite koliko naloga treba dodati"};
     const std::int64_t count = parseCount(args[0]);
     db::Connection connection;
-    configureWorkingFolder(connection);
-    AsyncWritesWhileLoading fastLoad(connection);
-    connection.connect();
+    connectWorkingFolder(connection);
     // A second run goes on with the sample sequence where the orders already there end.
     std::int64_t first = 0;
     {
@@ -43,9 +41,14 @@ int runDemo(Args args) {
         existing.open();
         first = std::get<std::int64_t>(existing.value(0));
     }
-    // One statement: the server loops, and everything lands in one transaction.
-    connection.executeDirect(demoOrdersStatement(first, count));
-    connection.disconnect(); // before forced writes go back on
+    {
+        // Switched while attached: the engine stays loaded from the first service call to
+        // the last (unloading it between them races with its own threads).
+        AsyncWritesWhileLoading fastLoad(connection);
+        // One statement: the server loops, and everything lands in one transaction.
+        connection.executeDirect(demoOrdersStatement(first, count));
+    }
+    connection.disconnect();
     std::cout << "Dodato naloga: " << count << ".\n";
     return 0;
 }

@@ -12,10 +12,12 @@ namespace admin {
 
 // Switches forced writes off for an embedded database at construction and back on at
 // destruction. Does nothing for a database on a server (that is the server's business).
+// Keep the connection attached for the object's whole life: the embedded engine is then
+// never unloaded between the two switches.
 class AsyncWritesWhileLoading {
 public:
-    // `settings`: a configured, not yet connected connection (its database and library).
-    explicit AsyncWritesWhileLoading(const db::Connection& settings);
+    // `connection`: attached; its database and library name what to switch.
+    explicit AsyncWritesWhileLoading(const db::Connection& connection);
     ~AsyncWritesWhileLoading(); // restores; a failure is reported on stderr, never thrown
     AsyncWritesWhileLoading(const AsyncWritesWhileLoading&) = delete;
     AsyncWritesWhileLoading& operator=(const AsyncWritesWhileLoading&) = delete;

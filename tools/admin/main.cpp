@@ -1,6 +1,7 @@
 // talupex-admin: work on a TALUPEX working folder without the window.
 #include "Commands.h"
 
+#include "db/Client.h"
 #include "db/DatabaseError.h"
 #include "platform/Formats.h"
 
@@ -27,22 +28,7 @@ std::string explain(const db::DatabaseError& e) {
     return text;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // The same process-wide formats the window sets at start, so amounts and dates in
-    // everything the tool writes match the window's.
-    auto& formats = platform::formatSettings();
-    formats.decimalSeparator = '.';
-    formats.thousandSeparator = ',';
-    formats.dateSeparator = '.';
-    formats.shortDateFormat = "dd.mm.yyyy";
-
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        printHelp(args.empty() ? std::cerr : std::cout);
-        return args.empty() ? 2 : 0;
-    }
+int runCommand(const std::vector<std::string>& args) {
     for (const admin::Command& c : admin::commands()) {
         if (c.name != args[0])
             continue;
@@ -63,4 +49,26 @@ int main(int argc, char** argv) {
     std::cerr << "talupex-admin: nepoznata komanda \"" << args[0] << "\"\n\n";
     printHelp(std::cerr);
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The same process-wide formats the window sets at start, so amounts and dates in
+    // everything the tool writes match the window's.
+    auto& formats = platform::formatSettings();
+    formats.decimalSeparator = '.';
+    formats.thousandSeparator = ',';
+    formats.dateSeparator = '.';
+    formats.shortDateFormat = "dd.mm.yyyy";
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? 2 : 0;
+    }
+    const int status = runCommand(args);
+    // Stop the embedded engine's threads before the libraries are finalised.
+    db::Client::shutdownAll();
+    return status;
 }
