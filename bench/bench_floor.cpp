@@ -1,0 +1,183 @@
+// The floors the window's figures are held against, in the current working folder:
+// the same statements through Firebird's client API in a bare loop (no row store, no
+// values decoded), and the print file's bytes in one buffered write.
+//
+//   bench_floor FLOOR [--runs K] [--prefix N] [--screen R]
+//
+// FLOOR: list-first, list-last (the unfiltered list to its first R rows, default 30, or
+// to its last row); filter-first:PATTERN, filter-last:PATTERN (the filtered list with
+// PATTERN on the payer, "*" for none, range 0 to 999); add (insert, then list-first);
+// delete (one delete by key); write:FILE (FILE's bytes in one write).
+#include "BenchCommon.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionImpl.h"
+#include "db/Message.h"
+#include "orders/Filter.h"
+#include "store/ConnectionSettings.h"
+#include "store/Schema.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+using namespace Firebird;
+
+namespace {
+
+// Runs `sql` and fetches up to `limit` rows (0: all); returns the rows fetched.
+std::size_t fetchRows(db::detail::ConnectionImpl& c, IStatement* stmt,
+                      const std::vector<db::Value>& params, std::size_t limit) {
+    db::detail::Status st(*c.client);
+    ITransaction* tra = c.startRead(st);
+    std::vector<unsigned char> input;
+    db::detail::Layout in = db::detail::inputMessage(st, stmt, params, input);
+    db::detail::Layout out = db::detail::outputLayout(st, stmt);
+    IResultSet* rs = stmt->openCursor(&st, tra, in.metadata(), input.empty() ? nullptr : input.data(),
+                                      out.metadata(), 0);
+    st.check();
+    std::vector<unsigned char> buffer(out.length());
+    std::size_t rows = 0;
+    while ((limit == 0 || rows < limit) && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+        ++rows;
+    st.check();
+    rs->close(&st);
+    st.check();
+    tra->commit(&st);
+    st.check();
+    return rows;
+}
+
+IStatement* prepare(db::detail::ConnectionImpl& c, const std::string& sql) {
+    db::detail::Status st(*c.client);
+    ITransaction* tra = c.startRead(st);
+    IStatement* stmt = c.prepare(st, tra, sql);
+    tra->commit(&st);
+    st.check();
+    return stmt;
+}
+
+void execute(db::detail::ConnectionImpl& c, IStatement* stmt, const std::vector<db::Value>& params) {
+    db::detail::Status st(*c.client);
+    ITransaction* tra = c.startWrite(st);
+    std::vector<unsigned char> input;
+    db::detail::Layout in = db::detail::inputMessage(st, stmt, params, input);
+    stmt->execute(&st, tra, in.metadata(), input.empty() ? nullptr : input.data(), nullptr, nullptr);
+    st.check();
+    tra->commit(&st);
+    st.check();
+}
+
+void writeAtOnce(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + path);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        throw std::runtime_error("cannot close " + path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) try {
+    std::string floor;
+    int runs = 5;
+    long prefix = 0;
+    std::size_t screen = 30;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--prefix" && i + 1 < argc)
+            prefix = std::atol(argv[++i]);
+        else if (a == "--screen" && i + 1 < argc)
+            screen = static_cast<std::size_t>(std::atol(argv[++i]));
+        else
+            floor = a;
+    }
+
+    if (floor.rfind("write:", 0) == 0) {
+        const std::string path = floor.substr(6);
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        double ms = bench::medianMs(runs, {}, [&] { writeAtOnce(path + ".floor", bytes); });
+        std::remove((path + ".floor").c_str());
+        bench::result(floor, ms, "bytes=" + std::to_string(bytes.size()));
+        return 0;
+    }
+
+    db::Connection connection;
+    store::ConfigureConnection(connection, store::loadConnectionSettings());
+    connection.connect();
+    auto& c = connection.impl();
+
+    std::string listSql(store::kOrderListSql);
+    if (prefix > 0)
+        listSql.replace(0, 6, "select first " + std::to_string(prefix));
+    // The statement text exactly as the window sends it: lines ended by CR LF.
+    auto asSent = [](const std::string& line) { return line + "\r\n"; };
+    IStatement* list = prepare(c, asSent(listSql));
+
+    std::size_t rows = 0;
+    double ms = 0;
+    if (floor == "list-first" || floor == "list-last") {
+        std::size_t limit = floor == "list-first" ? screen : 0;
+        ms = bench::medianMs(runs, {}, [&] { rows = fetchRows(c, list, {}, limit); });
+    } else if (floor.rfind("filter-first:", 0) == 0 || floor.rfind("filter-last:", 0) == 0) {
+        const bool first = floor.rfind("filter-first:", 0) == 0;
+        orders::FilterTexts texts;
+        texts.payer = floor.substr(floor.find(':') + 1);
+        orders::ListQuery q = orders::filteredQuery(texts);
+        IStatement* stmt = prepare(c, asSent(q.sql));
+        ms = bench::medianMs(runs, {}, [&] { rows = fetchRows(c, stmt, q.params, first ? screen : 0); });
+        stmt->release();
+    } else if (floor == "add") {
+        IStatement* insert = prepare(c, "insert into virman (pl_tr) values ('')");
+        ms = bench::medianMs(runs, {}, [&] {
+            execute(c, insert, {});
+            rows = fetchRows(c, list, {}, screen);
+        });
+        insert->release();
+    } else if (floor == "delete") {
+        IStatement* ids = prepare(c, "select first " + std::to_string(runs) + " id from virman");
+        std::vector<db::Value> found;
+        {
+            db::detail::Status st(*c.client);
+            ITransaction* tra = c.startRead(st);
+            db::detail::Layout out = db::detail::outputLayout(st, ids);
+            IResultSet* rs = ids->openCursor(&st, tra, nullptr, nullptr, out.metadata(), 0);
+            st.check();
+            std::vector<unsigned char> buffer(out.length());
+            while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+                found.push_back(db::detail::decode(out.slots().front(), buffer.data(), {}));
+            rs->close(&st);
+            tra->commit(&st);
+            st.check();
+        }
+        ids->release();
+        IStatement* del = prepare(c, "delete from virman where id = ?");
+        std::size_t next = 0;
+        ms = bench::medianMs(static_cast<int>(found.size()), {}, [&] { execute(c, del, {found[next++]}); });
+        rows = found.size();
+        del->release();
+    } else {
+        std::cerr << "bench_floor: unknown floor '" << floor << "'\n";
+        return 2;
+    }
+    list->release();
+    bench::result(floor, ms, "rows=" + std::to_string(rows));
+    return 0;
+} catch (const std::exception& e) {
+    std::cerr << "bench_floor: " << e.what() << '\n';
+    return 1;
+}

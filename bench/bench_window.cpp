@@ -1,0 +1,283 @@
+// One figure of the real main window, headless, in the current working folder (which
+// must hold talupex.fdb with orders). Prints "RESULT name median-ms peak-kB note" lines.
+//
+//   bench_window FIGURE [--runs K] [--prefix N]
+//
+// FIGURE: startup, filter-selective, filter-unselective, filter-range, add, duplicate,
+// confirm-filter, confirm-plain, delete, scroll, print-file, or template:NAME.lrf (which
+// also prints pdf:NAME, and the plain painting of the same pages onto an image,
+// paint:NAME, and into a PDF through Qt alone, paintpdf:NAME).
+// --prefix N gives the list "select first N ..." before a print figure, to bound the
+// work at large N. Each figure runs in its own process, so the peak is that figure's.
+#include "BenchCommon.h"
+
+#include "main/Dialogs.h"
+#include "main/Tfmain.h"
+#include "print/PrintFile.h"
+#include "print/TemplateSequence.h"
+#include "report/Pdf.h"
+#include "store/Schema.h"
+#include "widgets/DBGrid.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Every dialog is answered at once; errors are kept and fail the figure at its end
+// (throwing here would cross the window's event handling).
+class SilentDialogs : public mainwindow::Dialogs {
+public:
+    std::vector<QString> errors;
+    void message(const QString&) override {}
+    int question(const QString&, const QString&,
+                 const std::vector<mainwindow::QuestionButton>&) override {
+        return 6;
+    }
+    bool confirm(const QString&) override { return true; }
+    void error(const QString& text) override { errors.push_back(text); }
+};
+
+// Notes when the report is handed over (the end of the timed part) and keeps a copy.
+class KeepingPreview : public report::PreviewPresenter {
+public:
+    std::optional<bench::Clock::time_point> shownAt;
+    report::PreparedReport last;
+    void show(const report::PreparedReport& r) override {
+        shownAt = bench::Clock::now();
+        last = r;
+    }
+};
+
+class KeptErrors : public report::ErrorSink {
+public:
+    std::vector<QString>* into = nullptr;
+    void showError(const QString& message) override { into->push_back(message); }
+};
+
+struct Bench {
+    SilentDialogs dialogs;
+    KeepingPreview preview;
+    KeptErrors errors;
+    std::unique_ptr<mainwindow::Tfmain> window;
+
+    Bench() { errors.into = &dialogs.errors; }
+    void check() const {
+        if (!dialogs.errors.empty())
+            throw std::runtime_error("the window reported: " + dialogs.errors.front().toStdString());
+    }
+
+    mainwindow::Services services() {
+        mainwindow::Services s;
+        s.dialogs = &dialogs;
+        s.screen = {1024, 96, 96};
+        s.requestTermination = [] {};
+        s.preview = &preview;
+        s.reportErrors = &errors;
+        return s;
+    }
+    void open() {
+        window = std::make_unique<mainwindow::Tfmain>(services());
+        window->show();
+        shown();
+    }
+    // What a user sees: pending events handled and the grid painted.
+    void shown() {
+        QCoreApplication::processEvents();
+        window->DBGrid1->viewport()->repaint();
+    }
+    mainwindow::Tfmain& w() { return *window; }
+};
+
+void click(Bench& b, QPushButton* button) {
+    button->click();
+    b.shown();
+}
+
+// The same text items and frames drawn straight with QPainter, without the engine: on
+// one image reused for every page, or (pdf) into a PDF through Qt's own PDF writer.
+double paintPlain(const report::PreparedReport& r, bool pdf) {
+    const QSize units = r.pages.empty() ? QSize(752, 1071) : r.pages.front().sizeUnits;
+    QImage image(units, QImage::Format_ARGB32_Premultiplied);
+    auto start = bench::Clock::now();
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter p;
+    if (pdf) {
+        writer = std::make_unique<QPdfWriter>(QStringLiteral("plain.pdf"));
+        writer->setPageSize(QPageSize(QPageSize::A4));
+        writer->setPageMargins({});
+        p.begin(writer.get());
+        p.scale(writer->width() / double(units.width()), writer->height() / double(units.height()));
+    }
+    bool firstPage = true;
+    for (const report::PreparedPage& page : r.pages) {
+        if (pdf) {
+            if (!firstPage)
+                writer->newPage();
+        } else {
+            image.fill(Qt::white);
+            p.begin(&image);
+        }
+        firstPage = false;
+        for (const report::PreparedItem& item : page.items) {
+            if (item.frame.any())
+                p.drawRect(item.rect);
+            if (item.kind != report::PreparedItem::Kind::Text)
+                continue;
+            QFont font(item.font.family);
+            font.setPixelSize(item.pixelSize);
+            p.setFont(font);
+            for (const report::TextLine& line : item.lines)
+                p.drawText(item.rect.topLeft() + line.pos + QPointF(0, item.pixelSize), line.text);
+        }
+        if (!pdf)
+            p.end();
+    }
+    if (pdf)
+        p.end();
+    const double ms = bench::msSince(start);
+    std::remove("plain.pdf");
+    return ms;
+}
+
+void setListSql(db::Query& list, const std::string& sql) {
+    list.close();
+    list.clearSql();
+    list.addSql(sql);
+    list.open();
+}
+
+} // namespace
+
+int main(int argc, char** argv) try {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    std::string figure;
+    int runs = 5;
+    long prefix = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--prefix" && i + 1 < argc)
+            prefix = std::atol(argv[++i]);
+        else
+            figure = a;
+    }
+    Bench b;
+    const std::string prefixNote = prefix > 0 ? "first-" + std::to_string(prefix) + "-rows" : "-";
+    auto listSql = [&] {
+        std::string sql(store::kOrderListSql);
+        if (prefix > 0)
+            sql.replace(0, 6, "select first " + std::to_string(prefix));
+        return sql;
+    };
+
+    if (figure == "startup") {
+        double ms = bench::medianMs(runs, [&] { b.window.reset(); }, [&] { b.open(); });
+        b.check();
+        bench::result(figure, ms,
+                      "rows-fetched=" + std::to_string(b.w().ZQuery1.fetchedCount()));
+        return 0;
+    }
+    b.open();
+    auto& w = b.w();
+    auto typeInto = [&](QLineEdit* edit, const char* text) {
+        edit->setText(QString::fromUtf8(text));
+        b.shown();
+    };
+    double ms = 0;
+    std::string note = "-";
+    if (figure == "filter-selective" || figure == "filter-unselective") {
+        // About one payer in 210 of the demo orders, or nearly all of them.
+        const char* pattern = figure == "filter-selective" ? "DUŠAN ČOLIĆ" : "A";
+        ms = bench::medianMs(runs, [&] { typeInto(w.Edit3, "*"); },
+                             [&] { typeInto(w.Edit3, pattern); });
+        note = "pattern='" + std::string(pattern) + "'";
+    } else if (figure == "filter-range") {
+        // "0a" is normalised back to "0": the handler runs twice, as it must.
+        ms = bench::medianMs(runs, [&] { typeInto(w.Edit1, "0"); },
+                             [&] { typeInto(w.Edit1, "0a"); });
+        note = "Edit1='0a'";
+    } else if (figure == "add") {
+        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button2); });
+    } else if (figure == "duplicate") {
+        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button9); });
+    } else if (figure == "delete") {
+        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button3); });
+    } else if (figure == "confirm-filter") {
+        ms = bench::medianMs(runs, [&] { typeInto(w.Edit3, "DUŠAN ČOLIĆ"); },
+                             [&] { click(b, w.Button4); });
+    } else if (figure == "confirm-plain") {
+        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button4); });
+    } else if (figure == "scroll") {
+        // Drags the scroll bar to its end until the grid has the last row: the view asks
+        // the model for more whenever the bar reaches its end.
+        QScrollBar* bar = w.DBGrid1->verticalScrollBar();
+        ms = bench::medianMs(runs, [&] { setListSql(w.ZQuery1, listSql()); b.shown(); }, [&] {
+            do {
+                bar->setValue(bar->maximum());
+                QCoreApplication::processEvents();
+            } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
+            b.shown();
+        });
+        note = "rows=" + std::to_string(w.ZQuery1.fetchedCount());
+    } else if (figure == "print-file") {
+        std::size_t records = 0;
+        ms = bench::medianMs(runs, [&] { setListSql(w.ZQuery1, listSql()); }, [&] {
+            records = print::writePrintFile(w.ZQuery1, "virman-bench.txt");
+        });
+        note = "records=" + std::to_string(records) + (prefix > 0 ? "," + prefixNote : "");
+    } else if (figure.rfind("template:", 0) == 0) {
+        const std::string name = figure.substr(9);
+        std::vector<double> prepared, pdf, paint, paintPdf;
+        for (int i = 0; i < runs; ++i) {
+            setListSql(w.ZQuery1, listSql());
+            b.preview.shownAt.reset();
+            auto start = bench::Clock::now();
+            print::runTemplateSequence(w.frReport1, w.frDBDataSet1, name, {b.preview, b.errors});
+            if (!b.preview.shownAt)
+                throw std::runtime_error("no report was shown for " + name);
+            prepared.push_back(
+                std::chrono::duration<double, std::milli>(*b.preview.shownAt - start).count());
+            start = bench::Clock::now();
+            report::writePdf(b.preview.last, QStringLiteral("bench.pdf"));
+            pdf.push_back(bench::msSince(start));
+            paint.push_back(paintPlain(b.preview.last, false));
+            paintPdf.push_back(paintPlain(b.preview.last, true));
+        }
+        const std::string pages = "pages=" + std::to_string(b.preview.last.pages.size()) +
+                                  (prefix > 0 ? "," + prefixNote : "");
+        b.check();
+        bench::result("prepare:" + name, bench::median(prepared), pages);
+        bench::result("pdf:" + name, bench::median(pdf), pages);
+        bench::result("paint:" + name, bench::median(paint), pages);
+        bench::result("paintpdf:" + name, bench::median(paintPdf), pages);
+        std::remove("bench.pdf");
+        return 0;
+    } else {
+        std::cerr << "bench_window: unknown figure '" << figure << "'\n";
+        return 2;
+    }
+    b.check();
+    bench::result(figure, ms, note);
+    return 0;
+} catch (const std::exception& e) {
+    std::cerr << "bench_window: " << e.what() << '\n';
+    return 1;
+}
