@@ -1,17 +1,26 @@
 include(GoogleTest)
 
-# talupex_add_test(NAME <target> LIBS <libs...> SOURCES <files...>)
+# talupex_add_test(NAME <target> LIBS <libs...> SOURCES <files...> [SERIAL] [TIMEOUT <s>])
 # Links the module libraries (never recompiles their sources), discovers every
 # case as its own CTest entry and runs it headless in a scratch directory.
+# SERIAL: its cases run while no other test runs (e.g. they stop the test server).
+# TIMEOUT: seconds per case, for long-running cases (default 300).
 function(talupex_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME;LABEL;TIMEOUT" "LIBS;SOURCES" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} talupex_testsupport talupex_testmain
                         GTest::gtest GTest::gmock talupex_options)
+  # Paths reach the tests compiled in: discovered tests take one environment entry only.
+  target_compile_definitions(${T_NAME} PRIVATE
+    TALUPEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TALUPEX_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${T_LABEL}"
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;TALUPEX_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests;TALUPEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      TIMEOUT ${T_TIMEOUT}
+      RUN_SERIAL ${T_SERIAL}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -57,6 +57,31 @@ void Client::shutdownAll() noexcept {
 
 namespace detail {
 
+namespace {
+
+// Errors that mean the server cannot be reached, or the attachment to it is gone.
+bool connectionLost(long code) {
+    switch (code) {
+    case isc_conn_lost:
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_att_shutdown:
+    case isc_net_server_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr const char* kConnectionLost =
+    "Veza sa serverom baze podataka ne postoji: server ne radi ili je mreža u prekidu. "
+    "Kada server ponovo proradi, ponovo pokrenite program.\n";
+
+} // namespace
+
 std::string Status::message() {
     char buffer[2048];
     m_client.util()->formatStatus(buffer, sizeof buffer, m_raw);
@@ -81,6 +106,8 @@ void Status::check() {
             ++p;
     }
     m_wrapper.init();
+    if (connectionLost(code))
+        text = kConnectionLost + text;
     throw DatabaseError(text, code, sqlState);
 }
 

@@ -218,6 +218,17 @@ void Connection::connect() {
     m_impl->attachment = att;
 }
 
+void Connection::dropDatabase() {
+    connect();
+    for (Query* q : std::vector<Query*>(m_impl->queries))
+        q->close();
+    m_impl->releaseStatements();
+    detail::Status st(*m_impl->client);
+    m_impl->attachment->dropDatabase(&st);
+    st.check(); // still attached when the drop fails
+    m_impl->attachment = nullptr;
+}
+
 bool Connection::connected() const { return m_impl->attachment != nullptr; }
 
 void Connection::setConnected(bool value) {

@@ -41,6 +41,9 @@ public:
     // Creates the database named by the settings and stays attached to it. The default
     // character set applies to every text column that names none of its own.
     void createDatabase(std::string_view defaultCharacterSet = "UTF8", int pageSize = 8192);
+    // Deletes the database named by the settings (attaching first if needed); other
+    // attachments to it make this fail. Afterwards the connection is unconnected.
+    void dropDatabase();
     bool connected() const;
     // false disconnects if attached, true connects; otherwise nothing.
     void setConnected(bool value);

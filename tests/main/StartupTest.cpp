@@ -127,11 +127,19 @@ TEST(Startup, MissingTableShowsTheErrorAndTheWindowStillOpens) {
 
 TEST(Startup, PasswordInAFileOthersCanReadIsIgnoredWithAReason) {
     WindowHarness h({.createWindow = false});
-    std::ofstream(h.folder.file("connection.ini")) << "[firebird]\nUser=SYSDBA\nPassword=hunter2\n";
+    {
+        std::ofstream ini(h.folder.file("connection.ini"));
+        ini << "[firebird]\n";
+        if (const auto& server = testsupport::testServer())
+            ini << "Host=" << server->host << "\nPort=" << server->port
+                << "\nDatabase=" << h.folder.databasePath() << "\n";
+        ini << "User=SYSDBA\nPassword=hunter2\n";
+    }
     std::filesystem::permissions(h.folder.file("connection.ini"),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     h.createWindow();
-    ASSERT_EQ(h.dialogs.messages().size(), 1u);
+    // A server then refuses the login without a password: its warning follows.
+    ASSERT_EQ(h.dialogs.messages().size(), testsupport::onServer() ? 2u : 1u);
     EXPECT_TRUE(h.dialogs.messages()[0].contains(QStringLiteral("connection.ini")));
     EXPECT_FALSE(h.dialogs.messages()[0].contains(QStringLiteral("hunter2")));
     EXPECT_TRUE(h.w().connectionSettings().password.empty());

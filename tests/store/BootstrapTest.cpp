@@ -100,11 +100,7 @@ TEST(Bootstrap, ForeignVirmanTableCountsAsPresent) {
 }
 
 TEST(Bootstrap, DatabaseWithoutUtf8DefaultRefusesTheTableAndStops) {
-    WindowHarness h({.schema = Schema::None, .createWindow = false});
-    // Replace the database by one whose default character set is not UTF8.
-    std::filesystem::remove(h.folder.databasePath());
-    testsupport::TempWorkingFolder other(Schema::None, "WIN1250");
-    std::filesystem::copy_file(other.databasePath(), h.folder.databasePath());
+    WindowHarness h({.schema = Schema::None, .characterSet = "WIN1250", .createWindow = false});
     h.createWindow();
     h.dialogs.shown.clear();
     h.w().Button1->click();

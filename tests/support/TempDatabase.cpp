@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -21,6 +24,23 @@ std::string systemClientLibrary() {
             return candidate;
     }
     throw std::runtime_error("The Firebird client library is not installed");
+}
+
+const std::optional<store::ConnectionSettings>& testServer() {
+    static const std::optional<store::ConnectionSettings> server =
+        []() -> std::optional<store::ConnectionSettings> {
+        const char* ini = std::getenv("TALUPEX_TEST_SERVER_INI");
+        if (!ini || !*ini)
+            return std::nullopt;
+        if (!fs::exists(ini))
+            throw std::runtime_error(std::string("TALUPEX_TEST_SERVER_INI: no file ") + ini);
+        store::ConnectionSettings s = store::loadConnectionSettings(ini);
+        if (!s.warnings.empty() || s.host.empty() || s.database.empty() || s.password.empty())
+            throw std::runtime_error(std::string("TALUPEX_TEST_SERVER_INI: ") + ini +
+                                     " needs Host, Database and a Password, mode 600");
+        return s;
+    }();
+    return server;
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& dir)
@@ -52,22 +72,58 @@ TempDir::~TempDir() {
 
 TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSet) {
     fs::create_symlink(systemClientLibrary(), m_dir.file("libfbclient.so"));
-    db::Connection c;
-    c.database = databasePath();
-    c.libraryLocation = systemClientLibrary();
-    c.user = "SYSDBA";
-    c.properties = {"codepage=UTF8"};
-    c.createDatabase(characterSet);
+    if (const auto& server = testServer()) {
+        // One database per folder, beside the one the server's settings name.
+        m_database = (fs::path(server->database).parent_path() /
+                      (fs::path(m_dir.path()).filename().string() + ".fdb"))
+                         .string();
+        const std::string ini = m_dir.file(store::kSettingsFileName);
+        {
+            std::ofstream out(ini, std::ios::binary);
+            ::chmod(ini.c_str(), S_IRUSR | S_IWUSR); // before the password goes in
+            out << "[firebird]\nHost=" << server->host << "\n";
+            if (server->port != 0)
+                out << "Port=" << server->port << "\n";
+            out << "Database=" << m_database << "\nUser=" << server->user
+                << "\nPassword=" << server->password << "\n";
+        }
+    } else {
+        m_database = m_dir.file(store::kDatabaseFileName);
+    }
+    auto c = unattached();
+    c->createDatabase(characterSet);
     if (schema == Schema::Orders)
-        store::createSchema(c);
+        store::createSchema(*c);
 }
 
-std::unique_ptr<db::Connection> TempWorkingFolder::connect() const {
+TempWorkingFolder::~TempWorkingFolder() {
+    if (!onServer())
+        return; // the folder goes with its database
+    try {
+        unattached()->dropDatabase();
+    } catch (const std::exception&) {
+        // Still in use by a connection a test left open: the run's server folder goes at
+        // the end of the run anyway.
+    }
+}
+
+std::unique_ptr<db::Connection> TempWorkingFolder::unattached() const {
     auto c = std::make_unique<db::Connection>();
-    c->database = databasePath();
+    c->database = m_database;
     c->libraryLocation = systemClientLibrary();
     c->user = "SYSDBA";
     c->properties = {"codepage=UTF8"};
+    if (const auto& server = testServer()) {
+        c->hostName = server->host;
+        c->port = server->port;
+        c->user = server->user;
+        c->password = server->password;
+    }
+    return c;
+}
+
+std::unique_ptr<db::Connection> TempWorkingFolder::connect() const {
+    auto c = unattached();
     c->connect();
     return c;
 }

@@ -2,8 +2,10 @@
 // Scratch working folders with a real embedded Firebird database for tests.
 
 #include "db/Connection.h"
+#include "store/ConnectionSettings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,12 @@ namespace testsupport {
 
 // The system's Firebird client library.
 std::string systemClientLibrary();
+
+// The Firebird server the tests use instead of the embedded engine: the connection.ini
+// named by TALUPEX_TEST_SERVER_INI (Host, Port, User, Password; Database names a file in
+// the folder where the tests create theirs). Empty without that variable.
+const std::optional<store::ConnectionSettings>& testServer();
+inline bool onServer() { return testServer().has_value(); }
 
 // Makes `dir` the current directory until destruction.
 class CurrentDirectory {
@@ -42,14 +50,19 @@ enum class Schema { None, Orders };
 
 // A working folder as the admin tool prepares it: talupex.fdb (default character set
 // UTF8, the orders schema unless Schema::None) and the client library reachable as
-// libfbclient.so in the folder.
+// libfbclient.so in the folder. With a test server, the database is a new one on the
+// server instead, named by a connection.ini (mode 600) in the folder, and dropped at the end.
 class TempWorkingFolder {
 public:
     explicit TempWorkingFolder(Schema schema = Schema::Orders,
                                std::string_view characterSet = "UTF8");
+    ~TempWorkingFolder();
+    TempWorkingFolder(const TempWorkingFolder&) = delete;
+    TempWorkingFolder& operator=(const TempWorkingFolder&) = delete;
     const std::string& path() const { return m_dir.path(); }
     std::string file(std::string_view name) const { return m_dir.file(name); }
-    std::string databasePath() const { return m_dir.file("talupex.fdb"); }
+    // The local file, or the database's path on the server.
+    std::string databasePath() const { return m_database; }
 
     // A fresh connection to the folder's database, already attached.
     std::unique_ptr<db::Connection> connect() const;
@@ -62,7 +75,10 @@ public:
     std::string scalar(std::string_view sql) const;
 
 private:
+    std::unique_ptr<db::Connection> unattached() const;
+
     TempDir m_dir;
+    std::string m_database;
 };
 
 } // namespace testsupport

@@ -57,8 +57,9 @@ private:
 
 struct WindowOptions {
     Schema schema = Schema::Orders;
+    std::string characterSet = "UTF8"; // the database's default character set
     mainwindow::ScreenMetrics screen{1024, 96, 96};
-    std::vector<int> questionAnswers;
+    std::vector<int> questionAnswers = {};
     bool createWindow = true;
 };
 

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <glob.h>
 #include <link.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,9 +112,95 @@ int copyTemplates(const fs::path& dir, CreatedPaths& created) {
     return copied;
 }
 
+// One line from standard input; without echo when it is a terminal (for the password).
+std::string readLine(const char* prompt, bool secret) {
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    if (terminal)
+        std::cerr << prompt << std::flush;
+    termios saved{};
+    const bool hide = secret && terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (hide) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::cerr << '\n';
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// init --host HOST[/PORT] --database PATH: the database on a server, with the same schema.
+// Credentials come from connection.ini in the current directory (password honoured only
+// from a file its owner alone can read) or else from standard input; nothing is written.
+int initOnServer(Args args) {
+    std::string host, database;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--host" || a == "--database") && i + 1 < args.size())
+            (a == "--host" ? host : database) = args[++i];
+        else
+            throw UsageError{"nepoznat ili nepotpun argument \"" + a + "\""};
+    }
+    if (host.empty() || database.empty())
+        throw UsageError{"za server navedite i --host i --database"};
+
+    db::Connection connection;
+    if (auto slash = host.rfind('/'); slash != std::string::npos) {
+        try {
+            connection.port = std::stoi(host.substr(slash + 1));
+        } catch (const std::exception&) {
+            throw UsageError{"port u --host mora biti broj"};
+        }
+        host.resize(slash);
+    }
+    connection.hostName = host;
+    connection.database = database;
+    connection.properties = {"codepage=UTF8"};
+
+    store::ConnectionSettings settings = store::loadConnectionSettings();
+    for (const std::string& warning : settings.warnings)
+        std::cerr << warning << '\n';
+    connection.libraryLocation =
+        settings.clientLibrary.empty() ? systemClientLibrary() : settings.clientLibrary;
+    if (!settings.password.empty()) {
+        connection.user = settings.user;
+        connection.password = settings.password;
+    } else {
+        connection.user = readLine("Korisnik na serveru: ", false);
+        connection.password = readLine("Lozinka: ", true);
+        if (connection.user.empty())
+            connection.user = "SYSDBA";
+    }
+
+    connection.createDatabase("UTF8");
+    try {
+        store::createSchema(connection);
+        connection.disconnect();
+    } catch (...) {
+        try {
+            connection.dropDatabase(); // no half-made database stays behind
+        } catch (...) {
+            // The schema error is what the user needs to see.
+        }
+        throw;
+    }
+    std::cout << "Baza " << connection.connectionString()
+              << " je napravljena na serveru, sa šemom. Na svakom radnom mestu u connection.ini "
+                 "upišite Host, Port i Database.\n";
+    return 0;
+}
+
 } // namespace
 
 int runInit(Args args) {
+    if (!args.empty() && args[0].starts_with("--"))
+        return initOnServer(args);
     if (args.size() > 1)
         throw UsageError{"navedite najviše jedan folder"};
     fs::path dir = (args.empty() ? fs::current_path() : fs::absolute(args[0])).lexically_normal();
