@@ -7,8 +7,9 @@ namespace admin {
 std::span<const Command> commands() {
     // A new command: its own file with a run function declared in Commands.h, one row here.
     static constexpr std::array table{
-        Command{"init", "[FOLDER]",
-                "priprema radni folder: talupex.fdb sa šemom, klijentska biblioteka, šabloni",
+        Command{"init", "[FOLDER] | --host HOST[/PORT] --database PUTANJA",
+                "priprema radni folder: talupex.fdb sa šemom, klijentska biblioteka, šabloni; "
+                "sa --host pravi bazu sa šemom na serveru",
                 runInit},
         Command{"demo", "N", "dodaje N primera naloga u bazu radnog foldera", runDemo},
         Command{"print-file",
