@@ -72,7 +72,7 @@ protected:
 };
 
 QString templatePath(const char* file) {
-    return QDir(qEnvironmentVariable("TALUPEX_SOURCE_DIR"))
+    return QDir(QStringLiteral(TALUPEX_SOURCE_DIR))
         .filePath(QStringLiteral("templates/") + QString::fromLatin1(file));
 }
 
