@@ -28,8 +28,8 @@ using C = Colour;
 } // namespace
 
 const WindowSpec& windowSpec() {
-    static const WindowSpec spec{"TALUPEX", 252, 97, 1011, 497, C::Navy};
-    return spec;
+    static const WindowSpec window{"TALUPEX", 252, 97, 1011, 497, C::Navy};
+    return window;
 }
 
 const std::vector<ControlSpec>& controlSpecs() {

@@ -69,8 +69,8 @@ QString booleanText(const Value& v, int sub, const QString& custom) {
 
 } // namespace
 
-DisplayFormat inlineFormat(const QString& spec) {
-    const QString s = spec.trimmed();
+DisplayFormat inlineFormat(const QString& text) {
+    const QString s = text.trimmed();
     if (s.isEmpty())
         throw ReportError(QStringLiteral("Empty display format"));
     const QChar k = s[0].toUpper();
@@ -89,7 +89,7 @@ DisplayFormat inlineFormat(const QString& spec) {
         return {make(Time, kCustom), s.mid(1)};
     if (k == QLatin1Char('B'))
         return {make(Boolean, kCustom), s.mid(1)};
-    throw ReportError(QStringLiteral("Unknown display format \"%1\"").arg(spec));
+    throw ReportError(QStringLiteral("Unknown display format \"%1\"").arg(text));
 }
 
 QString formatValue(const Value& value, const DisplayFormat& f, bool hideZeros) {

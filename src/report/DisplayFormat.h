@@ -14,7 +14,7 @@ struct DisplayFormat {
 
 /// Reads an inline format, the text after " #" (e.g. "N#,##0.00", "Ddd.mm.yyyy", "BNe;Da").
 /// Throws ReportError for a format letter it does not know.
-DisplayFormat inlineFormat(const QString& spec);
+DisplayFormat inlineFormat(const QString& text);
 
 /// Renders a value with a display format, using the process-wide separators and date
 /// format. Null and empty give a single space; with hideZeros a numeric zero counts as null.

@@ -21,13 +21,13 @@ bool isBreakAfter(QChar c) {
 
 } // namespace
 
-QFont makeFont(const FontSpec& spec, int pixelSize) {
-    QFont f(spec.family);
+QFont makeFont(const FontSpec& wanted, int pixelSize) {
+    QFont f(wanted.family);
     f.setPixelSize(std::max(1, pixelSize));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strikeOut);
+    f.setBold(wanted.bold);
+    f.setItalic(wanted.italic);
+    f.setUnderline(wanted.underline);
+    f.setStrikeOut(wanted.strikeOut);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::ForceOutline);
     return f;

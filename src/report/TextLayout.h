@@ -10,7 +10,7 @@
 namespace report {
 
 /// The Qt font for a template font at a glyph size in layout units.
-QFont makeFont(const FontSpec& spec, int pixelSize);
+QFont makeFont(const FontSpec& wanted, int pixelSize);
 
 struct WrappedText {
     struct Line {
@@ -40,7 +40,7 @@ public:
     /// box are dropped. Sets item.lines, pixelSize, pitch and clip.
     static void place(const WrappedText& text, const View& view, QSizeF box, PreparedItem& item);
 
-    const QFontMetricsF& metrics(const FontSpec& spec, int pixelSize);
+    const QFontMetricsF& metrics(const FontSpec& font, int pixelSize);
 
 private:
     QHash<QString, QFontMetricsF> m_metrics;

@@ -44,8 +44,8 @@ TEST(DisplayFormats, InlineFormats) {
     const std::vector<std::pair<const char*, const char*>> cases{
         {"N#,##0.00", "-1,234.50"}, {"N1.0", "-1235"}, {"N10,3", "-1234.500"}, {"N0", "-1235"}, {"10.1", "-1234.5"},
     };
-    for (const auto& [spec, expected] : cases)
-        EXPECT_EQ(formatValue(amount, inlineFormat(QLatin1String(spec)), false), QLatin1String(expected)) << spec;
+    for (const auto& [format, expected] : cases)
+        EXPECT_EQ(formatValue(amount, inlineFormat(QLatin1String(format)), false), QLatin1String(expected)) << format;
     EXPECT_EQ(formatValue(Value(platform::Date{year{2024}, month{12}, day{31}}),
                           inlineFormat(QStringLiteral("Ddd.mm.yyyy")), false),
               QStringLiteral("31.12.2024"));
