@@ -27,7 +27,10 @@ struct GridColumn {
 class QueryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr std::size_t FetchBatch = 200;
+    // Rows fetched each time the view reaches the end. Every batch costs the view a
+    // relayout and a repaint, which outweigh fetching the rows: 500 rows take a few
+    // milliseconds, and reaching the end of a long list takes fewer batches.
+    static constexpr std::size_t FetchBatch = 500;
 
     explicit QueryTableModel(QObject* parent = nullptr);
 
