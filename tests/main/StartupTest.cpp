@@ -155,7 +155,8 @@ TEST(Panels, BannerRunsTheStartLineAndOtherPanelsDoNothing) {
     std::string path = h.folder.path() + ":" + std::getenv("PATH");
     setenv("PATH", path.c_str(), 1);
     h.w().Panel3Click(h.w().Panel3);
-    for (int i = 0; i < 200 && !std::filesystem::exists(h.folder.file("opened.txt")); ++i)
+    // The file exists before the opener has written into it: wait for its content.
+    for (int i = 0; i < 200 && slurp(h.folder.file("opened.txt")).empty(); ++i)
         QTest::qWait(10);
     EXPECT_EQ(slurp(h.folder.file("opened.txt")), "https://talupex.example.org\n");
     EXPECT_FALSE(std::filesystem::exists(h.folder.file("a.bat")));
