@@ -86,6 +86,35 @@ Value decodeValue(const char*& p) {
     }
 }
 
+// Steps over one value without building it: reading a late column must not copy the
+// texts of every column before it.
+void skipValue(const char*& p) {
+    switch (static_cast<std::size_t>(*p++)) {
+    case 1:
+    case 3:
+        p += sizeof(std::int64_t);
+        break;
+    case 2:
+        p += sizeof(std::int64_t) + 1;
+        break;
+    case 4:
+        p += take<std::uint32_t>(p);
+        break;
+    case 5:
+    case 6:
+        p += sizeof(std::uint32_t);
+        break;
+    case 7:
+        p += sizeof(std::int32_t) + sizeof(std::uint32_t);
+        break;
+    case 8:
+        ++p;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 std::string RowStore::encode(const std::vector<Value>& row) const {
@@ -111,7 +140,7 @@ void RowStore::erase(std::size_t at) {
 Value RowStore::value(std::size_t row, std::size_t column) const {
     const char* p = m_rows[row].data();
     for (std::size_t i = 0; i < column; ++i)
-        decodeValue(p);
+        skipValue(p);
     return decodeValue(p);
 }
 
