@@ -5,7 +5,7 @@
 //   bench_floor FLOOR [--runs K] [--prefix N] [--screen R]
 //
 // FLOOR: list-first, list-last (the unfiltered list to its first R rows, default 30, or
-// to its last row); filter-first:PATTERN, filter-last:PATTERN (the filtered list with
+// to its last row), list-rest (from the first R rows to the last, in one run); filter-first:PATTERN, filter-last:PATTERN (the filtered list with
 // PATTERN on the payer, "*" for none, range 0 to 999); add (insert, then list-first);
 // delete (one delete by key); write:FILE (FILE's bytes in one write).
 #include "BenchCommon.h"
@@ -30,9 +30,11 @@ using namespace Firebird;
 
 namespace {
 
-// Runs `sql` and fetches up to `limit` rows (0: all); returns the rows fetched.
+// Runs `sql` and fetches up to `limit` rows (0: all); returns the rows fetched. With
+// `screenAt`, notes when the first `screen` rows had arrived.
 std::size_t fetchRows(db::detail::ConnectionImpl& c, IStatement* stmt,
-                      const std::vector<db::Value>& params, std::size_t limit) {
+                      const std::vector<db::Value>& params, std::size_t limit,
+                      std::size_t screen = 0, bench::Clock::time_point* screenAt = nullptr) {
     db::detail::Status st(*c.client);
     ITransaction* tra = c.startRead(st);
     std::vector<unsigned char> input;
@@ -43,8 +45,11 @@ std::size_t fetchRows(db::detail::ConnectionImpl& c, IStatement* stmt,
     st.check();
     std::vector<unsigned char> buffer(out.length());
     std::size_t rows = 0;
+    if (screenAt)
+        *screenAt = bench::Clock::now();
     while ((limit == 0 || rows < limit) && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
-        ++rows;
+        if (++rows == screen && screenAt)
+            *screenAt = bench::Clock::now();
     st.check();
     rs->close(&st);
     st.check();
@@ -133,6 +138,16 @@ int main(int argc, char** argv) try {
     if (floor == "list-first" || floor == "list-last") {
         std::size_t limit = floor == "list-first" ? screen : 0;
         ms = bench::medianMs(runs, {}, [&] { rows = fetchRows(c, list, {}, limit); });
+    } else if (floor == "list-rest") {
+        // From the first screen of rows to the last row, within one run of the statement:
+        // what is left once a list is open and shown.
+        std::vector<double> rests;
+        for (int i = 0; i < runs; ++i) {
+            bench::Clock::time_point screenAt;
+            rows = fetchRows(c, list, {}, 0, screen, &screenAt);
+            rests.push_back(bench::msSince(screenAt));
+        }
+        ms = bench::median(rests);
     } else if (floor.rfind("filter-first:", 0) == 0 || floor.rfind("filter-last:", 0) == 0) {
         const bool first = floor.rfind("filter-first:", 0) == 0;
         orders::FilterTexts texts;

@@ -4,7 +4,7 @@
 //   bench_window FIGURE [--runs K] [--prefix N]
 //
 // FIGURE: startup, filter-selective, filter-unselective, filter-range, add, duplicate,
-// confirm-filter, confirm-plain, delete, scroll, print-file, or template:NAME.lrf (which
+// confirm-filter, confirm-plain, delete, scroll, last, print-file, or template:NAME.lrf (which
 // also prints pdf:NAME, and the plain painting of the same pages onto an image,
 // paint:NAME, and into a PDF through Qt alone, paintpdf:NAME).
 // --prefix N gives the list "select first N ..." before a print figure, to bound the
@@ -229,11 +229,28 @@ int main(int argc, char** argv) try {
         // Drags the scroll bar to its end until the grid has the last row: the view asks
         // the model for more whenever the bar reaches its end.
         QScrollBar* bar = w.DBGrid1->verticalScrollBar();
+        std::vector<double> events;
+        int batches = 0;
         ms = bench::medianMs(runs, [&] { setListSql(w.ZQuery1, listSql()); b.shown(); }, [&] {
+            double inEvents = 0;
+            batches = 0;
             do {
                 bar->setValue(bar->maximum());
+                auto start = bench::Clock::now();
                 QCoreApplication::processEvents();
+                inEvents += bench::msSince(start);
+                ++batches;
             } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
+            b.shown();
+            events.push_back(inEvents);
+        });
+        // How much of it is the view's own relayout and repaint between the batches.
+        note = "rows=" + std::to_string(w.ZQuery1.fetchedCount()) + ",batches=" +
+               std::to_string(batches) + ",repaint-ms=" + std::to_string(int(bench::median(events)));
+    } else if (figure == "last") {
+        // The list moved to its last row at once (everything fetched), then shown.
+        ms = bench::medianMs(runs, [&] { setListSql(w.ZQuery1, listSql()); b.shown(); }, [&] {
+            w.ZQuery1.last();
             b.shown();
         });
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount());

@@ -4,6 +4,7 @@
 # and each process opens its folder alone: embedded Firebird allows one at a time.
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--sizes "10000 100000 1000000"] [--runs K]
+#   bench/run.sh --table [--work DIR]     prints the table of the last run again
 #
 # --build: a build with talupex-admin, bench_window and bench_floor (default ./build)
 # --work:  where the folders are kept between runs (default /tmp/talupex-bench); a folder
@@ -15,6 +16,7 @@ build=$repo/build
 work=${TMPDIR:-/tmp}/talupex-bench
 sizes="10000 100000 1000000"
 runs=5
+table_only=0
 heavy_runs=3     # scrolling, the print file and the templates
 # The templates get the first rows of the list only: a form takes about 1 ms to prepare
 # and 2 ms to write as PDF, so whole lists would take hours at N = 1,000,000.
@@ -25,9 +27,12 @@ while [ $# -gt 0 ]; do
         --work) work=$2; shift 2 ;;
         --sizes) sizes=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
+        --table) table_only=1; shift ;;
         *) echo "usage: $0 [--build DIR] [--work DIR] [--sizes \"N ...\"] [--runs K]" >&2; exit 2 ;;
     esac
 done
+results=$work/results.txt
+if [ "$table_only" = 0 ]; then
 admin=$build/tools/admin/talupex-admin
 win=$build/bench/bench_window
 flo=$build/bench/bench_floor
@@ -37,7 +42,6 @@ done
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$work"
 templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
-results=$work/results.txt
 : >"$results"
 
 # Appends "N name ms peak-kB note" for every RESULT line of one program run.
@@ -63,8 +67,10 @@ for n in $sizes; do
         (cd "$folder" && "$admin" demo "$n" >/dev/null)
         end=$(date +%s.%N)
         echo "$n" >"$folder/count"
-        echo "$n demo-fill $(echo "($end - $start) * 1000" | bc) 0 talupex-admin-demo" >>"$results"
+        echo "$(echo "($end - $start) * 1000" | bc)" >"$folder/demo-ms"
     fi
+    # How long the folder took to fill, when it was made (it is kept between runs).
+    [ -f "$folder/demo-ms" ] && echo "$n demo-fill $(cat "$folder/demo-ms") 0 talupex-admin-demo" >>"$results"
     echo "N=$n: figures ..." >&2
     pre=(--prefix "$prefix")
 
@@ -80,14 +86,16 @@ for n in $sizes; do
     record "$n" "$win" confirm-filter --runs "$runs"
     record "$n" "$win" confirm-plain --runs "$runs"
     record "$n" "$win" scroll --runs "$heavy_runs"
+    record "$n" "$win" last --runs "$heavy_runs"
     record "$n" "$flo" list-last --runs "$heavy_runs"
+    record "$n" "$flo" list-rest --runs "$heavy_runs"
     record "$n" "$win" print-file --runs "$heavy_runs"
     record "$n" "$flo" write:virman-bench.txt --runs "$runs"
     for t in $templates; do
         record "$n" "$win" "template:$t" --runs "$heavy_runs" "${pre[@]}"
     done
-    record "$n" "$flo" list-last --runs "$heavy_runs" "${pre[@]}"
-    sed -i "\$s/ list-last / list-last-prefix /" "$results"
+    record "$n" "$flo" list-rest --runs "$heavy_runs" "${pre[@]}"
+    sed -i "\$s/ list-rest / list-rest-prefix /" "$results"
     record "$n" "$win" add --runs "$runs"
     record "$n" "$win" duplicate --runs "$runs"
     record "$n" "$flo" add --runs "$runs"
@@ -95,6 +103,8 @@ for n in $sizes; do
     record "$n" "$flo" delete --runs "$runs"
     rm -f "$folder/virman-bench.txt"
 done
+fi
+templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
 
 # figure | N | ours | floor | ratio | peak MB, from "N name ms kB note" lines.
 awk -v templates="$templates" '
@@ -122,14 +132,18 @@ END {
         row(n, "confirm-filter", f(n, "confirm-filter"), f(n, "filter-first:*"), "range-only SQL, first 30 rows", "-")
         row(n, "confirm-plain", f(n, "confirm-plain"), f(n, "list-first"), "list SQL, first 30 rows", "-")
         row(n, "delete", f(n, "delete"), f(n, "delete"), "delete by key", "-")
-        row(n, "scroll", f(n, "scroll"), f(n, "list-last"), "list SQL to the last row", note[n, "scroll"])
+        # These start with the list open on its first screen: their floor is the rest.
+        rest = f(n, "list-rest")
+        row(n, "scroll", f(n, "scroll"), rest, "list SQL, first screen to last row", note[n, "scroll"])
+        row(n, "last", f(n, "last"), rest, "list SQL, first screen to last row", note[n, "last"])
         w = f(n, "write:virman-bench.txt")
-        row(n, "print-file", f(n, "print-file"), f(n, "list-last") + w, "list SQL to the last row + one write", note[n, "print-file"])
-        last = ((n SUBSEP "list-last-prefix") in ms) ? f(n, "list-last-prefix") : f(n, "list-last")
+        row(n, "print-file", f(n, "print-file"), rest + w, "list SQL, first screen to last row + one write", note[n, "print-file"])
+        # The template figures also start from an open list (its first 1,000 rows).
+        last = f(n, "list-rest-prefix")
         split(templates, ts, " ")
         for (t = 1; t in ts; ++t) {
             p = f(n, "paint:" ts[t])
-            row(n, "prepare:" ts[t], f(n, "prepare:" ts[t]), last + p, "list SQL to the last row + QPainter on QImage", note[n, "prepare:" ts[t]])
+            row(n, "prepare:" ts[t], f(n, "prepare:" ts[t]), last + p, "rows after the first screen + QPainter on QImage", note[n, "prepare:" ts[t]])
             row(n, "pdf:" ts[t], f(n, "pdf:" ts[t]), p, "QPainter on QImage, same items (Qt alone into PDF: " sprintf("%.0f", f(n, "paintpdf:" ts[t])) " ms)", note[n, "pdf:" ts[t]])
         }
     }
