@@ -99,8 +99,10 @@ for n in $sizes; do
     record "$n" "$win" add --runs "$runs"
     record "$n" "$win" duplicate --runs "$runs"
     record "$n" "$flo" add --runs "$runs"
+    sed -i "\$s/ add / floor-add /" "$results"
     record "$n" "$win" delete --runs "$runs"
     record "$n" "$flo" delete --runs "$runs"
+    sed -i "\$s/ delete / floor-delete /" "$results"
     rm -f "$folder/virman-bench.txt"
 done
 fi
@@ -127,11 +129,11 @@ END {
         row(n, "filter-selective", f(n, "filter-selective"), f(n, "filter-first:DUŠAN_ČOLIĆ"), "same SQL, first 30 rows", note[n, "filter-selective"])
         row(n, "filter-unselective", f(n, "filter-unselective"), f(n, "filter-first:A"), "same SQL, first 30 rows", note[n, "filter-unselective"])
         row(n, "filter-range", f(n, "filter-range"), f(n, "filter-first:*"), "range-only SQL once, first 30 rows", note[n, "filter-range"])
-        row(n, "add", f(n, "add"), f(n, "add"), "insert + list SQL first 30 rows", "-")
-        row(n, "duplicate", f(n, "duplicate"), f(n, "add"), "insert + list SQL first 30 rows", "-")
+        row(n, "add", f(n, "add"), f(n, "floor-add"), "insert + list SQL first 30 rows", "-")
+        row(n, "duplicate", f(n, "duplicate"), f(n, "floor-add"), "insert + list SQL first 30 rows", "-")
         row(n, "confirm-filter", f(n, "confirm-filter"), f(n, "filter-first:*"), "range-only SQL, first 30 rows", "-")
         row(n, "confirm-plain", f(n, "confirm-plain"), f(n, "list-first"), "list SQL, first 30 rows", "-")
-        row(n, "delete", f(n, "delete"), f(n, "delete"), "delete by key", "-")
+        row(n, "delete", f(n, "delete"), f(n, "floor-delete"), "delete by key", "-")
         # These start with the list open on its first screen: their floor is the rest.
         rest = f(n, "list-rest")
         row(n, "scroll", f(n, "scroll"), rest, "list SQL, first screen to last row", note[n, "scroll"])
