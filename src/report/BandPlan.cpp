@@ -16,12 +16,6 @@ bool isFooterLike(BandType t) {
 
 bool isSupported(BandType t) {
     switch (t) {
-    case BandType::DetailHeader:
-    case BandType::DetailData:
-    case BandType::DetailFooter:
-    case BandType::SubDetailHeader:
-    case BandType::SubDetailData:
-    case BandType::SubDetailFooter:
     case BandType::CrossHeader:
     case BandType::CrossData:
     case BandType::CrossFooter:
@@ -120,9 +114,15 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
         case BandType::ColumnHeader: first(plan.columnHeader); break;
         case BandType::ColumnFooter: first(plan.columnFooter); break;
         case BandType::Overlay: first(plan.overlay); break;
-        case BandType::MasterHeader: first(plan.masterHeader); break;
-        case BandType::MasterData: first(plan.masterData); break;
-        case BandType::MasterFooter: first(plan.masterFooter); break;
+        case BandType::MasterHeader: first(plan.levels[0].header); break;
+        case BandType::MasterData: first(plan.levels[0].data); break;
+        case BandType::MasterFooter: first(plan.levels[0].footer); break;
+        case BandType::DetailHeader: first(plan.levels[1].header); break;
+        case BandType::DetailData: first(plan.levels[1].data); break;
+        case BandType::DetailFooter: first(plan.levels[1].footer); break;
+        case BandType::SubDetailHeader: first(plan.levels[2].header); break;
+        case BandType::SubDetailData: first(plan.levels[2].data); break;
+        case BandType::SubDetailFooter: first(plan.levels[2].footer); break;
         case BandType::GroupHeader: plan.groupHeaders.push_back(p); break;
         case BandType::GroupFooter: plan.groupFooters.push_back(p); break;
         default: break;
@@ -141,6 +141,10 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
                     p->child = c.get();
         }
     }
+    for (std::size_t l = 1; l < plan.levels.size(); ++l)
+        if (plan.levels[l].data && !plan.levels[l - 1].data)
+            warnings << QStringLiteral("%1: no data band above this one, band not printed")
+                            .arg(plan.levels[l].data->band->name);
     // The innermost header takes the topmost footer.
     std::reverse(plan.groupFooters.begin(), plan.groupFooters.end());
     plan.groupFooters.resize(plan.groupHeaders.size(), nullptr);

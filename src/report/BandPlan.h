@@ -4,6 +4,7 @@
 #include "MemoText.h"
 #include "Template.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct BandInfo {
     bool empty() const { return objects.empty(); }
 };
 
+/// A data band with its header and footer.
+struct DataLevel {
+    BandInfo* header = nullptr;
+    BandInfo* data = nullptr;
+    BandInfo* footer = nullptr;
+};
+
 struct BandPlan {
     const Page* page = nullptr;
     std::vector<std::unique_ptr<BandInfo>> bands;
@@ -41,9 +49,9 @@ struct BandPlan {
     BandInfo* columnHeader = nullptr;
     BandInfo* columnFooter = nullptr;
     BandInfo* overlay = nullptr;
-    BandInfo* masterHeader = nullptr;
-    BandInfo* masterData = nullptr;
-    BandInfo* masterFooter = nullptr;
+    /// Master, detail and sub-detail; a level runs in full for each row of the one above.
+    /// The levels in use end at the first one without a data band.
+    std::array<DataLevel, 3> levels;
     std::vector<BandInfo*> groupHeaders; // outermost first
     std::vector<BandInfo*> groupFooters; // paired with groupHeaders by index
     bool usesTotalPages = false;

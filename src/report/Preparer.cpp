@@ -48,10 +48,12 @@ private:
     void drawBand(BandInfo* band, int depth = 0);
     void drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch, double y);
     void dataLoop();
-    void accumulate();
+    void drawRow(std::size_t level);
+    void runLevel(std::size_t level, std::unique_ptr<RowCursor> cursor);
+    void accumulate(const BandInfo& data);
     void reset(BandInfo* band);
-    std::unique_ptr<RowCursor> openCursor();
-    Value field(const QString& column);
+    std::unique_ptr<RowCursor> openCursor(const BandInfo& data);
+    std::optional<Value> field(const QString& column) const;
     Value variable(const QString& upperName, const Variable& v);
 
     const Template& m_template;
@@ -68,9 +70,15 @@ private:
     double m_y = 0;
     bool m_bodyEmpty = true;
     bool m_inData = false;
-    std::unique_ptr<RowCursor> m_cursor;
+    std::unique_ptr<RowCursor> m_cursor; // of the innermost level running
     const RowCursor::Row* m_row = nullptr;
     qint64 m_line = 0;
+    struct OuterLevel {
+        std::unique_ptr<RowCursor> cursor;
+        const RowCursor::Row* row;
+        qint64 line;
+    };
+    std::vector<OuterLevel> m_outer; // the levels around the running one, master first
     qint64 m_lineThrough = 0;
     int m_rowsDone = 0;
     int m_variableDepth = 0;
@@ -126,8 +134,9 @@ void PageRun::startPage(bool first) {
         for (BandInfo* g : m_plan.groupHeaders)
             if (g->has(flags::BandRepeatHeader))
                 drawBand(g);
-        if (m_plan.masterHeader && m_plan.masterHeader->has(flags::BandRepeatHeader))
-            drawBand(m_plan.masterHeader);
+        for (std::size_t l = 0; l <= m_outer.size(); ++l)
+            if (BandInfo* h = m_plan.levels[l].header; h && h->has(flags::BandRepeatHeader))
+                drawBand(h);
     }
     m_bodyEmpty = true;
 }
@@ -182,24 +191,29 @@ void PageRun::drawBand(BandInfo* band, int depth) {
     const BandType t = band->type();
     if (band->has(flags::BandNewPageAfter) &&
         (t == BandType::ReportTitle || t == BandType::MasterHeader || t == BandType::MasterFooter ||
+         t == BandType::DetailHeader || t == BandType::DetailFooter ||
+         t == BandType::SubDetailHeader || t == BandType::SubDetailFooter ||
          t == BandType::GroupFooter || t == BandType::Child))
         newPage();
 }
 
-std::unique_ptr<RowCursor> PageRun::openCursor() {
-    const QString& ds = m_plan.masterData->band->band.datasetStr;
+std::unique_ptr<RowCursor> PageRun::openCursor(const BandInfo& data) {
+    const QString& ds = data.band->band.datasetStr;
+    const QString& band = data.band->name;
     if (!ds.isEmpty() && ds[0] >= QLatin1Char('1') && ds[0] <= QLatin1Char('9')) {
         bool ok = false;
         const qint64 n = ds.toLongLong(&ok);
         return std::make_unique<RowCursor>(nullptr, ok ? std::min(n, kMaxVirtualRows) : 1);
     }
     if (!m_data)
-        throw ReportError(QStringLiteral("%1: the report has no data set").arg(m_plan.masterData->band->name));
+        throw ReportError(QStringLiteral("%1: the report has no data set").arg(band));
+    // Only the master band falls back to the report's own data set.
+    if (ds.isEmpty() && data.type() != BandType::MasterData)
+        throw ReportError(QStringLiteral("%1: the band has no data set").arg(band));
     if (!ds.isEmpty()) {
         const QString name = ds.section(QLatin1Char('.'), -1);
         if (!m_data->names().contains(name, Qt::CaseInsensitive))
-            throw ReportError(QStringLiteral("%1: data set \"%2\" not found")
-                                  .arg(m_plan.masterData->band->name, ds));
+            throw ReportError(QStringLiteral("%1: data set \"%2\" not found").arg(band, ds));
     }
     return std::make_unique<RowCursor>(m_data, 0);
 }
@@ -211,8 +225,8 @@ void PageRun::reset(BandInfo* band) {
         m_acc[n] = Accumulator{};
 }
 
-void PageRun::accumulate() {
-    const QString dataBand = m_plan.masterData->band->name;
+void PageRun::accumulate(const BandInfo& data) {
+    const QString dataBand = data.band->name;
     auto bandArg = [](const expr::Node& n) -> QString {
         if (n.kind == expr::Node::Kind::Name)
             return n.name.join(QLatin1Char('.'));
@@ -259,17 +273,70 @@ Value PageRun::aggregate(const expr::Node& call) {
     return a.count ? divide(a.sum, Value(static_cast<std::int64_t>(a.count))) : Value(0);
 }
 
+// A row whose deeper level prints nothing is dropped unless its band asks to be printed.
+void PageRun::drawRow(std::size_t level) {
+    BandInfo* data = m_plan.levels[level].data;
+    BandInfo* deeper = level + 1 < m_plan.levels.size() ? m_plan.levels[level + 1].data : nullptr;
+    if (!deeper) {
+        drawBand(data);
+        accumulate(*data);
+        return;
+    }
+    auto cursor = openCursor(*deeper);
+    cursor->first();
+    const bool deeperPrints = !cursor->atEnd() || deeper->has(flags::BandPrintIfEmpty);
+    if (deeperPrints || data->has(flags::BandPrintIfEmpty)) {
+        drawBand(data);
+        accumulate(*data);
+    }
+    if (deeperPrints)
+        runLevel(level + 1, std::move(cursor));
+}
+
+// Runs a detail level in full for the current row of the level above.
+void PageRun::runLevel(std::size_t level, std::unique_ptr<RowCursor> cursor) {
+    const DataLevel& lv = m_plan.levels[level];
+    m_outer.push_back({std::move(m_cursor), m_row, m_line});
+    m_cursor = std::move(cursor);
+    m_row = m_cursor->current();
+    m_line = 0;
+    drawBand(lv.header);
+    reset(lv.footer);
+    while (!m_cursor->atEnd()) {
+        m_row = m_cursor->current();
+        ++m_line;
+        ++m_lineThrough;
+        drawRow(level);
+        if (m_cursor->lastRow())
+            break;
+        m_cursor->advance();
+        if (lv.data->has(flags::BandNewPageAfter))
+            newPage();
+    }
+    drawBand(lv.footer);
+    OuterLevel& outer = m_outer.back();
+    // Levels over one data set share its position, so the level above ends with this one.
+    const bool shared = m_cursor->dataSet() && m_cursor->dataSet() == outer.cursor->dataSet();
+    m_cursor = std::move(outer.cursor);
+    m_row = outer.row;
+    m_line = outer.line;
+    m_outer.pop_back();
+    if (shared)
+        m_cursor->resync();
+}
+
 void PageRun::dataLoop() {
-    BandInfo* data = m_plan.masterData;
-    m_cursor = openCursor();
+    const DataLevel& master = m_plan.levels[0];
+    BandInfo* data = master.data;
+    m_cursor = openCursor(*data);
     m_cursor->first();
     m_row = m_cursor->current();
     m_inData = true;
     if (m_cursor->atEnd()) {
         // An empty data set prints its header and footer only when the band asks for it.
         if (data->has(flags::BandPrintIfEmpty)) {
-            drawBand(m_plan.masterHeader);
-            drawBand(m_plan.masterFooter);
+            drawBand(master.header);
+            drawBand(master.footer);
         }
         m_inData = false;
         return;
@@ -288,8 +355,8 @@ void PageRun::dataLoop() {
             reset(m_plan.groupFooters[g]);
             drawBand(m_plan.groupHeaders[g]);
         }
-        drawBand(m_plan.masterHeader);
-        reset(m_plan.masterFooter);
+        drawBand(master.header);
+        reset(master.footer);
         m_line = 0;
     };
     openGroups(0, true);
@@ -297,8 +364,7 @@ void PageRun::dataLoop() {
         m_row = m_cursor->current();
         ++m_line;
         ++m_lineThrough;
-        drawBand(data);
-        accumulate();
+        drawRow(0);
         if (m_options.progress && ++m_rowsDone % kProgressEvery == 0)
             m_options.progress->progress(m_rowsDone, static_cast<int>(m_out.pages.size()));
         const bool last = m_cursor->lastRow();
@@ -314,7 +380,7 @@ void PageRun::dataLoop() {
         }
         if (changed < groups) {
             // The data footer and the closing groups' footers still see the row just printed.
-            drawBand(m_plan.masterFooter);
+            drawBand(master.footer);
             for (std::size_t g = groups; g-- > changed;)
                 drawBand(m_plan.groupFooters[g]);
         }
@@ -329,24 +395,33 @@ void PageRun::dataLoop() {
     }
     m_inData = false;
     if (groups == 0)
-        drawBand(m_plan.masterFooter);
+        drawBand(master.footer);
 }
 
 void PageRun::run() {
     startPage(true);
-    if (m_plan.masterData)
+    if (m_plan.levels[0].data)
         dataLoop();
     drawBand(m_plan.summary);
     finishPage(true);
 }
 
-Value PageRun::field(const QString& column) {
-    const int i = m_cursor ? m_cursor->column(column) : -1;
-    if (i < 0)
-        throw ReportError(QStringLiteral("Undefined symbol: %1").arg(column));
-    if (!m_row || static_cast<std::size_t>(i) >= m_row->size())
-        return {};
-    return (*m_row)[static_cast<std::size_t>(i)];
+// The innermost level that has the column answers.
+std::optional<Value> PageRun::field(const QString& column) const {
+    auto in = [&](const RowCursor* cursor, const RowCursor::Row* row) -> std::optional<Value> {
+        const int i = cursor ? cursor->column(column) : -1;
+        if (i < 0)
+            return std::nullopt;
+        if (!row || static_cast<std::size_t>(i) >= row->size())
+            return Value();
+        return (*row)[static_cast<std::size_t>(i)];
+    };
+    if (auto v = in(m_cursor.get(), m_row))
+        return v;
+    for (auto it = m_outer.rbegin(); it != m_outer.rend(); ++it)
+        if (auto v = in(it->cursor.get(), it->row))
+            return v;
+    return std::nullopt;
 }
 
 Value PageRun::variable(const QString& upperName, const Variable& v) {
@@ -372,8 +447,8 @@ Value PageRun::lookup(const QStringList& name) {
             return *it;
         if (auto it = m_template.variables.find(upper); it != m_template.variables.end())
             return variable(upper, it->second);
-        if (m_cursor && m_cursor->column(upper) >= 0)
-            return field(upper);
+        if (auto v = field(upper))
+            return *v;
         if (!m_cursor && m_data && m_data->columnNames().contains(upper, Qt::CaseInsensitive))
             return Value(); // before any data band ran: the field exists, no row yet
         if (upper == QLatin1String("PAGE#"))
@@ -407,8 +482,8 @@ Value PageRun::lookup(const QStringList& name) {
         if (!m_cursor) {
             if (m_data->columnNames().contains(name.last(), Qt::CaseInsensitive))
                 return Value();
-        } else if (m_cursor->column(name.last()) >= 0) {
-            return field(name.last());
+        } else if (auto v = field(name.last())) {
+            return *v;
         }
     }
     throw ReportError(QStringLiteral("Undefined symbol: %1").arg(full));

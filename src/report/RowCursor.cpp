@@ -45,4 +45,9 @@ void RowCursor::advance() {
     m_next = m_current ? read() : std::nullopt;
 }
 
+void RowCursor::resync() {
+    if (m_data && m_current)
+        m_next = read();
+}
+
 } // namespace report

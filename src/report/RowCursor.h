@@ -25,6 +25,10 @@ public:
     const Row* current() const { return m_current ? &*m_current : nullptr; }
     const Row* next() const { return m_next ? &*m_next : nullptr; }
 
+    /// The data set was walked by another cursor: the next row is wherever it now stands.
+    void resync();
+    DataSet* dataSet() const { return m_data; }
+
     /// Index of a column by case-insensitive name, or -1.
     int column(const QString& name) const;
 

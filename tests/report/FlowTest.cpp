@@ -190,3 +190,88 @@ TEST(BandFlow, HideDuplicatesAndHideZeros) {
     EXPECT_EQ(test::texts(r, 0), (QStringList{QStringLiteral("x"), QStringLiteral(" "), QString(),
                                               QStringLiteral("3"), QStringLiteral("y"), QStringLiteral(" ")}));
 }
+
+TEST(BandFlow, DetailLevelsRunInFullForEachRow) {
+    const auto dsStr = [](const char* name) {
+        return QStringLiteral("<DatasetStr Value=\"%1\"/>").arg(QString::fromLatin1(name));
+    };
+    struct Case {
+        const char* master;
+        int masterFlags;
+        const char* detail;
+        const char* subDetail; // empty: no sub-detail level
+        int rows;
+        QStringList expected;
+    };
+    const QString m1 = QStringLiteral("M 1"), dh = QStringLiteral("DH"), d1 = QStringLiteral("D 1"),
+                  d2 = QStringLiteral("D 2");
+    const Case cases[] = {
+        // LINE# restarts for each detail run; the master's own count goes on.
+        {"frDBDataSet1", 0, "2", "", 2,
+         {m1, dh, d1, d2, QStringLiteral("DF 2"), QStringLiteral("M 2"), dh, d1, d2,
+          QStringLiteral("DF 2")}},
+        // Both levels walk the one data set: the details use it up, so the master ends.
+        {"frDBDataSet1", 0, "ZQuery1", "", 3,
+         {m1, dh, d1, d2, QStringLiteral("D 3"), QStringLiteral("DF 3")}},
+        // A master row whose details print nothing is dropped unless it asks to be printed.
+        {"2", 0, "frDBDataSet1", "", 0, {}},
+        {"2", 0x04, "frDBDataSet1", "", 0, {m1, QStringLiteral("M 2")}},
+        // Rows of every level count in a footer's COUNT(); fields come from the innermost
+        // level that has them.
+        {"1", 0, "2", "frDBDataSet1", 1,
+         {m1, dh, d1, QStringLiteral("S 1 Nalog 1"), d2, QStringLiteral("S 1 Nalog 1"),
+          QStringLiteral("DF 4")}},
+        {"frDBDataSet1", 0, "1", "2", 1,
+         {m1, dh, d1, QStringLiteral("S 1 Nalog 1"), QStringLiteral("S 2 Nalog 1"),
+          QStringLiteral("DF 3")}},
+    };
+    for (const Case& c : cases) {
+        LrfBuilder b;
+        b.band(QStringLiteral("MD"), QStringLiteral("btMasterData"), 0, 20, c.masterFlags,
+               dsStr(c.master))
+            .memo(QStringLiteral("M"), 10, 0, 300, 18, QStringLiteral("M [LINE#]"))
+            .band(QStringLiteral("DH"), QStringLiteral("btDetailHeader"), 40, 20)
+            .memo(QStringLiteral("DHm"), 10, 40, 300, 18, QStringLiteral("DH"))
+            .band(QStringLiteral("DD"), QStringLiteral("btDetailData"), 80, 20, 0, dsStr(c.detail))
+            .memo(QStringLiteral("Dm"), 10, 80, 300, 18, QStringLiteral("D [LINE#]"))
+            .band(QStringLiteral("DF"), QStringLiteral("btDetailFooter"), 160, 20)
+            .memo(QStringLiteral("DFm"), 10, 160, 300, 18, QStringLiteral("DF [COUNT()]"));
+        if (*c.subDetail)
+            b.band(QStringLiteral("SD"), QStringLiteral("btSubDetailData"), 120, 20, 0,
+                   dsStr(c.subDetail))
+                .memo(QStringLiteral("Sm"), 10, 120, 300, 18, QStringLiteral("S [LINE#] [NAZIV]"));
+        MemoryDataSet ds = test::orders(c.rows);
+        const PreparedReport r = test::run(b.bytes(), &ds);
+        ASSERT_EQ(r.pages.size(), 1u) << c.master << c.detail;
+        EXPECT_EQ(test::texts(r, 0), c.expected) << c.master << c.detail;
+        // Every band is 20 high and they follow one another from the top margin.
+        for (std::size_t i = 0; i < r.pages[0].items.size(); ++i)
+            EXPECT_EQ(r.pages[0].items[i].rect.top(), 36 + 20 * static_cast<double>(i));
+    }
+}
+
+TEST(BandFlow, DetailsAcrossPagesAndUnknownDetailDataSet) {
+    const auto lrf = [](const QString& detailDs) {
+        return LrfBuilder()
+            .band(QStringLiteral("MD"), QStringLiteral("btMasterData"), 0, 20, 0,
+                  QStringLiteral("<DatasetStr Value=\"1\"/>"))
+            .memo(QStringLiteral("M"), 10, 0, 300, 18, QStringLiteral("Master"))
+            .band(QStringLiteral("DH"), QStringLiteral("btDetailHeader"), 40, 20, 0x40)
+            .memo(QStringLiteral("DHm"), 10, 40, 300, 18, QStringLiteral("DH"))
+            .band(QStringLiteral("DD"), QStringLiteral("btDetailData"), 80, 20, 0,
+                  QStringLiteral("<DatasetStr Value=\"%1\"/>").arg(detailDs))
+            .memo(QStringLiteral("Dm"), 10, 80, 300, 18, QStringLiteral("D [LINE#]"))
+            .bytes();
+    };
+    MemoryDataSet ds = test::orders(60);
+    const PreparedReport r = test::run(lrf(QStringLiteral("frDBDataSet1")), &ds);
+    // 49 bands of 20 fit between 36 and 1035: the master, the header and 47 rows, then
+    // the repeated header and the other 13 rows.
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("D ")).size(), 47u);
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("DH")), std::vector<double>{36});
+    EXPECT_EQ(test::itemWithText(r, 1, QStringLiteral("D 48"))->rect.top(), 56);
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("D ")).size(), 13u);
+    for (const char* bad : {"frDbDetail", ""})
+        EXPECT_THROW(test::run(lrf(QString::fromLatin1(bad)), &ds), ReportError) << bad;
+}
