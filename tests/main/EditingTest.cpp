@@ -21,7 +21,7 @@ void fill(WindowHarness& h, std::initializer_list<const char*> payers) {
         h.folder.insertOrder("rbr, pl_opis", std::to_string(++rbr) + ", '" + p + "'");
     h.createWindow();
     h.w().show();
-    QTest::qWaitForWindowExposed(&h.w());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&h.w()));
 }
 
 // Types any text, letters outside ASCII included, as key presses.

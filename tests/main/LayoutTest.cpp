@@ -111,8 +111,9 @@ TEST(MainWindowLayout, FontsAndColours) {
                  {"Label26", 13, true}, {"Button5", 11, false}, {"Button8", 11, false}};
     for (const Font& f : fonts) {
         QFont font = control(h.w(), f.name)->font();
-        if (f.pixels)
+        if (f.pixels) {
             EXPECT_EQ(font.pixelSize(), f.pixels) << f.name;
+        }
         EXPECT_EQ(font.bold(), f.bold) << f.name;
     }
     auto background = [&](const char* name) {
