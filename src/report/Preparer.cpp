@@ -41,10 +41,13 @@ private:
     double pageBottom() const;
     double footerHeight() const;
     double limit() const { return pageBottom() - footerHeight(); }
+    double columnStep() const;
 
     void startPage(bool first);
     void finishPage(bool last);
     void newPage();
+    void newColumnOrPage();
+    void repeatHeaders();
     void drawBand(BandInfo* band, int depth = 0);
     void drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch, double y);
     void dataLoop();
@@ -68,6 +71,8 @@ private:
     PreparedPage* m_page = nullptr;
     int m_pagesOfRun = 0;
     double m_y = 0;
+    double m_columnTop = 0; // where the column header begins on this page
+    int m_column = 0;
     bool m_bodyEmpty = true;
     bool m_inData = false;
     std::unique_ptr<RowCursor> m_cursor; // of the innermost level running
@@ -103,6 +108,15 @@ double PageRun::footerHeight() const {
     return f && !f->empty() && f->band->visible ? f->band->rect.height() : 0;
 }
 
+// Objects keep their x; only the column width, worked out from the side margins, moves them.
+double PageRun::columnStep() const {
+    auto side = [&](int m) { return page().useMargins ? (m > 0 ? m : kPrinterOffset) : 0; };
+    const int n = page().columns;
+    const double body = page().sizeUnits.width() - side(page().margins.left) -
+                        side(page().margins.right) - (n - 1) * page().columnGap;
+    return body / n + page().columnGap;
+}
+
 void PageRun::drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch,
                      double y) {
     RenderedBand r = m_renderer.render(objects, designHeight, stretch, *this);
@@ -120,6 +134,7 @@ void PageRun::startPage(bool first) {
     m_page->sizeUnits = page().sizeUnits;
     ++m_pagesOfRun;
     m_y = topMargin();
+    m_column = 0;
     if (m_plan.overlay && m_plan.overlay->band->visible)
         drawAt(m_plan.overlay->objects, m_plan.overlay->band->rect.height(), false,
                m_plan.overlay->band->rect.top());
@@ -129,15 +144,34 @@ void PageRun::startPage(bool first) {
     }
     if (!first || (m_plan.pageHeader && m_plan.pageHeader->has(flags::BandOnFirstPage)))
         drawBand(m_plan.pageHeader);
+    m_columnTop = m_y;
     drawBand(m_plan.columnHeader);
-    if (!first && m_inData) {
-        for (BandInfo* g : m_plan.groupHeaders)
-            if (g->has(flags::BandRepeatHeader))
-                drawBand(g);
-        for (std::size_t l = 0; l <= m_outer.size(); ++l)
-            if (BandInfo* h = m_plan.levels[l].header; h && h->has(flags::BandRepeatHeader))
-                drawBand(h);
+    if (!first)
+        repeatHeaders();
+    m_bodyEmpty = true;
+}
+
+void PageRun::repeatHeaders() {
+    if (!m_inData)
+        return;
+    for (BandInfo* g : m_plan.groupHeaders)
+        if (g->has(flags::BandRepeatHeader))
+            drawBand(g);
+    for (std::size_t l = 0; l <= m_outer.size(); ++l)
+        if (BandInfo* h = m_plan.levels[l].header; h && h->has(flags::BandRepeatHeader))
+            drawBand(h);
+}
+
+void PageRun::newColumnOrPage() {
+    if (m_column + 1 >= page().columns) {
+        newPage();
+        return;
     }
+    drawBand(m_plan.columnFooter);
+    ++m_column;
+    m_y = m_columnTop;
+    drawBand(m_plan.columnHeader);
+    repeatHeaders();
     m_bodyEmpty = true;
 }
 
@@ -173,15 +207,19 @@ void PageRun::drawBand(BandInfo* band, int depth) {
     if (band->has(flags::BandKeepChild))
         for (BandInfo* c = band->child; c && needed < 1e9; c = c->child)
             needed += c->band->rect.height();
-    const bool pageBand = band->type() == BandType::PageHeader || band->type() == BandType::ColumnHeader;
+    // Page and column furniture never moves on to another column or page.
+    const bool pageBand = band->type() == BandType::PageHeader ||
+                          band->type() == BandType::ColumnHeader ||
+                          band->type() == BandType::ColumnFooter;
     if (!pageBand && !m_bodyEmpty && m_y + needed > limit()) {
-        newPage();
+        newColumnOrPage();
         // Page numbers and repeated headers changed; evaluate the band again.
         r = m_renderer.render(band->objects, designHeight, stretch, *this);
     }
     BandRenderer::commit(r);
+    const double x = m_column * columnStep();
     for (auto& item : r.items) {
-        item.rect.translate(0, m_y);
+        item.rect.translate(x, m_y);
         m_page->items.push_back(std::move(item));
     }
     m_y += r.height;
@@ -460,7 +498,7 @@ Value PageRun::lookup(const QStringList& name) {
         if (upper == QLatin1String("LINETHROUGH#") || upper == QLatin1String("CURRENT#"))
             return Value(static_cast<std::int64_t>(m_lineThrough));
         if (upper == QLatin1String("COLUMN#"))
-            return Value(1);
+            return Value(m_column + 1);
         const QDate d = m_now.date();
         if (upper == QLatin1String("DATE"))
             return Value(platform::Date{std::chrono::year{d.year()},

@@ -55,8 +55,8 @@ Page readPage(const xml::Node& node, int version, QStringList& warnings) {
     page.useMargins = xml::toBool(node.value(QStringLiteral("UseMargins")), true);
     page.columns = std::max(1, xml::toInt(node.value(QStringLiteral("ColCount")), 1));
     page.columnGap = std::clamp(xml::toInt(node.value(QStringLiteral("ColGap")), 0), 0, kMaxMargin);
-    if (page.columns > 1)
-        warnings << QStringLiteral("%1: several columns are printed as one").arg(page.name);
+    if (page.columns > 1 && node.value(QStringLiteral("LayoutOrder")) == QLatin1String("loRows"))
+        warnings << QStringLiteral("%1: rows go down the columns, not across").arg(page.name);
 
     const int count = xml::toInt(node.value(QStringLiteral("ObjectCount")), 0);
     forEachNumbered(node, QStringLiteral("Object"), count, [&](const xml::Node& obj) {

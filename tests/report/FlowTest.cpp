@@ -275,3 +275,51 @@ TEST(BandFlow, DetailsAcrossPagesAndUnknownDetailDataSet) {
     for (const char* bad : {"frDbDetail", ""})
         EXPECT_THROW(test::run(lrf(QString::fromLatin1(bad)), &ds), ReportError) << bad;
 }
+
+// Three columns 220 wide with gaps of 10 between margins of 36: columns start 230 apart.
+TEST(BandFlow, RowsFillColumnsBeforeThePageBreaks) {
+    const QByteArray lrf =
+        LrfBuilder()
+            .pageProps(QStringLiteral("<PgSize Value=\"9\"/><Margins><left Value=\"36\"/>"
+                                      "<Top Value=\"36\"/><Right Value=\"36\"/>"
+                                      "<Bottom Value=\"36\"/></Margins>"
+                                      "<ColCount Value=\"3\"/><ColGap Value=\"10\"/>"))
+            .band(QStringLiteral("Title"), QStringLiteral("btReportTitle"), 0, 40)
+            .memo(QStringLiteral("T"), 10, 0, 200, 18, QStringLiteral("Naslov"))
+            .band(QStringLiteral("CH"), QStringLiteral("btColumnHeader"), 60, 20)
+            .memo(QStringLiteral("C"), 10, 60, 200, 18, QStringLiteral("Kolona [COLUMN#]"))
+            .band(QStringLiteral("MH"), QStringLiteral("btMasterHeader"), 100, 20, 0x40)
+            .memo(QStringLiteral("H"), 10, 100, 200, 18, QStringLiteral("Zaglavlje"))
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 140, 20, 0, kOrders)
+            .memo(QStringLiteral("D"), 10, 140, 200, 18, QStringLiteral("Red [LINE#]"))
+            .band(QStringLiteral("CF"), QStringLiteral("btColumnFooter"), 180, 20)
+            .memo(QStringLiteral("F"), 10, 180, 200, 18, QStringLiteral("Kraj kolone"))
+            .band(QStringLiteral("PF"), QStringLiteral("btPageFooter"), 220, 20, 0x30)
+            .memo(QStringLiteral("P"), 10, 220, 200, 18, QStringLiteral("Strana [PAGE#]"))
+            .bytes();
+    MemoryDataSet ds = test::orders(137);
+    const PreparedReport r = test::run(lrf, &ds);
+    // Rows end at 1015, above the page footer. Page 1 holds 44 rows a column below the
+    // title, the column header and the repeated master header; the last 5 go to page 2.
+    ASSERT_EQ(r.pages.size(), 2u);
+    struct Spot {
+        std::size_t page;
+        const char* text;
+        double x, y;
+    };
+    for (const Spot& s :
+         {Spot{0, "Naslov", 10, 36}, {0, "Kolona 1", 10, 76}, {0, "Kolona 2", 240, 76},
+          {0, "Kolona 3", 470, 76}, {0, "Red 1", 10, 116}, {0, "Red 45", 240, 116},
+          {0, "Red 89", 470, 116}, {0, "Red 132", 470, 976}, {1, "Kolona 1", 10, 36},
+          {1, "Red 133", 10, 76}, {1, "Strana 2", 10, 1015}}) {
+        const auto* item = test::itemWithText(r, s.page, QString::fromLatin1(s.text));
+        ASSERT_TRUE(item) << s.text;
+        EXPECT_EQ(item->rect.topLeft(), QPointF(s.x, s.y)) << s.text;
+    }
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("Zaglavlje")), (std::vector<double>{96, 96, 96}));
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("Kraj kolone")), (std::vector<double>{996, 996, 996}));
+    EXPECT_EQ(topsOf(r, 0, QStringLiteral("Kolona")).size(), 3u);
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("Kolona")).size(), 1u);
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("Red ")).size(), 5u);
+    EXPECT_EQ(topsOf(r, 1, QStringLiteral("Kraj kolone")), std::vector<double>{176});
+}
