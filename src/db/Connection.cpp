@@ -5,6 +5,7 @@
 #include "db/Query.h"
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 
 namespace db {
@@ -184,35 +185,36 @@ struct XpbOwner {
 void Connection::createDatabase(std::string_view defaultCharacterSet, int pageSize) {
     if (connected())
         throw DatabaseError("Already connected");
-    Client& client = Client::forLibrary(libraryLocation);
-    detail::Status st(client);
-    IXpbBuilder* dpb = client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    st.check();
-    XpbOwner guard{dpb};
-    fillDpb(st, dpb, *this);
-    dpb->insertString(&st, isc_dpb_set_db_charset, std::string(defaultCharacterSet).c_str());
-    dpb->insertInt(&st, isc_dpb_page_size, pageSize);
-    st.check();
-    std::string target = connectionString();
-    IAttachment* att = client.provider()->createDatabase(
-        &st, target.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    st.check();
-    m_impl->client = &client;
-    m_impl->attachment = att;
+    const std::string charset(defaultCharacterSet);
+    attach(true, [&](detail::Status& st, IXpbBuilder* dpb) {
+        dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
+        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+    });
 }
 
 void Connection::connect() {
     if (connected())
         return;
+    attach(false, [](detail::Status&, IXpbBuilder*) {});
+}
+
+void Connection::attach(bool create,
+                        const std::function<void(detail::Status&, IXpbBuilder*)>& moreParameters) {
     Client& client = Client::forLibrary(libraryLocation);
     detail::Status st(client);
     IXpbBuilder* dpb = client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     st.check();
     XpbOwner guard{dpb};
     fillDpb(st, dpb, *this);
+    moreParameters(st, dpb);
+    st.check();
     std::string target = connectionString();
-    IAttachment* att = client.provider()->attachDatabase(
-        &st, target.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    IProvider* provider = client.provider();
+    IAttachment* att =
+        create ? provider->createDatabase(&st, target.c_str(), dpb->getBufferLength(&st),
+                                          dpb->getBuffer(&st))
+               : provider->attachDatabase(&st, target.c_str(), dpb->getBufferLength(&st),
+                                          dpb->getBuffer(&st));
     st.check();
     m_impl->client = &client;
     m_impl->attachment = att;

@@ -2,6 +2,11 @@
 
 #include "db/Value.h"
 
+namespace Firebird {
+class IXpbBuilder;
+}
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +17,8 @@ namespace db {
 class Query;
 namespace detail {
 struct ConnectionImpl;
-}
+class Status;
+} // namespace detail
 
 // One database connection: the settings the caller assigns, and at most one attachment.
 // Every statement commits as soon as it has run (autocommit). Not thread-safe: use it
@@ -61,6 +67,10 @@ public:
 
 private:
     friend class Query;
+    // Attaches to (or creates) the database the settings name; `moreParameters` adds to
+    // the attachment's parameter block.
+    void attach(bool create, const std::function<void(detail::Status&, Firebird::IXpbBuilder*)>&
+                                 moreParameters);
     std::unique_ptr<detail::ConnectionImpl> m_impl;
 };
 

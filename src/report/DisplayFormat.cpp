@@ -19,15 +19,6 @@ int make(int kind, int sub, int decimals = 0) {
     return kind << 24 | sub << 16 | decimals << 8 | '.';
 }
 
-QString numberText(const Value& v, const QString& mask) {
-    const std::string m = mask.toStdString();
-    if (const auto* d = std::get_if<platform::Decimal>(&v.storage()))
-        return QString::fromStdString(platform::formatFloat(m, *d));
-    if (const auto* i = std::get_if<std::int64_t>(&v.storage()))
-        return QString::fromStdString(platform::formatFloat(m, platform::Decimal{*i, 0}));
-    return QString::fromStdString(platform::formatFloat(m, v.toDouble()));
-}
-
 QString numberMask(int sub, int decimals, const QString& custom) {
     const QString zeros = decimals > 0 ? QStringLiteral(".") + QString(decimals, QLatin1Char('0'))
                                        : QString();
@@ -111,7 +102,7 @@ QString formatValue(const Value& value, const DisplayFormat& f, bool hideZeros) 
         }
         if (!n.isNumber())
             return value.toText();
-        return numberText(n, numberMask(sub, decimals, f.formatStr));
+        return formatNumber(numberMask(sub, decimals, f.formatStr), n);
     }
     case Date: {
         auto dt = dateOf(value);

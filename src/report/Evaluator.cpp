@@ -51,15 +51,6 @@ Value truncate(const Value& v) {
     return Value(d);
 }
 
-QString formatNumber(const QString& mask, const Value& v) {
-    const std::string m = mask.toStdString();
-    if (const auto* d = std::get_if<platform::Decimal>(&v.storage()))
-        return QString::fromStdString(platform::formatFloat(m, *d));
-    if (const auto* i = std::get_if<std::int64_t>(&v.storage()))
-        return QString::fromStdString(platform::formatFloat(m, platform::Decimal{*i, 0}));
-    return QString::fromStdString(platform::formatFloat(m, v.toDouble()));
-}
-
 Value callFunction(const Node& n, Context& ctx) {
     const QString& f = n.function;
     auto arg = [&](std::size_t i) { return evaluate(*n.args[i], ctx); };

@@ -209,4 +209,13 @@ int compare(const Value& a, const Value& b) {
     return sign(a.toText().compare(b.toText()));
 }
 
+QString formatNumber(const QString& mask, const Value& v) {
+    const std::string m = mask.toStdString();
+    if (const auto* d = std::get_if<platform::Decimal>(&v.storage()))
+        return QString::fromStdString(platform::formatFloat(m, *d));
+    if (const auto* i = std::get_if<std::int64_t>(&v.storage()))
+        return QString::fromStdString(platform::formatFloat(m, platform::Decimal{*i, 0}));
+    return QString::fromStdString(platform::formatFloat(m, v.toDouble()));
+}
+
 } // namespace report

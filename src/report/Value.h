@@ -58,6 +58,9 @@ private:
     Storage m_v;
 };
 
+/// A number under a FormatFloat mask ("#,##0.00"), exact for decimals and integers.
+QString formatNumber(const QString& mask, const Value& v);
+
 /// Arithmetic with exact decimals where both sides are exact. Division by zero gives 0.
 Value add(const Value& a, const Value& b);
 Value subtract(const Value& a, const Value& b);
