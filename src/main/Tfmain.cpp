@@ -39,6 +39,13 @@ const QString kUnreachableWarning = QStringLiteral(
 
 Tfmain::Tfmain(Services services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services)) {
+    // The main connection as the window stores it; start-up configures it anew.
+    ZConnection1.properties = {"AutoEncodeStrings=", "codepage=UTF8"};
+    ZConnection1.database = "./talupex.fdb";
+    ZConnection1.libraryLocation = "./libfbclient.so";
+    ZConnection1.user = "SYSDBA";
+    ZConnection1.protocol = "firebird-2.5";
+    ZQuery1.addSql("select * from virman");
     DataSource1.setQuery(&ZQuery1);
     DataSource1.setErrorHandler([this](const std::exception& e) { showError(e); });
     buildLayout(this, &DataSource1);
