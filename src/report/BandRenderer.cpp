@@ -117,4 +117,60 @@ void BandRenderer::commit(const RenderedBand& band) {
         obj->lastText = text;
 }
 
+std::optional<RenderedBand> BandRenderer::split(RenderedBand& band, double room) {
+    auto splits = [](const PreparedItem& item) {
+        return item.kind == PreparedItem::Kind::Text && !item.rotated;
+    };
+    // Lower the cut until no text line crosses it.
+    double cut = room;
+    for (bool moved = true; moved && cut > 0;) {
+        moved = false;
+        for (const auto& item : band.items) {
+            if (!splits(item))
+                continue;
+            for (const auto& line : item.lines) {
+                const double top = item.rect.top() + line.pos.y();
+                if (top < cut && top + item.pitch > cut) {
+                    cut = top;
+                    moved = true;
+                }
+            }
+        }
+    }
+    if (cut <= 0)
+        return std::nullopt;
+    RenderedBand rest;
+    rest.height = band.height - cut;
+    std::vector<PreparedItem> head;
+    for (auto& item : band.items) {
+        const double top = item.rect.top();
+        if (top >= cut) {
+            item.rect.translate(0, -cut);
+            rest.items.push_back(std::move(item));
+        } else if (item.rect.bottom() <= cut || !splits(item)) {
+            head.push_back(std::move(item));
+        } else {
+            PreparedItem tail = item;
+            tail.lines.clear();
+            tail.rect = QRectF(item.rect.left(), 0, item.rect.width(), item.rect.bottom() - cut);
+            std::vector<TextLine> kept;
+            for (auto& line : item.lines) {
+                if (top + line.pos.y() < cut) {
+                    kept.push_back(std::move(line));
+                } else {
+                    line.pos.ry() += top - cut;
+                    tail.lines.push_back(std::move(line));
+                }
+            }
+            item.lines = std::move(kept);
+            item.rect.setBottom(cut);
+            head.push_back(std::move(item));
+            rest.items.push_back(std::move(tail));
+        }
+    }
+    band.items = std::move(head);
+    band.height = cut;
+    return rest;
+}
+
 } // namespace report

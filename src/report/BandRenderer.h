@@ -5,6 +5,8 @@
 #include "PreparedReport.h"
 #include "TextLayout.h"
 
+#include <optional>
+
 namespace report {
 
 struct RenderedBand {
@@ -23,6 +25,10 @@ public:
 
     /// Records what was printed, once the band is really placed on a page.
     static void commit(const RenderedBand& band);
+
+    /// Cuts the band at `room` or at the top of a text line crossing it: `band` keeps what
+    /// lies above, the rest comes back moved up to the top. Nothing when no line fits.
+    static std::optional<RenderedBand> split(RenderedBand& band, double room);
 
 private:
     TextLayouter& m_layouter;

@@ -49,6 +49,7 @@ private:
     void newColumnOrPage();
     void repeatHeaders();
     void drawBand(BandInfo* band, int depth = 0);
+    void place(RenderedBand& r, bool pageBand);
     void drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch, double y);
     void dataLoop();
     void drawRow(std::size_t level);
@@ -192,6 +193,18 @@ void PageRun::newPage() {
     startPage(false);
 }
 
+void PageRun::place(RenderedBand& r, bool pageBand) {
+    BandRenderer::commit(r);
+    const double x = m_column * columnStep();
+    for (auto& item : r.items) {
+        item.rect.translate(x, m_y);
+        m_page->items.push_back(std::move(item));
+    }
+    m_y += r.height;
+    if (!pageBand)
+        m_bodyEmpty = false;
+}
+
 void PageRun::drawBand(BandInfo* band, int depth) {
     if (!band || depth > kMaxChildChain)
         return;
@@ -211,20 +224,24 @@ void PageRun::drawBand(BandInfo* band, int depth) {
     const bool pageBand = band->type() == BandType::PageHeader ||
                           band->type() == BandType::ColumnHeader ||
                           band->type() == BandType::ColumnFooter;
-    if (!pageBand && !m_bodyEmpty && m_y + needed > limit()) {
+    if (!pageBand && band->has(flags::BandBreaked)) {
+        // Print what fits and carry the rest on; what fits nowhere prints whole.
+        while (m_y + r.height > limit()) {
+            auto rest = BandRenderer::split(r, limit() - m_y);
+            if (!rest && m_bodyEmpty)
+                break;
+            if (rest)
+                place(r, false);
+            newColumnOrPage();
+            r = rest ? std::move(*rest)
+                     : m_renderer.render(band->objects, designHeight, stretch, *this);
+        }
+    } else if (!pageBand && !m_bodyEmpty && m_y + needed > limit()) {
         newColumnOrPage();
         // Page numbers and repeated headers changed; evaluate the band again.
         r = m_renderer.render(band->objects, designHeight, stretch, *this);
     }
-    BandRenderer::commit(r);
-    const double x = m_column * columnStep();
-    for (auto& item : r.items) {
-        item.rect.translate(x, m_y);
-        m_page->items.push_back(std::move(item));
-    }
-    m_y += r.height;
-    if (!pageBand)
-        m_bodyEmpty = false;
+    place(r, pageBand);
     drawBand(band->child, depth + 1);
     const BandType t = band->type();
     if (band->has(flags::BandNewPageAfter) &&

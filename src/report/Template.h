@@ -43,6 +43,7 @@ inline constexpr int PictureKeepRatio = 0x04;
 inline constexpr int BandStretched = 0x01;
 inline constexpr int BandNewPageAfter = 0x02;
 inline constexpr int BandPrintIfEmpty = 0x04;
+inline constexpr int BandBreaked = 0x08; // may be split across pages
 inline constexpr int BandOnFirstPage = 0x10;
 inline constexpr int BandOnLastPage = 0x20;
 inline constexpr int BandRepeatHeader = 0x40;

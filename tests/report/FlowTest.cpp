@@ -323,3 +323,42 @@ TEST(BandFlow, RowsFillColumnsBeforeThePageBreaks) {
     EXPECT_EQ(topsOf(r, 1, QStringLiteral("Red ")).size(), 5u);
     EXPECT_EQ(topsOf(r, 1, QStringLiteral("Kraj kolone")), std::vector<double>{176});
 }
+
+TEST(BandFlow, BreakingBandCarriesItsLinesOver) {
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Linija %1").arg(i);
+    const QByteArray lrf =
+        LrfBuilder()
+            .band(QStringLiteral("Title"), QStringLiteral("btReportTitle"), 0, 20)
+            .memo(QStringLiteral("T"), 10, 0, 200, 18, QStringLiteral("Naslov"))
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 40, 20, 0x09,
+                  QStringLiteral("<DatasetStr Value=\"1\"/>"))
+            .memo(QStringLiteral("L"), 10, 40, 300, 18, lines.join(QLatin1Char('\n')),
+                  QStringLiteral("<Flags Value=\"3\"/>"))
+            .bytes();
+    const PreparedReport r = test::run(lrf, nullptr);
+    ASSERT_GE(r.pages.size(), 2u);
+    const auto& cont = r.pages[1].items.front();
+    // Every line prints once, in order, inside the body (which ends at 1035), and each
+    // page is filled before the next one begins.
+    QStringList printed;
+    for (std::size_t p = 0; p < r.pages.size(); ++p) {
+        double lastBottom = 0;
+        for (const auto& item : r.pages[p].items)
+            for (const auto& line : item.lines) {
+                if (!line.text.startsWith(QLatin1String("Linija")))
+                    continue;
+                printed << line.text;
+                lastBottom = item.rect.top() + line.pos.y() + item.pitch;
+                EXPECT_LE(lastBottom, 1035) << line.text.toStdString();
+            }
+        if (p + 1 < r.pages.size()) {
+            EXPECT_GT(lastBottom, 1035 - 2 * cont.pitch) << p;
+        }
+    }
+    EXPECT_EQ(printed, lines);
+    // The continuation starts at the top margin.
+    EXPECT_EQ(cont.rect.top(), 36);
+    EXPECT_LT(cont.lines.front().pos.y(), cont.pitch);
+}
