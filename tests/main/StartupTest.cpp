@@ -53,8 +53,9 @@ TEST(Startup, ReachableDatabaseShowsTheOrdersWithoutAnyDialog) {
     EXPECT_EQ(h.w().ZQuery1.sql(), "select * from virman order by sifkom,rbr \r\n");
     EXPECT_EQ(h.w().ZConnection1.properties,
               (std::vector<std::string>{"AutoEncodeStrings=", "codepage=UTF8", "codepage=UTF8"}));
-    if (h.w().connectionSettings().host.empty()) // embedded: the file in the working folder
+    if (h.w().connectionSettings().host.empty()) { // embedded: the file in the working folder
         EXPECT_EQ(h.w().ZConnection1.database, h.folder.path() + "/talupex.fdb");
+    }
     // Text order of the client code; codes above 999 too, since start-up does not filter.
     EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"10", "10", "1000", "9"}));
     EXPECT_EQ(h.column("rbr"), (std::vector<std::string>{"1", "2", "1", "1"}));
