@@ -1,11 +1,15 @@
 #pragma once
 // Small helpers shared by the bench programs: medians, peak memory, one result line.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,21 @@ inline void result(std::string name, double ms, std::string note = "-") {
     std::replace(note.begin(), note.end(), ' ', '_');
     std::printf("RESULT %s %.2f %ld %s\n", name.c_str(), ms, peakRssKb(), note.c_str());
     std::fflush(stdout);
+}
+
+// Writes `bytes` to `path` with plain system calls: the floor of any file the program writes.
+inline void writeAtOnce(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + path);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        throw std::runtime_error("cannot close " + path);
 }
 
 } // namespace bench

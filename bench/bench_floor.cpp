@@ -78,19 +78,6 @@ void execute(db::detail::ConnectionImpl& c, IStatement* stmt, const std::vector<
     st.check();
 }
 
-void writeAtOnce(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + path);
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            throw std::runtime_error("cannot write " + path);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0)
-        throw std::runtime_error("cannot close " + path);
-}
 
 } // namespace
 
@@ -115,7 +102,7 @@ int main(int argc, char** argv) try {
         const std::string path = floor.substr(6);
         std::ifstream in(path, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        double ms = bench::medianMs(runs, {}, [&] { writeAtOnce(path + ".floor", bytes); });
+        double ms = bench::medianMs(runs, {}, [&] { bench::writeAtOnce(path + ".floor", bytes); });
         std::remove((path + ".floor").c_str());
         bench::result(floor, ms, "bytes=" + std::to_string(bytes.size()));
         return 0;

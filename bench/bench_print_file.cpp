@@ -4,6 +4,8 @@
 //   bench_print_file FOLDER          a working folder with orders (talupex.fdb there)
 //   bench_print_file --orders N      prepares a scratch folder with N sample orders
 //   [--runs K]                       runs per figure (default 5); medians are printed
+#include "BenchCommon.h"
+
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "platform/Formats.h"
@@ -88,20 +90,6 @@ std::size_t readRows(db::Query& list) {
     return rows + (bytes == 0 ? 1 : 0); // keeps the reads from being optimised away
 }
 
-void writeAtOnce(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + path);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            throw std::runtime_error("cannot write " + path);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0)
-        throw std::runtime_error("cannot close " + path);
-}
 
 } // namespace
 
@@ -132,11 +120,7 @@ int main(int argc, char** argv) try {
     }
     fs::current_path(folder);
 
-    auto& f = platform::formatSettings();
-    f.decimalSeparator = '.';
-    f.thousandSeparator = ',';
-    f.dateSeparator = '.';
-    f.shortDateFormat = "dd.mm.yyyy";
+    platform::useProgramFormats();
 
     const std::string out = (fs::path(folder) / "virman-bench.txt").string();
     std::size_t records = 0, rows = 0;
@@ -154,7 +138,7 @@ int main(int argc, char** argv) try {
         readMs = medianMs(runs, [&] { rows = readRows(list); });
         std::ifstream in(out, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        plainMs = medianMs(runs, [&] { writeAtOnce(out, bytes); });
+        plainMs = medianMs(runs, [&] { bench::writeAtOnce(out, bytes); });
     }
     fs::remove(out);
     if (scratch)

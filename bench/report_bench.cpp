@@ -71,9 +71,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const int orders = argc > 1 ? std::atoi(argv[1]) : 10000;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::temp().filePath(QStringLiteral("report_bench.pdf"));
-    auto& fs = platform::formatSettings();
-    fs.dateSeparator = '.';
-    fs.shortDateFormat = "dd.mm.yyyy";
+    platform::useProgramFormats();
 
     QStringList columns{QStringLiteral("UPLATILAC"), QStringLiteral("SVRHA"), QStringLiteral("PRIMALAC"),
                         QStringLiteral("SIFRA"), QStringLiteral("VALUTA"), QStringLiteral("IZNOS"),

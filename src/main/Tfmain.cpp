@@ -137,11 +137,7 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     // Qt forgets the maximised state when a hidden window is moved or resized.
     setWindowState(Qt::WindowMaximized);
 
-    platform::FormatSettings& fs = platform::formatSettings();
-    fs.decimalSeparator = '.';
-    fs.thousandSeparator = ',';
-    fs.dateSeparator = '.';
-    fs.shortDateFormat = "dd.mm.yyyy";
+    platform::useProgramFormats();
 
     m_settings = store::loadConnectionSettings();
     for (const std::string& warning : m_settings.warnings)

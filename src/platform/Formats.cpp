@@ -14,6 +14,14 @@ FormatSettings& formatSettings() {
     return settings;
 }
 
+void useProgramFormats() {
+    FormatSettings& fs = formatSettings();
+    fs.decimalSeparator = '.';
+    fs.thousandSeparator = ',';
+    fs.dateSeparator = '.';
+    fs.shortDateFormat = "dd.mm.yyyy";
+}
+
 namespace {
 
 __extension__ typedef __int128 Int128;

@@ -22,6 +22,10 @@ struct FormatSettings {
 // The one process-wide instance (user-interface thread only).
 FormatSettings& formatSettings();
 
+// Sets the program's four formats, in this order: decimal separator ".", thousands
+// separator ",", date separator ".", short date format "dd.mm.yyyy".
+void useProgramFormats();
+
 // An exact decimal: units / 10^scale. Amounts are never held as a double.
 struct Decimal {
     std::int64_t units = 0;

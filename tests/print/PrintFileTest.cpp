@@ -55,11 +55,7 @@ std::size_t openDescriptors() {
 class PrintFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& f = platform::formatSettings();
-        f.decimalSeparator = '.';
-        f.thousandSeparator = ',';
-        f.dateSeparator = '.';
-        f.shortDateFormat = "dd.mm.yyyy";
+        platform::useProgramFormats();
     }
 
     // Opens the unfiltered order list on a connection of its own.

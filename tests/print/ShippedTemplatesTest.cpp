@@ -63,11 +63,7 @@ struct Shipped {
 class ShippedTemplate : public ::testing::TestWithParam<Shipped> {
 protected:
     void SetUp() override {
-        auto& fs = platform::formatSettings(); // as the window sets them at start
-        fs.decimalSeparator = '.';
-        fs.thousandSeparator = ',';
-        fs.dateSeparator = '.';
-        fs.shortDateFormat = "dd.mm.yyyy";
+        platform::useProgramFormats();
     }
 };
 

@@ -67,11 +67,7 @@ namespace {
 class FormatsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        auto& fs = platform::formatSettings();
-        fs.decimalSeparator = '.';
-        fs.thousandSeparator = ',';
-        fs.dateSeparator = '.';
-        fs.shortDateFormat = "dd.mm.yyyy";
+        platform::useProgramFormats();
     }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FormatsEnvironment);

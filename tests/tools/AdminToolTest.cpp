@@ -123,11 +123,7 @@ std::set<std::string> entries(const std::string& folder) {
 class AdminTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& f = platform::formatSettings();
-        f.decimalSeparator = '.';
-        f.thousandSeparator = ',';
-        f.dateSeparator = '.';
-        f.shortDateFormat = "dd.mm.yyyy";
+        platform::useProgramFormats();
     }
     // A working folder made by the tool itself.
     std::string initFolder(const std::string& name = "rad") {

@@ -38,11 +38,7 @@ protected:
     }
 
     void SetUp() override {
-        auto& fs = platform::formatSettings();
-        fs.decimalSeparator = '.';
-        fs.thousandSeparator = ',';
-        fs.dateSeparator = '.';
-        fs.shortDateFormat = "dd.mm.yyyy";
+        platform::useProgramFormats();
     }
 
     void TearDown() override {

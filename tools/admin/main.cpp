@@ -56,11 +56,7 @@ int runCommand(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     // The same process-wide formats the window sets at start, so amounts and dates in
     // everything the tool writes match the window's.
-    auto& formats = platform::formatSettings();
-    formats.decimalSeparator = '.';
-    formats.thousandSeparator = ',';
-    formats.dateSeparator = '.';
-    formats.shortDateFormat = "dd.mm.yyyy";
+    platform::useProgramFormats();
 
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
