@@ -5,11 +5,11 @@
 //   bench_floor FLOOR [--runs K] [--prefix N] [--screen R]
 //
 // FLOOR: list-first, list-last (the unfiltered list to its first R rows, default 30, or
-// to its last row), list-rest (from the first R rows to the last, in one run); filter-first:PATTERN, filter-last:PATTERN (the filtered list with
-// PATTERN on the payer, "*" for none, range 0 to 999); add (insert, then list-first);
-// delete (one delete by key); write:FILE (FILE's bytes in one write).
+// to its last row), list-rest (from the first R rows to the last, in one run);
+// filter-first:PATTERN, filter-last:PATTERN (the filtered list with PATTERN on the payer, "*" for
+// none, range 0 to 999); add (insert, then list-first); delete (one delete by key); write:FILE
+// (FILE's bytes in one write).
 #include "BenchCommon.h"
-
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
 #include "db/Message.h"
@@ -17,14 +17,13 @@
 #include "store/ConnectionSettings.h"
 #include "store/Schema.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 using namespace Firebird;
 
@@ -40,8 +39,8 @@ std::size_t fetchRows(db::detail::ConnectionImpl& c, IStatement* stmt,
     std::vector<unsigned char> input;
     db::detail::Layout in = db::detail::inputMessage(st, stmt, params, input);
     db::detail::Layout out = db::detail::outputLayout(st, stmt);
-    IResultSet* rs = stmt->openCursor(&st, tra, in.metadata(), input.empty() ? nullptr : input.data(),
-                                      out.metadata(), 0);
+    IResultSet* rs = stmt->openCursor(&st, tra, in.metadata(),
+                                      input.empty() ? nullptr : input.data(), out.metadata(), 0);
     st.check();
     std::vector<unsigned char> buffer(out.length());
     std::size_t rows = 0;
@@ -67,17 +66,18 @@ IStatement* prepare(db::detail::ConnectionImpl& c, const std::string& sql) {
     return stmt;
 }
 
-void execute(db::detail::ConnectionImpl& c, IStatement* stmt, const std::vector<db::Value>& params) {
+void execute(db::detail::ConnectionImpl& c, IStatement* stmt,
+             const std::vector<db::Value>& params) {
     db::detail::Status st(*c.client);
     ITransaction* tra = c.startWrite(st);
     std::vector<unsigned char> input;
     db::detail::Layout in = db::detail::inputMessage(st, stmt, params, input);
-    stmt->execute(&st, tra, in.metadata(), input.empty() ? nullptr : input.data(), nullptr, nullptr);
+    stmt->execute(&st, tra, in.metadata(), input.empty() ? nullptr : input.data(), nullptr,
+                  nullptr);
     st.check();
     tra->commit(&st);
     st.check();
 }
-
 
 } // namespace
 
@@ -141,7 +141,8 @@ int main(int argc, char** argv) try {
         texts.payer = floor.substr(floor.find(':') + 1);
         orders::ListQuery q = orders::filteredQuery(texts);
         IStatement* stmt = prepare(c, asSent(q.sql));
-        ms = bench::medianMs(runs, {}, [&] { rows = fetchRows(c, stmt, q.params, first ? screen : 0); });
+        ms = bench::medianMs(runs, {},
+                             [&] { rows = fetchRows(c, stmt, q.params, first ? screen : 0); });
         stmt->release();
     } else if (floor == "add") {
         IStatement* insert = prepare(c, "insert into virman (pl_tr) values ('')");
@@ -169,7 +170,8 @@ int main(int argc, char** argv) try {
         ids->release();
         IStatement* del = prepare(c, "delete from virman where id = ?");
         std::size_t next = 0;
-        ms = bench::medianMs(static_cast<int>(found.size()), {}, [&] { execute(c, del, {found[next++]}); });
+        ms = bench::medianMs(static_cast<int>(found.size()), {},
+                             [&] { execute(c, del, {found[next++]}); });
         rows = found.size();
         del->release();
     } else {

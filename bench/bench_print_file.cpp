@@ -5,7 +5,6 @@
 //   bench_print_file --orders N      prepares a scratch folder with N sample orders
 //   [--runs K]                       runs per figure (default 5); medians are printed
 #include "BenchCommon.h"
-
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "platform/Formats.h"
@@ -14,14 +13,11 @@
 #include "store/ConnectionSettings.h"
 #include "store/Schema.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +25,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -80,16 +78,15 @@ std::size_t readRows(db::Query& list) {
         return 0;
     const print::PrintColumns c(list);
     for (; !list.eof(); list.next(), ++rows) {
-        for (std::size_t column : {c.payer, c.payerAccount, c.payerModel, c.payerReference,
-                                   c.paymentCode, c.currency, c.payee, c.payeeAccount,
-                                   c.payeeModel, c.payeeReference, c.purpose, c.place})
+        for (std::size_t column :
+             {c.payer, c.payerAccount, c.payerModel, c.payerReference, c.paymentCode, c.currency,
+              c.payee, c.payeeAccount, c.payeeModel, c.payeeReference, c.purpose, c.place})
             bytes += list.text(column).size();
         bytes += print::amountText(list.value(c.amount)).size();
         bytes += print::dateText(list.value(c.valueDate)).size();
     }
     return rows + (bytes == 0 ? 1 : 0); // keeps the reads from being optimised away
 }
-
 
 } // namespace
 
@@ -147,9 +144,10 @@ int main(int argc, char** argv) try {
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     std::printf("orders %zu (rows read %zu), print file %.1f MB, median of %d runs\n", records,
                 rows, mb, runs);
-    std::printf("  print file (list walk + records + write)  %9.1f ms  %7.2f us/order  %7.1f MB/s\n",
-                printMs, records ? 1000.0 * printMs / static_cast<double>(records) : 0.0,
-                mb / (printMs / 1000.0));
+    std::printf(
+        "  print file (list walk + records + write)  %9.1f ms  %7.2f us/order  %7.1f MB/s\n",
+        printMs, records ? 1000.0 * printMs / static_cast<double>(records) : 0.0,
+        mb / (printMs / 1000.0));
     std::printf("  rows alone (list walk + the 14 values)    %9.1f ms  %7.2f us/order\n", readMs,
                 rows ? 1000.0 * readMs / static_cast<double>(rows) : 0.0);
     std::printf("  same bytes, one plain write              %9.1f ms  %7.1f MB/s\n", plainMs,

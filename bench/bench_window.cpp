@@ -10,7 +10,6 @@
 // --prefix N gives the list "select first N ..." before a print figure, to bound the
 // work at large N. Each figure runs in its own process, so the peak is that figure's.
 #include "BenchCommon.h"
-
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
 #include "print/PrintFile.h"
@@ -28,7 +27,6 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollBar>
-
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -78,7 +76,8 @@ struct Bench {
     Bench() { errors.into = &dialogs.errors; }
     void check() const {
         if (!dialogs.errors.empty())
-            throw std::runtime_error("the window reported: " + dialogs.errors.front().toStdString());
+            throw std::runtime_error("the window reported: " +
+                                     dialogs.errors.front().toStdString());
     }
 
     mainwindow::Services services() {
@@ -189,10 +188,10 @@ int main(int argc, char** argv) try {
     };
 
     if (figure == "startup") {
-        double ms = bench::medianMs(runs, [&] { b.window.reset(); }, [&] { b.open(); });
+        double ms = bench::medianMs(
+            runs, [&] { b.window.reset(); }, [&] { b.open(); });
         b.check();
-        bench::result(figure, ms,
-                      "rows-fetched=" + std::to_string(b.w().ZQuery1.fetchedCount()));
+        bench::result(figure, ms, "rows-fetched=" + std::to_string(b.w().ZQuery1.fetchedCount()));
         return 0;
     }
     b.open();
@@ -206,13 +205,13 @@ int main(int argc, char** argv) try {
     if (figure == "filter-selective" || figure == "filter-unselective") {
         // About one payer in 210 of the demo orders, or nearly all of them.
         const char* pattern = figure == "filter-selective" ? "DUŠAN ČOLIĆ" : "A";
-        ms = bench::medianMs(runs, [&] { typeInto(w.Edit3, "*"); },
-                             [&] { typeInto(w.Edit3, pattern); });
+        ms = bench::medianMs(
+            runs, [&] { typeInto(w.Edit3, "*"); }, [&] { typeInto(w.Edit3, pattern); });
         note = "pattern='" + std::string(pattern) + "'";
     } else if (figure == "filter-range") {
         // "0a" is normalised back to "0": the handler runs twice, as it must.
-        ms = bench::medianMs(runs, [&] { typeInto(w.Edit1, "0"); },
-                             [&] { typeInto(w.Edit1, "0a"); });
+        ms = bench::medianMs(
+            runs, [&] { typeInto(w.Edit1, "0"); }, [&] { typeInto(w.Edit1, "0a"); });
         note = "Edit1='0a'";
     } else if (figure == "add") {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button2); });
@@ -221,8 +220,8 @@ int main(int argc, char** argv) try {
     } else if (figure == "delete") {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button3); });
     } else if (figure == "confirm-filter") {
-        ms = bench::medianMs(runs, [&] { typeInto(w.Edit3, "DUŠAN ČOLIĆ"); },
-                             [&] { click(b, w.Button4); });
+        ms = bench::medianMs(
+            runs, [&] { typeInto(w.Edit3, "DUŠAN ČOLIĆ"); }, [&] { click(b, w.Button4); });
     } else if (figure == "confirm-plain") {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button4); });
     } else if (figure == "scroll") {
@@ -231,34 +230,47 @@ int main(int argc, char** argv) try {
         QScrollBar* bar = w.DBGrid1->verticalScrollBar();
         std::vector<double> events;
         int batches = 0;
-        ms = bench::medianMs(runs, [&] { setListSql(w.ZQuery1, listSql()); b.shown(); }, [&] {
-            double inEvents = 0;
-            batches = 0;
-            do {
-                bar->setValue(bar->maximum());
-                auto start = bench::Clock::now();
-                QCoreApplication::processEvents();
-                inEvents += bench::msSince(start);
-                ++batches;
-            } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
-            b.shown();
-            events.push_back(inEvents);
-        });
+        ms = bench::medianMs(
+            runs,
+            [&] {
+                setListSql(w.ZQuery1, listSql());
+                b.shown();
+            },
+            [&] {
+                double inEvents = 0;
+                batches = 0;
+                do {
+                    bar->setValue(bar->maximum());
+                    auto start = bench::Clock::now();
+                    QCoreApplication::processEvents();
+                    inEvents += bench::msSince(start);
+                    ++batches;
+                } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
+                b.shown();
+                events.push_back(inEvents);
+            });
         // How much of it is the view's own relayout and repaint between the batches.
-        note = "rows=" + std::to_string(w.ZQuery1.fetchedCount()) + ",batches=" +
-               std::to_string(batches) + ",repaint-ms=" + std::to_string(int(bench::median(events)));
+        note = "rows=" + std::to_string(w.ZQuery1.fetchedCount()) +
+               ",batches=" + std::to_string(batches) +
+               ",repaint-ms=" + std::to_string(int(bench::median(events)));
     } else if (figure == "last") {
         // The list moved to its last row at once (everything fetched), then shown.
-        ms = bench::medianMs(runs, [&] { setListSql(w.ZQuery1, listSql()); b.shown(); }, [&] {
-            w.ZQuery1.last();
-            b.shown();
-        });
+        ms = bench::medianMs(
+            runs,
+            [&] {
+                setListSql(w.ZQuery1, listSql());
+                b.shown();
+            },
+            [&] {
+                w.ZQuery1.last();
+                b.shown();
+            });
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount());
     } else if (figure == "print-file") {
         std::size_t records = 0;
-        ms = bench::medianMs(runs, [&] { setListSql(w.ZQuery1, listSql()); }, [&] {
-            records = print::writePrintFile(w.ZQuery1, "virman-bench.txt");
-        });
+        ms = bench::medianMs(
+            runs, [&] { setListSql(w.ZQuery1, listSql()); },
+            [&] { records = print::writePrintFile(w.ZQuery1, "virman-bench.txt"); });
         note = "records=" + std::to_string(records) + (prefix > 0 ? "," + prefixNote : "");
     } else if (figure.rfind("template:", 0) == 0) {
         const std::string name = figure.substr(9);

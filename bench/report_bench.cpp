@@ -8,11 +8,10 @@
 #include "report/TemplateReader.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-
 #include <chrono>
 #include <cstdio>
 
@@ -25,35 +24,44 @@ QByteArray formTemplate() {
         ++n;
         objects += QStringLiteral("<Object%1>%2</Object%1>").arg(n).arg(inner);
     };
-    add(QStringLiteral("<Name Value=\"Form\"/><Typ Value=\"gtBand\"/><BandType Value=\"btMasterData\"/>"
-                       "<DatasetStr Value=\"frDBDataSet1\"/><Flags Value=\"2\"/>"
-                       "<Size><Top Value=\"0\"/><Width Value=\"752\"/><Height Value=\"1000\"/></Size>"));
-    const char* fields[] = {"UPLATILAC", "SVRHA", "PRIMALAC", "SIFRA", "VALUTA", "IZNOS", "RACUN_P",
-                            "MODEL_P", "POZIV_P", "RACUN_Z", "MODEL_Z", "POZIV_Z"};
+    add(QStringLiteral(
+        "<Name Value=\"Form\"/><Typ Value=\"gtBand\"/><BandType Value=\"btMasterData\"/>"
+        "<DatasetStr Value=\"frDBDataSet1\"/><Flags Value=\"2\"/>"
+        "<Size><Top Value=\"0\"/><Width Value=\"752\"/><Height Value=\"1000\"/></Size>"));
+    const char* fields[] = {"UPLATILAC", "SVRHA",   "PRIMALAC", "SIFRA",   "VALUTA",  "IZNOS",
+                            "RACUN_P",   "MODEL_P", "POZIV_P",  "RACUN_Z", "MODEL_Z", "POZIV_Z"};
     int y = 10;
     for (const char* f : fields) {
-        add(QStringLiteral("<Typ Value=\"gtMemo\"/><Flags Value=\"2\"/><FillColor Value=\"clNone\"/>"
-                           "<Size><Left Value=\"20\"/><Top Value=\"%1\"/><Width Value=\"150\"/><Height Value=\"18\"/></Size>"
-                           "<Data><Memo Value=\"%2\"/></Data>")
+        add(QStringLiteral(
+                "<Typ Value=\"gtMemo\"/><Flags Value=\"2\"/><FillColor Value=\"clNone\"/>"
+                "<Size><Left Value=\"20\"/><Top Value=\"%1\"/><Width Value=\"150\"/><Height "
+                "Value=\"18\"/></Size>"
+                "<Data><Memo Value=\"%2\"/></Data>")
                 .arg(y)
                 .arg(QLatin1String(f)));
-        add(QStringLiteral("<Typ Value=\"gtMemo\"/><Flags Value=\"2\"/><FillColor Value=\"clNone\"/>"
-                           "<Frames><FrameBorders Value=\"frbLeft,frbTop,frbRight,frbBottom\"/></Frames>"
-                           "<Size><Left Value=\"180\"/><Top Value=\"%1\"/><Width Value=\"400\"/><Height Value=\"36\"/></Size>"
-                           "<Data><Memo Value=\"[%2]\"/><Format Value=\"16974382\"/></Data>")
+        add(QStringLiteral(
+                "<Typ Value=\"gtMemo\"/><Flags Value=\"2\"/><FillColor Value=\"clNone\"/>"
+                "<Frames><FrameBorders Value=\"frbLeft,frbTop,frbRight,frbBottom\"/></Frames>"
+                "<Size><Left Value=\"180\"/><Top Value=\"%1\"/><Width Value=\"400\"/><Height "
+                "Value=\"36\"/></Size>"
+                "<Data><Memo Value=\"[%2]\"/><Format Value=\"16974382\"/></Data>")
                 .arg(y)
                 .arg(QLatin1String(f)));
         y += 45;
     }
-    add(QStringLiteral("<Typ Value=\"gtLine\"/><Size><Left Value=\"20\"/><Top Value=\"%1\"/><Width Value=\"700\"/>"
+    add(QStringLiteral("<Typ Value=\"gtLine\"/><Size><Left Value=\"20\"/><Top Value=\"%1\"/><Width "
+                       "Value=\"700\"/>"
                        "<Height Value=\"1\"/></Size>")
             .arg(y));
-    add(QStringLiteral("<Typ Value=\"gtMemo\"/><FillColor Value=\"clNone\"/><Size><Left Value=\"20\"/><Top Value=\"%1\"/>"
-                       "<Width Value=\"300\"/><Height Value=\"18\"/></Size><Data><Memo Value=\"Strana [PAGE#], [DATE]\"/></Data>")
+    add(QStringLiteral("<Typ Value=\"gtMemo\"/><FillColor Value=\"clNone\"/><Size><Left "
+                       "Value=\"20\"/><Top Value=\"%1\"/>"
+                       "<Width Value=\"300\"/><Height Value=\"18\"/></Size><Data><Memo "
+                       "Value=\"Strana [PAGE#], [DATE]\"/></Data>")
             .arg(y + 10));
-    return QStringLiteral("<?xml version=\"1.0\"?><CONFIG><LazReport><Version Value=\"31\"/><Pages>"
-                          "<PageCount Value=\"1\"/><Page1><PgSize Value=\"9\"/><ObjectCount Value=\"%1\"/>%2"
-                          "</Page1></Pages></LazReport></CONFIG>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?><CONFIG><LazReport><Version Value=\"31\"/><Pages>"
+               "<PageCount Value=\"1\"/><Page1><PgSize Value=\"9\"/><ObjectCount Value=\"%1\"/>%2"
+               "</Page1></Pages></LazReport></CONFIG>")
         .arg(n)
         .arg(objects)
         .toUtf8();
@@ -70,19 +78,23 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int orders = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::temp().filePath(QStringLiteral("report_bench.pdf"));
+    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("report_bench.pdf"));
     platform::useProgramFormats();
 
-    QStringList columns{QStringLiteral("UPLATILAC"), QStringLiteral("SVRHA"), QStringLiteral("PRIMALAC"),
-                        QStringLiteral("SIFRA"), QStringLiteral("VALUTA"), QStringLiteral("IZNOS"),
-                        QStringLiteral("RACUN_P"), QStringLiteral("MODEL_P"), QStringLiteral("POZIV_P"),
-                        QStringLiteral("RACUN_Z"), QStringLiteral("MODEL_Z"), QStringLiteral("POZIV_Z")};
+    QStringList columns{
+        QStringLiteral("UPLATILAC"), QStringLiteral("SVRHA"),   QStringLiteral("PRIMALAC"),
+        QStringLiteral("SIFRA"),     QStringLiteral("VALUTA"),  QStringLiteral("IZNOS"),
+        QStringLiteral("RACUN_P"),   QStringLiteral("MODEL_P"), QStringLiteral("POZIV_P"),
+        QStringLiteral("RACUN_Z"),   QStringLiteral("MODEL_Z"), QStringLiteral("POZIV_Z")};
     report::MemoryDataSet data({QStringLiteral("frDBDataSet1")}, columns);
     for (int i = 0; i < orders; ++i) {
         report::MemoryDataSet::Row row;
         for (const auto& c : columns)
-            row.push_back(c == QLatin1String("IZNOS") ? report::Value(platform::Decimal{i * 1234LL, 2})
-                                                      : report::Value(QStringLiteral("%1 %2 Beograd, Knez Mihailova").arg(c).arg(i)));
+            row.push_back(
+                c == QLatin1String("IZNOS")
+                    ? report::Value(platform::Decimal{i * 1234LL, 2})
+                    : report::Value(QStringLiteral("%1 %2 Beograd, Knez Mihailova").arg(c).arg(i)));
         data.addRow(std::move(row));
     }
 

@@ -4,7 +4,6 @@
 #include "db/Status.h"
 
 #include <dlfcn.h>
-
 #include <map>
 #include <memory>
 #include <mutex>

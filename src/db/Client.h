@@ -6,7 +6,6 @@
 // Every other database object refers to its Client, which therefore outlives them all.
 
 #include <firebird/Interface.h>
-
 #include <string>
 
 namespace db {

@@ -5,8 +5,8 @@
 #include "db/Query.h"
 
 #include <algorithm>
-#include <functional>
 #include <cctype>
+#include <functional>
 
 namespace db {
 
@@ -55,8 +55,8 @@ IStatement* ConnectionImpl::prepare(Status& st, ITransaction* tra, const std::st
         statements.erase(it);
         return stmt;
     }
-    IStatement* stmt = attachment->prepare(&st, tra, 0, sql.c_str(), 3,
-                                           IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement* stmt =
+        attachment->prepare(&st, tra, 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     st.check();
     return stmt;
 }
@@ -231,7 +231,9 @@ void Connection::dropDatabase() {
     m_impl->attachment = nullptr;
 }
 
-bool Connection::connected() const { return m_impl->attachment != nullptr; }
+bool Connection::connected() const {
+    return m_impl->attachment != nullptr;
+}
 
 void Connection::setConnected(bool value) {
     if (value)

@@ -37,9 +37,9 @@ public:
     std::string database;        // a path, or an alias on the server
     std::string libraryLocation; // complete path of the client library
     std::string user;
-    std::string password;        // never shown in any message
+    std::string password; // never shown in any message
     std::string protocol;
-    std::string hostName;        // empty: open the database locally (embedded)
+    std::string hostName; // empty: open the database locally (embedded)
     int port = 0;
 
     // Attaches; on failure throws DatabaseError and stays unconnected.
@@ -69,8 +69,8 @@ private:
     friend class Query;
     // Attaches to (or creates) the database the settings name; `moreParameters` adds to
     // the attachment's parameter block.
-    void attach(bool create, const std::function<void(detail::Status&, Firebird::IXpbBuilder*)>&
-                                 moreParameters);
+    void attach(bool create,
+                const std::function<void(detail::Status&, Firebird::IXpbBuilder*)>& moreParameters);
     std::unique_ptr<detail::ConnectionImpl> m_impl;
 };
 

@@ -5,7 +5,6 @@
 #include "db/Status.h"
 
 #include <firebird/Interface.h>
-
 #include <map>
 #include <string>
 #include <vector>

@@ -10,14 +10,16 @@ using namespace Firebird;
 namespace {
 
 constexpr unsigned kUtf8 = 4;
-const std::chrono::sys_days kFirebirdEpoch = std::chrono::sys_days{
-    std::chrono::year{1858} / std::chrono::November / 17};
+const std::chrono::sys_days kFirebirdEpoch =
+    std::chrono::sys_days{std::chrono::year{1858} / std::chrono::November / 17};
 
 ISC_DATE encodeDate(const Date& d) {
     return static_cast<ISC_DATE>((std::chrono::sys_days{d} - kFirebirdEpoch).count());
 }
 
-Date decodeDate(ISC_DATE d) { return Date{kFirebirdEpoch + std::chrono::days{d}}; }
+Date decodeDate(ISC_DATE d) {
+    return Date{kFirebirdEpoch + std::chrono::days{d}};
+}
 
 template <typename T> T load(const unsigned char* p) {
     T v;
@@ -25,7 +27,9 @@ template <typename T> T load(const unsigned char* p) {
     return v;
 }
 
-template <typename T> void store(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <typename T> void store(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 } // namespace
 
@@ -153,9 +157,8 @@ Layout inputMessage(Status& st, IStatement* stmt, const std::vector<Value>& valu
     st.check();
     if (count != values.size()) {
         meta->release();
-        throw DatabaseError("The statement expects " + std::to_string(count) +
-                            " parameters, but " + std::to_string(values.size()) +
-                            " were given");
+        throw DatabaseError("The statement expects " + std::to_string(count) + " parameters, but " +
+                            std::to_string(values.size()) + " were given");
     }
     IMetadataBuilder* builder = meta->getBuilder(&st);
     st.check();

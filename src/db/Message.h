@@ -6,7 +6,6 @@
 #include "db/Status.h"
 
 #include <firebird/Interface.h>
-
 #include <functional>
 #include <vector>
 

@@ -119,16 +119,22 @@ std::string Query::sql() const {
     return out;
 }
 
-void Query::setParams(std::vector<Value> params) { m_params = std::move(params); }
+void Query::setParams(std::vector<Value> params) {
+    m_params = std::move(params);
+}
 
-bool Query::isOpen() const { return m_state != QueryState::Inactive; }
+bool Query::isOpen() const {
+    return m_state != QueryState::Inactive;
+}
 
 void Query::notify(const std::function<void(QueryListener&)>& f) {
     for (QueryListener* l : std::vector<QueryListener*>(m_listeners))
         f(*l);
 }
 
-void Query::addListener(QueryListener* l) { m_listeners.push_back(l); }
+void Query::addListener(QueryListener* l) {
+    m_listeners.push_back(l);
+}
 
 void Query::removeListener(QueryListener* l) {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
@@ -168,9 +174,9 @@ void Query::open() {
     }
     std::vector<unsigned char> input;
     detail::Layout inLayout = detail::inputMessage(st, cursor->statement, m_params, input);
-    cursor->resultSet = cursor->statement->openCursor(
-        &st, cursor->transaction, inLayout.metadata(), input.empty() ? nullptr : input.data(),
-        cursor->layout.metadata(), 0);
+    cursor->resultSet = cursor->statement->openCursor(&st, cursor->transaction, inLayout.metadata(),
+                                                      input.empty() ? nullptr : input.data(),
+                                                      cursor->layout.metadata(), 0);
     st.check();
     cursor->buffer.assign(cursor->layout.length(), 0);
     m_cursor = std::move(cursor);
@@ -244,9 +250,13 @@ std::size_t Query::fetchMore(std::size_t n) {
     return got;
 }
 
-bool Query::allFetched() const { return !m_cursor || m_cursor->done(); }
+bool Query::allFetched() const {
+    return !m_cursor || m_cursor->done();
+}
 
-std::size_t Query::fetchedCount() const { return m_rows ? m_rows->size() : 0; }
+std::size_t Query::fetchedCount() const {
+    return m_rows ? m_rows->size() : 0;
+}
 
 std::size_t Query::recordCount() {
     if (!isOpen())
@@ -348,12 +358,22 @@ bool Query::moveTo(std::size_t row) {
     return true;
 }
 
-bool Query::eof() const { return !isOpen() || m_eof; }
-bool Query::bof() const { return !isOpen() || m_bof; }
-std::optional<std::size_t> Query::currentRow() const { return m_current; }
+bool Query::eof() const {
+    return !isOpen() || m_eof;
+}
+bool Query::bof() const {
+    return !isOpen() || m_bof;
+}
+std::optional<std::size_t> Query::currentRow() const {
+    return m_current;
+}
 
-std::size_t Query::fieldCount() const { return m_fields.size(); }
-const FieldInfo& Query::field(std::size_t index) const { return m_fields.at(index); }
+std::size_t Query::fieldCount() const {
+    return m_fields.size();
+}
+const FieldInfo& Query::field(std::size_t index) const {
+    return m_fields.at(index);
+}
 
 std::optional<std::size_t> Query::findField(std::string_view name) const {
     for (std::size_t i = 0; i < m_fields.size(); ++i)
@@ -383,13 +403,17 @@ Value Query::valueAt(std::size_t row, std::size_t column) const {
     return m_rows->value(row, column);
 }
 
-std::string Query::text(std::size_t column) const { return valueToText(value(column)); }
+std::string Query::text(std::size_t column) const {
+    return valueToText(value(column));
+}
 
 std::string Query::textAt(std::size_t row, std::size_t column) const {
     return valueToText(valueAt(row, column));
 }
 
-std::string Query::fieldText(std::string_view name) const { return text(fieldIndex(name)); }
+std::string Query::fieldText(std::string_view name) const {
+    return text(fieldIndex(name));
+}
 
 void Query::setFieldText(std::string_view name, std::string_view text) {
     setText(fieldIndex(name), text);
@@ -519,7 +543,7 @@ void Query::post() {
 }
 
 std::uint64_t Query::runWrite(const std::string& text, const std::vector<Value>& params,
-                             std::vector<Value>* returned) {
+                              std::vector<Value>* returned) {
     auto& conn = m_connection.impl();
     Client& client = conn.requireClient();
     detail::Status st(client);
@@ -568,10 +592,10 @@ void Query::postInsert() {
     }
     // Unwritten columns are left out so the table's defaults fill them; RETURNING hands
     // back the stored row with its defaults and the number the trigger gave it.
-    std::string text = "INSERT INTO " + quoted(m_table) +
-                       (params.empty() ? " DEFAULT VALUES"
-                                       : " (" + columns + ") VALUES (" + marks + ")") +
-                       " RETURNING " + returning;
+    std::string text =
+        "INSERT INTO " + quoted(m_table) +
+        (params.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
+        " RETURNING " + returning;
     std::vector<Value> stored;
     runWrite(text, params, &stored);
     std::size_t row = *m_current;
@@ -604,8 +628,8 @@ void Query::postUpdate() {
         FieldType t = m_fields[i].type;
         if (t == FieldType::Blob || t == FieldType::Float)
             continue;
-        where += (where.empty() ? "" : " AND ") + quoted(m_fields[i].name) +
-                 " IS NOT DISTINCT FROM ?";
+        where +=
+            (where.empty() ? "" : " AND ") + quoted(m_fields[i].name) + " IS NOT DISTINCT FROM ?";
         params.push_back(original[i]);
     }
     std::string text = "UPDATE " + quoted(m_table) + " SET " + sets + " WHERE " + where;

@@ -20,8 +20,8 @@ struct FieldInfo {
     std::string name;     // as the server names it (upper case for unquoted names)
     std::string relation; // the table it comes from, empty for expressions
     FieldType type = FieldType::Text;
-    int scale = 0;        // fractional digits of a Numeric
-    int length = 0;       // characters of a text column
+    int scale = 0;  // fractional digits of a Numeric
+    int length = 0; // characters of a text column
     bool nullable = true;
 };
 
@@ -63,7 +63,8 @@ public:
 
     Connection& connection() const { return m_connection; }
 
-    // SQL text. Every line is ended by CR LF in the text sent to the server. Changing the text closes an open query.
+    // SQL text. Every line is ended by CR LF in the text sent to the server. Changing the text
+    // closes an open query.
     void clearSql();
     void addSql(std::string_view line);
     void setSql(std::string_view text);
@@ -84,13 +85,13 @@ public:
     void first();
     void next();
     void prior();
-    void last();        // fetches everything
+    void last();                  // fetches everything
     bool moveTo(std::size_t row); // false when there is no such row
-    bool eof() const;   // past the last row (or empty)
+    bool eof() const;             // past the last row (or empty)
     bool bof() const;
     bool isEmpty();
     std::optional<std::size_t> currentRow() const;
-    std::size_t recordCount();      // fetches everything
+    std::size_t recordCount(); // fetches everything
     std::size_t fetchedCount() const;
     bool allFetched() const;
     // Fetches up to n more rows; returns how many arrived.
@@ -161,9 +162,9 @@ private:
     bool m_bof = true;
     QueryState m_state = QueryState::Inactive;
     bool m_modified = false;
-    std::vector<Value> m_editBuffer;   // the current row while editing or inserting
-    std::vector<bool> m_changed;       // which columns the edit wrote
-    std::string m_table;               // editing target
+    std::vector<Value> m_editBuffer; // the current row while editing or inserting
+    std::vector<bool> m_changed;     // which columns the edit wrote
+    std::string m_table;             // editing target
     std::vector<std::size_t> m_keyColumns;
     bool m_editingInfoLoaded = false;
     std::vector<QueryListener*> m_listeners;

@@ -24,7 +24,9 @@ std::int32_t dayNumber(const Date& d) {
     return static_cast<std::int32_t>(std::chrono::sys_days{d}.time_since_epoch().count());
 }
 
-Date fromDayNumber(std::int32_t n) { return Date{std::chrono::sys_days{std::chrono::days{n}}}; }
+Date fromDayNumber(std::int32_t n) {
+    return Date{std::chrono::sys_days{std::chrono::days{n}}};
+}
 
 void encodeValue(std::string& out, const Value& v) {
     out.push_back(static_cast<char>(v.index()));
@@ -125,13 +127,17 @@ std::string RowStore::encode(const std::vector<Value>& row) const {
     return out;
 }
 
-void RowStore::append(const std::vector<Value>& row) { m_rows.push_back(encode(row)); }
+void RowStore::append(const std::vector<Value>& row) {
+    m_rows.push_back(encode(row));
+}
 
 void RowStore::insert(std::size_t at, const std::vector<Value>& row) {
     m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), encode(row));
 }
 
-void RowStore::replace(std::size_t at, const std::vector<Value>& row) { m_rows[at] = encode(row); }
+void RowStore::replace(std::size_t at, const std::vector<Value>& row) {
+    m_rows[at] = encode(row);
+}
 
 void RowStore::erase(std::size_t at) {
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(at));

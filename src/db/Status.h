@@ -18,9 +18,7 @@ public:
     Firebird::CheckStatusWrapper* operator&() { return &m_wrapper; }
     Firebird::CheckStatusWrapper* get() { return &m_wrapper; }
 
-    bool failed() const {
-        return (m_raw->getState() & Firebird::IStatus::STATE_ERRORS) != 0;
-    }
+    bool failed() const { return (m_raw->getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
     // Throws DatabaseError when the last call failed, and clears the status either way.
     void check();
     // The message of the last failure, without throwing.

@@ -31,7 +31,9 @@ enum class FieldType { Integer, Numeric, Float, Text, Date, Time, Timestamp, Boo
 using Value = std::variant<std::monostate, std::int64_t, Decimal, double, std::string, Date, Time,
                            Timestamp, bool>;
 
-inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const Value& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // Text form of a value under the process-wide formats, as a field renders it: integers in
 // decimal, amounts without grouping ("1234.5"), dates in the short date format, null empty.

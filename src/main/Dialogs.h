@@ -3,7 +3,6 @@
 // answer the questions and read every text that was shown.
 
 #include <QString>
-
 #include <vector>
 
 class QWidget;

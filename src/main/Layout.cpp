@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <map>
 
 namespace mainwindow {
@@ -110,10 +109,10 @@ const std::vector<ControlSpec>& controlSpecs() {
 
 const std::vector<std::string_view>& tabOrder() {
     static const std::vector<std::string_view> order = {
-        "Edit3",   "Edit4",   "Edit5",   "Button9", "DBMemo1",  "DBMemo2",  "DBEdit2",
-        "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7",  "DBEdit8",  "DBEdit9",
+        "Edit3",    "Edit4",    "Edit5",    "Button9", "DBMemo1", "DBMemo2", "DBEdit2",
+        "DBEdit3",  "DBEdit4",  "DBEdit5",  "DBEdit6", "DBEdit7", "DBEdit8", "DBEdit9",
         "DBEdit10", "DBEdit11", "DBEdit12", "DBMemo3", "DBGrid1", "Button2", "Button3",
-        "Button4", "Button5", "Edit1",   "Edit2",   "Button6",  "Button7",  "Button8"};
+        "Button4",  "Button5",  "Edit1",    "Edit2",   "Button6", "Button7", "Button8"};
     return order;
 }
 

@@ -20,12 +20,12 @@ struct ControlSpec {
     Kind kind;
     std::string_view parent; // empty: the window itself
     int left, top, width, height;
-    std::string_view text;   // caption or text, UTF-8
+    std::string_view text;               // caption or text, UTF-8
     Colour colour = Colour::Inherit;     // background (panels, grid)
     Colour textColour = Colour::Inherit; // font colour
     int fontHeight = 0;                  // pixels; 0 inherits
     bool bold = false;
-    std::string_view field = {};         // bound column
+    std::string_view field = {}; // bound column
     bool visible = true;
 };
 

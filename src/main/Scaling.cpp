@@ -3,7 +3,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QWidget>
-
 #include <cstdlib>
 
 namespace mainwindow {
@@ -50,7 +49,9 @@ void RescaleForPixelsPerInch(QWidget* control, int design, const ScreenMetrics& 
             RescaleForPixelsPerInch(static_cast<QWidget*>(child), design, screen);
 }
 
-int screenWidthFactor(int screenWidth) { return 100 * screenWidth / 1024; }
+int screenWidthFactor(int screenWidth) {
+    return 100 * screenWidth / 1024;
+}
 
 namespace {
 

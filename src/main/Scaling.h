@@ -21,7 +21,7 @@ bool isLayoutControl(const QObject* o);
 int MulDiv(int a, int b, int c);
 
 struct ScreenMetrics {
-    int width = 1024;   // primary screen, pixels
+    int width = 1024; // primary screen, pixels
     int pixelsPerInchX = 96;
     int pixelsPerInchY = 96;
 };

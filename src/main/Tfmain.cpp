@@ -27,7 +27,9 @@ QString fromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::string toUtf8(const QString& s) { return s.toUtf8().toStdString(); }
+std::string toUtf8(const QString& s) {
+    return s.toUtf8().toStdString();
+}
 
 const QString kUnreachableWarning = QStringLiteral(
     " VAŽNO !!!!   *** Nemate pristup podacima ***  Parameti upisani u connection.ini nisu u "
@@ -194,21 +196,26 @@ void Tfmain::Edit3Change(QObject* /*sender*/) {
     orders::applyListQuery(ZQuery1, orders::filteredQuery(texts));
 }
 
-void Tfmain::Button1Click(QObject* /*sender*/) { crttalupex(); }
+void Tfmain::Button1Click(QObject* /*sender*/) {
+    crttalupex();
+}
 
 void Tfmain::crttalupex() {
     auto& connection = *m_bootstrapConnections.emplace_back(std::make_unique<db::Connection>());
     store::ConfigureConnection(connection, m_settings);
     connection.connect();
     store::bootstrapSchema(
-        connection,
-        {[this](std::string_view text) { m_services.dialogs->message(fromUtf8(text)); },
-         [this] { m_services.requestTermination(); }});
+        connection, {[this](std::string_view text) { m_services.dialogs->message(fromUtf8(text)); },
+                     [this] { m_services.requestTermination(); }});
 }
 
-void Tfmain::Button2Click(QObject* /*sender*/) { orders::addOrder(ZQuery1); }
+void Tfmain::Button2Click(QObject* /*sender*/) {
+    orders::addOrder(ZQuery1);
+}
 
-void Tfmain::Button3Click(QObject* /*sender*/) { orders::deleteOrder(ZQuery1); }
+void Tfmain::Button3Click(QObject* /*sender*/) {
+    orders::deleteOrder(ZQuery1);
+}
 
 void Tfmain::Button4Click(QObject* /*sender*/) {
     QLineEdit* const textFilters[] = {Edit3, Edit4, Edit5};
@@ -217,16 +224,24 @@ void Tfmain::Button4Click(QObject* /*sender*/) {
     });
 }
 
-void Tfmain::Button9Click(QObject* /*sender*/) { orders::duplicateOrder(ZQuery1); }
+void Tfmain::Button9Click(QObject* /*sender*/) {
+    orders::duplicateOrder(ZQuery1);
+}
 
 void Tfmain::Button5Click(QObject* /*sender*/) {
     print::writePrintFile(ZQuery1, platform::inCurrentDirectory(print::kPrintFileName));
     templateSequence("vir03b.lrf");
 }
 
-void Tfmain::Button6Click(QObject* /*sender*/) { templateSequence("vir01.lrf"); }
-void Tfmain::Button7Click(QObject* /*sender*/) { templateSequence("vir03.lrf"); }
-void Tfmain::Button8Click(QObject* /*sender*/) { templateSequence("vir03z.lrf"); }
+void Tfmain::Button6Click(QObject* /*sender*/) {
+    templateSequence("vir01.lrf");
+}
+void Tfmain::Button7Click(QObject* /*sender*/) {
+    templateSequence("vir03.lrf");
+}
+void Tfmain::Button8Click(QObject* /*sender*/) {
+    templateSequence("vir03z.lrf");
+}
 
 void Tfmain::templateSequence(std::string_view templateName) {
     print::runTemplateSequence(

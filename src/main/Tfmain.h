@@ -12,7 +12,6 @@
 #include "widgets/DataSource.h"
 
 #include <QWidget>
-
 #include <exception>
 #include <functional>
 #include <memory>
@@ -67,8 +66,8 @@ public:
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5;
     widgets::DBGrid* DBGrid1;
     widgets::DBMemo *DBMemo1, *DBMemo2, *DBMemo3;
-    widgets::DBEdit *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8,
-        *DBEdit9, *DBEdit10, *DBEdit11, *DBEdit12;
+    widgets::DBEdit *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8, *DBEdit9,
+        *DBEdit10, *DBEdit11, *DBEdit12;
     QFrame* Bevel1;
 
     // Event handlers.

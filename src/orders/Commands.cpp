@@ -10,8 +10,8 @@ namespace orders {
 namespace {
 
 // The columns a duplicate carries, in the order they are read and written.
-constexpr std::array<const char*, 7> kCopiedColumns = {"pl_opis", "sv_opis", "pr_opis", "pl_tr",
-                                                        "pr_tr",   "pr_pnb21", "pr_pnb22"};
+constexpr std::array<const char*, 7> kCopiedColumns = {"pl_opis", "sv_opis",  "pr_opis", "pl_tr",
+                                                       "pr_tr",   "pr_pnb21", "pr_pnb22"};
 
 void replaceSql(db::Query& list, std::string_view text) {
     list.clearSql();
@@ -40,7 +40,9 @@ void addOrder(db::Query& list) {
     ReloadAtNewestOrder(list, postNewOrder(list));
 }
 
-void deleteOrder(db::Query& list) { list.remove(); }
+void deleteOrder(db::Query& list) {
+    list.remove();
+}
 
 void duplicateOrder(db::Query& list) {
     std::array<std::string, kCopiedColumns.size()> texts;

@@ -25,6 +25,7 @@ void duplicateOrder(db::Query& list);
 // "Potvrdi/osveži": stores pending edits, clears the three text filters through
 // `writeTextFilter(i, "*")` (i = 0, 1, 2: payer, purpose, payee; each write that changes
 // an edit reruns the filter at once), then returns to the order that was current.
-void confirmRefresh(db::Query& list, const std::function<void(int, const std::string&)>& writeTextFilter);
+void confirmRefresh(db::Query& list,
+                    const std::function<void(int, const std::string&)>& writeTextFilter);
 
 } // namespace orders

@@ -29,7 +29,9 @@ std::string upperAscii(std::string_view s) {
     return out;
 }
 
-std::string likePattern(std::string_view text) { return "%" + upperAscii(text) + "%"; }
+std::string likePattern(std::string_view text) {
+    return "%" + upperAscii(text) + "%";
+}
 
 ListQuery filteredQuery(const FilterTexts& texts) {
     ListQuery q;
@@ -40,9 +42,9 @@ ListQuery filteredQuery(const FilterTexts& texts) {
         const std::string& text;
         const char* column;
     };
-    for (const TextFilter& f : {TextFilter{texts.payer, "pl_opis"},
-                                TextFilter{texts.purpose, "sv_opis"},
-                                TextFilter{texts.payee, "pr_opis"}}) {
+    for (const TextFilter& f :
+         {TextFilter{texts.payer, "pl_opis"}, TextFilter{texts.purpose, "sv_opis"},
+          TextFilter{texts.payee, "pr_opis"}}) {
         if (f.text == "*")
             continue;
         // The cast keeps a pattern longer than the column from being refused as too long.

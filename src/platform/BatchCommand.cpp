@@ -51,7 +51,8 @@ std::string shellScript(const std::string& batchPath) {
            "    start\\ *) xdg-open \"${line#start }\" >/dev/null 2>&1 & ;;\n"
            "    *) eval \"$line\" ;;\n"
            "  esac\n"
-           "done < '" + batchPath + "'\n";
+           "done < '" +
+           batchPath + "'\n";
 }
 #endif
 

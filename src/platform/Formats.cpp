@@ -61,9 +61,9 @@ std::string digitsOf(Int128 v) {
 
 struct Section {
     std::string prefix, suffix;
-    int minInt = 0;       // '0' placeholders before the point
-    int minFrac = 0;      // '0' placeholders after the point
-    int maxFrac = 0;      // all placeholders after the point
+    int minInt = 0;  // '0' placeholders before the point
+    int minFrac = 0; // '0' placeholders after the point
+    int maxFrac = 0; // all placeholders after the point
     bool grouping = false;
     bool hasPlaceholder = false;
 };
@@ -271,8 +271,8 @@ namespace {
 
 const std::array<const char*, 12> kMonthShort = {"jan", "feb", "mar", "apr", "maj", "jun",
                                                  "jul", "avg", "sep", "okt", "nov", "dec"};
-const std::array<const char*, 12> kMonthLong = {"januar", "februar", "mart",    "april",
-                                                "maj",    "jun",     "jul",     "avgust",
+const std::array<const char*, 12> kMonthLong = {"januar",    "februar", "mart",     "april",
+                                                "maj",       "jun",     "jul",      "avgust",
                                                 "septembar", "oktobar", "novembar", "decembar"};
 
 std::string twoDigits(unsigned v) {

@@ -22,7 +22,9 @@ std::string_view clientLibraryName() {
 #endif
 }
 
-std::string currentDirectory() { return std::filesystem::current_path().string(); }
+std::string currentDirectory() {
+    return std::filesystem::current_path().string();
+}
 
 std::string inCurrentDirectory(std::string_view name) {
     std::string path = currentDirectory();

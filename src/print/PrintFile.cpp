@@ -16,7 +16,7 @@ std::size_t writePrintFile(db::Query& list, const std::string& path) {
     FileWriter out(path);
     std::size_t records = 0;
     std::optional<PrintColumns> columns; // resolved at the first row: an empty list needs none
-    list.first(); // posts a pending edit, as any move does
+    list.first();                        // posts a pending edit, as any move does
     if (list.eof()) {
         out.close();
         return 0;

@@ -15,7 +15,9 @@ constexpr std::size_t kSlotBytes = 40;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kMargin = "   ";
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The value in a slot of exactly 40 bytes: filled up with spaces, or cut.
 void appendSlot(std::string& line, std::string_view value) {
@@ -36,7 +38,9 @@ void removeLineBreaks(std::string& text, std::size_t from) {
                text.end());
 }
 
-void endLine(std::string& record) { record.append(kLineEnd); }
+void endLine(std::string& record) {
+    record.append(kLineEnd);
+}
 
 void blankLine(std::string& record) {
     record.append(kMargin);

@@ -32,7 +32,9 @@ void QueryDataSet::next() {
     m_query.next();
 }
 
-bool QueryDataSet::eof() const { return m_row ? m_end : m_query.eof(); }
+bool QueryDataSet::eof() const {
+    return m_row ? m_end : m_query.eof();
+}
 
 QStringList QueryDataSet::columnNames() const {
     QStringList names;

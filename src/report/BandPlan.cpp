@@ -8,10 +8,9 @@ namespace report {
 namespace {
 
 bool isFooterLike(BandType t) {
-    return t == BandType::MasterFooter || t == BandType::GroupFooter ||
-           t == BandType::PageFooter || t == BandType::ReportSummary ||
-           t == BandType::DetailFooter || t == BandType::SubDetailFooter ||
-           t == BandType::ColumnFooter;
+    return t == BandType::MasterFooter || t == BandType::GroupFooter || t == BandType::PageFooter ||
+           t == BandType::ReportSummary || t == BandType::DetailFooter ||
+           t == BandType::SubDetailFooter || t == BandType::ColumnFooter;
 }
 
 bool isSupported(BandType t) {
@@ -107,25 +106,62 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
                 slot = p;
         };
         switch (p->type()) {
-        case BandType::ReportTitle: first(plan.title); break;
-        case BandType::ReportSummary: first(plan.summary); break;
-        case BandType::PageHeader: first(plan.pageHeader); break;
-        case BandType::PageFooter: first(plan.pageFooter); break;
-        case BandType::ColumnHeader: first(plan.columnHeader); break;
-        case BandType::ColumnFooter: first(plan.columnFooter); break;
-        case BandType::Overlay: first(plan.overlay); break;
-        case BandType::MasterHeader: first(plan.levels[0].header); break;
-        case BandType::MasterData: first(plan.levels[0].data); break;
-        case BandType::MasterFooter: first(plan.levels[0].footer); break;
-        case BandType::DetailHeader: first(plan.levels[1].header); break;
-        case BandType::DetailData: first(plan.levels[1].data); break;
-        case BandType::DetailFooter: first(plan.levels[1].footer); break;
-        case BandType::SubDetailHeader: first(plan.levels[2].header); break;
-        case BandType::SubDetailData: first(plan.levels[2].data); break;
-        case BandType::SubDetailFooter: first(plan.levels[2].footer); break;
-        case BandType::GroupHeader: plan.groupHeaders.push_back(p); break;
-        case BandType::GroupFooter: plan.groupFooters.push_back(p); break;
-        default: break;
+        case BandType::ReportTitle:
+            first(plan.title);
+            break;
+        case BandType::ReportSummary:
+            first(plan.summary);
+            break;
+        case BandType::PageHeader:
+            first(plan.pageHeader);
+            break;
+        case BandType::PageFooter:
+            first(plan.pageFooter);
+            break;
+        case BandType::ColumnHeader:
+            first(plan.columnHeader);
+            break;
+        case BandType::ColumnFooter:
+            first(plan.columnFooter);
+            break;
+        case BandType::Overlay:
+            first(plan.overlay);
+            break;
+        case BandType::MasterHeader:
+            first(plan.levels[0].header);
+            break;
+        case BandType::MasterData:
+            first(plan.levels[0].data);
+            break;
+        case BandType::MasterFooter:
+            first(plan.levels[0].footer);
+            break;
+        case BandType::DetailHeader:
+            first(plan.levels[1].header);
+            break;
+        case BandType::DetailData:
+            first(plan.levels[1].data);
+            break;
+        case BandType::DetailFooter:
+            first(plan.levels[1].footer);
+            break;
+        case BandType::SubDetailHeader:
+            first(plan.levels[2].header);
+            break;
+        case BandType::SubDetailData:
+            first(plan.levels[2].data);
+            break;
+        case BandType::SubDetailFooter:
+            first(plan.levels[2].footer);
+            break;
+        case BandType::GroupHeader:
+            plan.groupHeaders.push_back(p);
+            break;
+        case BandType::GroupFooter:
+            plan.groupFooters.push_back(p);
+            break;
+        default:
+            break;
         }
         if (p->type() == BandType::GroupHeader) {
             try {
@@ -137,7 +173,8 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
         if (!p->band->band.child.isEmpty()) {
             for (auto& c : plan.bands)
                 if (c->type() == BandType::Child &&
-                    c->band->name.compare(p->band->band.child, Qt::CaseInsensitive) == 0 && c.get() != p)
+                    c->band->name.compare(p->band->band.child, Qt::CaseInsensitive) == 0 &&
+                    c.get() != p)
                     p->child = c.get();
         }
     }

@@ -20,8 +20,8 @@ public:
     explicit BandRenderer(TextLayouter& layouter) : m_layouter(layouter) {}
 
     /// Evaluates and lays out the objects. With `stretch` the band grows to fit its text.
-    RenderedBand render(const std::vector<PlacedView>& objects, double designHeight,
-                        bool stretch, expr::Context& context);
+    RenderedBand render(const std::vector<PlacedView>& objects, double designHeight, bool stretch,
+                        expr::Context& context);
 
     /// Records what was printed, once the band is really placed on a page.
     static void commit(const RenderedBand& band);

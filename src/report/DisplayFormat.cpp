@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-
 #include <array>
 
 namespace report {
@@ -20,8 +19,8 @@ int make(int kind, int sub, int decimals = 0) {
 }
 
 QString numberMask(int sub, int decimals, const QString& custom) {
-    const QString zeros = decimals > 0 ? QStringLiteral(".") + QString(decimals, QLatin1Char('0'))
-                                       : QString();
+    const QString zeros =
+        decimals > 0 ? QStringLiteral(".") + QString(decimals, QLatin1Char('0')) : QString();
     switch (sub) {
     case 0:
         return QStringLiteral("0.##");
@@ -51,8 +50,8 @@ QString dateText(const DateTime& dt, const QString& mask) {
 
 QString booleanText(const Value& v, int sub, const QString& custom) {
     static const std::array<const char*, 4> pairs{"0;1", "Ne;Da", "_;x", "False;True"};
-    const QString pair = sub < kCustom && sub >= 0 ? QLatin1String(pairs[static_cast<std::size_t>(sub)])
-                                                   : custom;
+    const QString pair =
+        sub < kCustom && sub >= 0 ? QLatin1String(pairs[static_cast<std::size_t>(sub)]) : custom;
     const QStringList parts = pair.split(QLatin1Char(';'));
     const bool truth = v.isTrue();
     return truth ? parts.value(1) : parts.value(0);

@@ -82,7 +82,8 @@ Value callFunction(const Node& n, Context& ctx) {
         if (!dt) {
             if (v.isNull())
                 return Value(QString());
-            throw ReportError(QStringLiteral("FORMATDATETIME needs a date, not \"%1\"").arg(v.toText()));
+            throw ReportError(
+                QStringLiteral("FORMATDATETIME needs a date, not \"%1\"").arg(v.toText()));
         }
         return Value(QString::fromStdString(platform::formatDateTime(
             mask.toStdString(), dt->date, dt->hour, dt->minute, dt->second)));
@@ -138,7 +139,8 @@ Value callFunction(const Node& n, Context& ctx) {
         const bool aLarger = compare(a, b) >= 0;
         return (f == QLatin1String("MAXNUM")) == aLarger ? a : b;
     }
-    if (f == QLatin1String("DAYOF") || f == QLatin1String("MONTHOF") || f == QLatin1String("YEAROF")) {
+    if (f == QLatin1String("DAYOF") || f == QLatin1String("MONTHOF") ||
+        f == QLatin1String("YEAROF")) {
         needArgs(n, 1, 1);
         auto dt = asDateTime(arg(0));
         if (!dt)
@@ -179,7 +181,8 @@ Value binary(const Node& n, Context& ctx) {
         return divide(a, b);
     case Op::Mod: {
         const auto d = static_cast<std::int64_t>(truncate(b).toDouble());
-        return Value(d == 0 ? std::int64_t{0} : static_cast<std::int64_t>(truncate(a).toDouble()) % d);
+        return Value(d == 0 ? std::int64_t{0}
+                            : static_cast<std::int64_t>(truncate(a).toDouble()) % d);
     }
     case Op::Eq:
         return Value(compare(a, b) == 0 ? 1 : 0);

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <vector>
 
@@ -45,8 +44,7 @@ public:
 Value evaluate(const Node& node, Context& context);
 
 /// Calls every aggregate node of a tree, outermost first.
-template <typename F>
-void forEachAggregate(const Node& node, F&& f) {
+template <typename F> void forEachAggregate(const Node& node, F&& f) {
     if (node.kind == Node::Kind::Call && node.isAggregate()) {
         f(node);
         return;

@@ -9,11 +9,10 @@ namespace {
 constexpr int kMaxDepth = 100;
 
 const std::array<const char*, 26> kFunctions{
-    "IF",     "COPY",      "FORMATFLOAT", "FORMATDATETIME", "STR",      "INT",
-    "FRAC",   "ROUND",     "LENGTH",      "UPPERCASE",      "LOWERCASE", "TRIM",
-    "POS",    "MAXNUM",    "MINNUM",      "DAYOF",          "MONTHOF",  "YEAROF",
-    "SUM",    "COUNT",     "AVG",         "MIN",            "MAX",      "NAMECASE",
-    "FORMATTEXT", "STRTODATE"};
+    "IF",     "COPY",   "FORMATFLOAT", "FORMATDATETIME", "STR",      "INT",   "FRAC",
+    "ROUND",  "LENGTH", "UPPERCASE",   "LOWERCASE",      "TRIM",     "POS",   "MAXNUM",
+    "MINNUM", "DAYOF",  "MONTHOF",     "YEAROF",         "SUM",      "COUNT", "AVG",
+    "MIN",    "MAX",    "NAMECASE",    "FORMATTEXT",     "STRTODATE"};
 
 enum class Tok { End, Number, String, Ident, Quoted, Punct };
 
@@ -129,12 +128,14 @@ private:
         return m_tok.kind == Tok::Punct && m_tok.text == QLatin1String(p);
     }
     bool isWord(const char* w) const {
-        return m_tok.kind == Tok::Ident && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return m_tok.kind == Tok::Ident &&
+               m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
     void expect(const char* p) {
         if (!isPunct(p))
-            fail(m_tok.kind == Tok::End ? QStringLiteral("'%1' expected at the end").arg(QLatin1String(p))
-                                        : QStringLiteral("'%1' expected").arg(QLatin1String(p)));
+            fail(m_tok.kind == Tok::End
+                     ? QStringLiteral("'%1' expected at the end").arg(QLatin1String(p))
+                     : QStringLiteral("'%1' expected").arg(QLatin1String(p)));
         advance();
     }
 
@@ -181,8 +182,12 @@ private:
     }
     NodePtr comparison() {
         NodePtr l = additive();
-        static const std::array<std::pair<const char*, Op>, 6> ops{
-            {{"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt}, {">", Op::Gt}, {"<=", Op::Le}, {">=", Op::Ge}}};
+        static const std::array<std::pair<const char*, Op>, 6> ops{{{"=", Op::Eq},
+                                                                    {"<>", Op::Ne},
+                                                                    {"<", Op::Lt},
+                                                                    {">", Op::Gt},
+                                                                    {"<=", Op::Le},
+                                                                    {">=", Op::Ge}}};
         for (;;) {
             bool matched = false;
             for (const auto& [p, op] : ops) {

@@ -10,8 +10,8 @@
 namespace report {
 
 struct TextSegment {
-    QString literal;               // used when expr is null
-    expr::NodePtr expr;            // the expression between brackets
+    QString literal;                     // used when expr is null
+    expr::NodePtr expr;                  // the expression between brackets
     std::optional<DisplayFormat> format; // inline " #" format, if any
 };
 

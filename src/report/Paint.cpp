@@ -9,11 +9,16 @@ namespace {
 
 Qt::PenStyle penStyle(FrameStyle s) {
     switch (s) {
-    case FrameStyle::Dash: return Qt::DashLine;
-    case FrameStyle::Dot: return Qt::DotLine;
-    case FrameStyle::DashDot: return Qt::DashDotLine;
-    case FrameStyle::DashDotDot: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
+    case FrameStyle::Dash:
+        return Qt::DashLine;
+    case FrameStyle::Dot:
+        return Qt::DotLine;
+    case FrameStyle::DashDot:
+        return Qt::DashDotLine;
+    case FrameStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
     }
 }
 
@@ -32,10 +37,14 @@ void drawFrame(QPainter& p, const PreparedItem& item) {
     const QRectF r = item.rect;
     auto sides = [&](double offset) {
         const QRectF o = r.adjusted(-offset, -offset, offset, offset);
-        if (f.left) p.drawLine(o.topLeft(), o.bottomLeft());
-        if (f.top) p.drawLine(o.topLeft(), o.topRight());
-        if (f.right) p.drawLine(o.topRight(), o.bottomRight());
-        if (f.bottom) p.drawLine(o.bottomLeft(), o.bottomRight());
+        if (f.left)
+            p.drawLine(o.topLeft(), o.bottomLeft());
+        if (f.top)
+            p.drawLine(o.topLeft(), o.topRight());
+        if (f.right)
+            p.drawLine(o.topRight(), o.bottomRight());
+        if (f.bottom)
+            p.drawLine(o.bottomLeft(), o.bottomRight());
     };
     QPen pen = framePen(f);
     if (f.style == FrameStyle::Double) {
@@ -121,20 +130,28 @@ void drawShape(QPainter& p, const PreparedItem& item) {
     p.setPen(item.frame.color.isValid() ? framePen(item.frame) : QPen(Qt::NoPen));
     p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
     switch (item.shape) {
-    case ShapeType::Rectangle: p.drawRect(r); break;
+    case ShapeType::Rectangle:
+        p.drawRect(r);
+        break;
     case ShapeType::RoundRect: {
         const double rad = std::min(r.width(), r.height()) / 4;
         p.drawRoundedRect(r, rad, rad);
         break;
     }
-    case ShapeType::Ellipse: p.drawEllipse(r); break;
+    case ShapeType::Ellipse:
+        p.drawEllipse(r);
+        break;
     case ShapeType::Triangle: {
         const QPointF pts[3] = {QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()};
         p.drawPolygon(pts, 3);
         break;
     }
-    case ShapeType::Diagonal1: p.drawLine(r.topLeft(), r.bottomRight()); break;
-    case ShapeType::Diagonal2: p.drawLine(r.bottomLeft(), r.topRight()); break;
+    case ShapeType::Diagonal1:
+        p.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case ShapeType::Diagonal2:
+        p.drawLine(r.bottomLeft(), r.topRight());
+        break;
     }
     p.setBrush(Qt::NoBrush);
 }

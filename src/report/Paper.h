@@ -3,7 +3,6 @@
 
 #include <QSize>
 #include <QSizeF>
-
 #include <optional>
 
 namespace report::paper {

@@ -5,7 +5,6 @@
 
 #include <QPageLayout>
 #include <QString>
-
 #include <functional>
 
 namespace report {

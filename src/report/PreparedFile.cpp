@@ -44,7 +44,8 @@ PreparedItem readItem(QDataStream& s) {
     PreparedItem i;
     qint32 kind = 0, pixel = 0, pitch = 0, pflags = 0, shape = 0;
     quint32 lines = 0;
-    s >> kind >> i.rect >> i.fill >> i.frame >> i.font >> pixel >> pitch >> i.rotated >> i.clip >> lines;
+    s >> kind >> i.rect >> i.fill >> i.frame >> i.font >> pixel >> pitch >> i.rotated >> i.clip >>
+        lines;
     if (s.status() != QDataStream::Ok || lines > kMaxCount || kind < 0 || kind > 3)
         throw ReportError(QStringLiteral("The prepared report file is damaged"));
     i.kind = static_cast<PreparedItem::Kind>(kind);

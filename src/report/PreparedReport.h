@@ -7,13 +7,12 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
-
 #include <vector>
 
 namespace report {
 
 struct TextLine {
-    QPointF pos;        // top-left of the line box, relative to the item (rotated frame if rotated)
+    QPointF pos; // top-left of the line box, relative to the item (rotated frame if rotated)
     QString text;
     double justifyTo = 0; // > 0: widen the spaces so the line fills this width
 };

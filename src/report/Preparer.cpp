@@ -50,7 +50,8 @@ private:
     void repeatHeaders();
     void drawBand(BandInfo* band, int depth = 0);
     void place(RenderedBand& r, bool pageBand);
-    void drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch, double y);
+    void drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch,
+                double y);
     void dataLoop();
     void drawRow(std::size_t level);
     void runLevel(std::size_t level, std::unique_ptr<RowCursor> cursor);

@@ -21,7 +21,6 @@
 #include "Template.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace report {

@@ -2,7 +2,6 @@
 // The one exception type of the report engine.
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace report {

@@ -5,7 +5,6 @@
 #include "DataSet.h"
 
 #include <QHash>
-
 #include <optional>
 #include <vector>
 

@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
 #include <map>
 #include <optional>
 #include <vector>
@@ -17,10 +16,29 @@ namespace report {
 enum class ViewKind { Memo, Picture, Line, Shape, Band };
 
 enum class BandType {
-    ReportTitle, ReportSummary, PageHeader, PageFooter, MasterHeader, MasterData,
-    MasterFooter, DetailHeader, DetailData, DetailFooter, SubDetailHeader, SubDetailData,
-    SubDetailFooter, Overlay, ColumnHeader, ColumnFooter, GroupHeader, GroupFooter,
-    CrossHeader, CrossData, CrossFooter, Child, None
+    ReportTitle,
+    ReportSummary,
+    PageHeader,
+    PageFooter,
+    MasterHeader,
+    MasterData,
+    MasterFooter,
+    DetailHeader,
+    DetailData,
+    DetailFooter,
+    SubDetailHeader,
+    SubDetailData,
+    SubDetailFooter,
+    Overlay,
+    ColumnHeader,
+    ColumnFooter,
+    GroupHeader,
+    GroupFooter,
+    CrossHeader,
+    CrossData,
+    CrossFooter,
+    Child,
+    None
 };
 
 enum class FrameStyle { Solid, Dash, Dot, DashDot, DashDotDot, Double };
@@ -135,7 +153,7 @@ struct Template {
     bool doublePass = false;
     std::vector<Page> pages;
     std::map<QString, Variable> variables; // keyed by upper-case name
-    QStringList warnings; // what was skipped while loading
+    QStringList warnings;                  // what was skipped while loading
 };
 
 } // namespace report

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 
 namespace report {
@@ -43,13 +42,14 @@ Page readPage(const xml::Node& node, int version, QStringList& warnings) {
     page.paperCode = xml::toInt(node.value(QStringLiteral("PgSize")), 0);
     page.landscape = node.value(QStringLiteral("Orientation")).value_or(QString()) ==
                      QLatin1String("poLandscape");
-    page.paperMm = paper::sheetMm(page.paperCode, xml::toInt(node.value(QStringLiteral("Width")), 0),
-                                  xml::toInt(node.value(QStringLiteral("Height")), 0),
-                                  page.landscape);
+    page.paperMm =
+        paper::sheetMm(page.paperCode, xml::toInt(node.value(QStringLiteral("Width")), 0),
+                       xml::toInt(node.value(QStringLiteral("Height")), 0), page.landscape);
     page.sizeUnits = paper::unitsFor(page.paperMm);
     auto margin = [&](const char* name) {
-        return std::clamp(xml::toInt(node.value(QStringLiteral("Margins/") + QLatin1String(name)), 0),
-                          0, kMaxMargin);
+        return std::clamp(
+            xml::toInt(node.value(QStringLiteral("Margins/") + QLatin1String(name)), 0), 0,
+            kMaxMargin);
     };
     page.margins = {margin("left"), margin("Top"), margin("Right"), margin("Bottom")};
     page.useMargins = xml::toBool(node.value(QStringLiteral("UseMargins")), true);
@@ -120,7 +120,8 @@ Template readTemplate(const QByteArray& bytes, const QString& fileName) {
     try {
         const int count = xml::toInt(pages->value(QStringLiteral("PageCount")), 0);
         forEachNumbered(*pages, QStringLiteral("Page"), count, [&](const xml::Node& p) {
-            const QString cls = p.value(QStringLiteral("ClassName")).value_or(QStringLiteral("TfrPageReport"));
+            const QString cls =
+                p.value(QStringLiteral("ClassName")).value_or(QStringLiteral("TfrPageReport"));
             if (cls.compare(QLatin1String("TfrPageDialog"), Qt::CaseInsensitive) == 0) {
                 t.warnings << QStringLiteral("dialog page skipped");
                 return;
@@ -140,13 +141,13 @@ Template loadTemplate(const QString& path) {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("%1: cannot open %2: %3")
-                              .arg(kLoadError, path, file.errorString()),
-                          path);
+        throw ReportError(
+            QStringLiteral("%1: cannot open %2: %3").arg(kLoadError, path, file.errorString()),
+            path);
     if (file.size() > kMaxFileBytes)
-        throw ReportError(QStringLiteral("%1: %2 is too large to be a report template")
-                              .arg(kLoadError, path),
-                          path);
+        throw ReportError(
+            QStringLiteral("%1: %2 is too large to be a report template").arg(kLoadError, path),
+            path);
     return readTemplate(file.readAll(), path);
 }
 

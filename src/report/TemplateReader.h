@@ -21,5 +21,4 @@ Template loadTemplate(const QString& path);
 /// The same from bytes in memory; `fileName` only names the source in messages.
 Template readTemplate(const QByteArray& bytes, const QString& fileName);
 
-
 } // namespace report

@@ -127,9 +127,9 @@ QString Value::toText() const {
             return QString::fromStdString(platform::formatDate(d, fs));
         }
         QString operator()(const DateTime& d) const {
-            return QString::fromStdString(platform::formatDate(d.date, fs) + ' ' +
-                                          platform::formatDateTime("hh:nn:ss", d.date, d.hour,
-                                                                   d.minute, d.second, fs));
+            return QString::fromStdString(
+                platform::formatDate(d.date, fs) + ' ' +
+                platform::formatDateTime("hh:nn:ss", d.date, d.hour, d.minute, d.second, fs));
         }
     };
     return std::visit(V{fs}, m_v);
@@ -175,7 +175,8 @@ Value multiply(const Value& a, const Value& b) {
     auto ex = exact(x);
     auto ey = exact(y);
     std::int64_t r = 0;
-    if (ex && ey && ex->scale + ey->scale <= 18 && !__builtin_mul_overflow(ex->units, ey->units, &r))
+    if (ex && ey && ex->scale + ey->scale <= 18 &&
+        !__builtin_mul_overflow(ex->units, ey->units, &r))
         return ex->scale + ey->scale == 0 ? Value(r) : Value(Decimal{r, ex->scale + ey->scale});
     return Value(x.toDouble() * y.toDouble());
 }

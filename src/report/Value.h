@@ -4,7 +4,6 @@
 #include "platform/Formats.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <variant>
 

@@ -3,7 +3,6 @@
 #include "ReportError.h"
 
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 
@@ -27,21 +26,37 @@ E enumByName(const std::optional<QString>& text, const std::array<const char*, N
     return fallback;
 }
 
-const std::array<const char*, 23> kBandTypes{
-    "btReportTitle",   "btReportSummary",  "btPageHeader",      "btPageFooter",
-    "btMasterHeader",  "btMasterData",     "btMasterFooter",    "btDetailHeader",
-    "btDetailData",    "btDetailFooter",   "btSubDetailHeader", "btSubDetailData",
-    "btSubDetailFooter", "btOverlay",      "btColumnHeader",    "btColumnFooter",
-    "btGroupHeader",   "btGroupFooter",    "btCrossHeader",     "btCrossData",
-    "btCrossFooter",   "btChild",          "btNone"};
-const std::array<const char*, 6> kFrameStyles{"frsSolid", "frsDash",       "frsDot",
+const std::array<const char*, 23> kBandTypes{"btReportTitle",
+                                             "btReportSummary",
+                                             "btPageHeader",
+                                             "btPageFooter",
+                                             "btMasterHeader",
+                                             "btMasterData",
+                                             "btMasterFooter",
+                                             "btDetailHeader",
+                                             "btDetailData",
+                                             "btDetailFooter",
+                                             "btSubDetailHeader",
+                                             "btSubDetailData",
+                                             "btSubDetailFooter",
+                                             "btOverlay",
+                                             "btColumnHeader",
+                                             "btColumnFooter",
+                                             "btGroupHeader",
+                                             "btGroupFooter",
+                                             "btCrossHeader",
+                                             "btCrossData",
+                                             "btCrossFooter",
+                                             "btChild",
+                                             "btNone"};
+const std::array<const char*, 6> kFrameStyles{"frsSolid",   "frsDash",       "frsDot",
                                               "frsDashDot", "frsDashDotDot", "frsDouble"};
 const std::array<const char*, 3> kAligns{"taLeftJustify", "taRightJustify", "taCenter"};
 const std::array<const char*, 3> kLayouts{"tlTop", "tlCenter", "tlBottom"};
 const std::array<const char*, 6> kShapes{"frstRectangle", "frstRoundRect", "frstEllipse",
                                          "frstTriangle",  "frstDiagonal1", "frstDiagonal2"};
-const std::array<const char*, 6> kTypNames{"gtMemo", "gtPicture", "gtBand", "gtSubReport",
-                                           "gtLine", "gtAddIn"};
+const std::array<const char*, 6> kTypNames{"gtMemo",      "gtPicture", "gtBand",
+                                           "gtSubReport", "gtLine",    "gtAddIn"};
 
 // Add-ins LazReport ships whose output this engine leaves out.
 const std::array<const char*, 16> kSkippedAddIns{
@@ -78,10 +93,10 @@ void readCommon(const xml::Node& n, View& v) {
     v.flags = xml::toInt(n.value(QStringLiteral("Flags")), 0);
     v.fill = xml::toColor(n.value(QStringLiteral("FillColor")), Qt::white);
     v.frame.color = xml::toColor(n.value(QStringLiteral("Frames/FrameColor")), Qt::black);
-    v.frame.style = enumByName(n.value(QStringLiteral("Frames/FrameStyle")), kFrameStyles,
-                               FrameStyle::Solid);
-    v.frame.width = std::clamp(xml::toDouble(n.value(QStringLiteral("Frames/FrameWidth")), 1.0),
-                               0.0, 100.0);
+    v.frame.style =
+        enumByName(n.value(QStringLiteral("Frames/FrameStyle")), kFrameStyles, FrameStyle::Solid);
+    v.frame.width =
+        std::clamp(xml::toDouble(n.value(QStringLiteral("Frames/FrameWidth")), 1.0), 0.0, 100.0);
     const QString borders = n.value(QStringLiteral("Frames/FrameBorders")).value_or(QString());
     v.frame.left = hasFlagName(borders, "frbLeft");
     v.frame.top = hasFlagName(borders, "frbTop");
@@ -99,9 +114,8 @@ void readMemo(const xml::Node& n, View& v) {
     QString family = n.value(QStringLiteral("Font/Name")).value_or(QStringLiteral("Arial"));
     // X11 names carry a foundry suffix: "helvetica [urw]".
     family = family.section(QLatin1Char('['), 0, 0).trimmed();
-    t.font.family = family.isEmpty() || family == QLatin1String("default")
-                        ? QStringLiteral("Arial")
-                        : family;
+    t.font.family =
+        family.isEmpty() || family == QLatin1String("default") ? QStringLiteral("Arial") : family;
     t.font.size = xml::toInt(n.value(QStringLiteral("Font/Size")), 10);
     if (t.font.size <= 0 || t.font.size > kMaxFontSize)
         t.font.size = 10;
@@ -117,8 +131,10 @@ void readMemo(const xml::Node& n, View& v) {
     t.layout = enumByName(n.value(QStringLiteral("Layout")), kLayouts, VAlign::Top);
     t.rotated = xml::toInt(n.value(QStringLiteral("Angle")), 0) != 0;
     t.justify = xml::toBool(n.value(QStringLiteral("Justify")), false);
-    t.lineSpacing = std::clamp(xml::toInt(n.value(QStringLiteral("Data/LineSpacing")), 2), -50, kMaxGap);
-    t.paragraphGap = std::clamp(xml::toInt(n.value(QStringLiteral("Data/ParagraphGap")), 0), 0, kMaxGap);
+    t.lineSpacing =
+        std::clamp(xml::toInt(n.value(QStringLiteral("Data/LineSpacing")), 2), -50, kMaxGap);
+    t.paragraphGap =
+        std::clamp(xml::toInt(n.value(QStringLiteral("Data/ParagraphGap")), 0), 0, kMaxGap);
 }
 
 void readPicture(const xml::Node& n, View& v, QStringList& warnings) {

@@ -1,7 +1,6 @@
 #include "XmlTree.h"
 
 #include <QXmlStreamReader>
-
 #include <array>
 #include <cmath>
 
@@ -16,14 +15,14 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 24> kColors{{
-    {"clBlack", 0x000000},     {"clMaroon", 0x000080},   {"clGreen", 0x008000},
-    {"clOlive", 0x008080},     {"clNavy", 0x800000},     {"clPurple", 0x800080},
-    {"clTeal", 0x808000},      {"clGray", 0x808080},     {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},       {"clLime", 0x00FF00},     {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},      {"clFuchsia", 0xFF00FF},  {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},     {"clLtGray", 0xC0C0C0},   {"clDkGray", 0x808080},
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000},
+    {"clOlive", 0x008080},      {"clNavy", 0x800000},    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},       {"clGray", 0x808080},    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},        {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},      {"clLtGray", 0xC0C0C0},  {"clDkGray", 0x808080},
     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},
-    {"clMedGray", 0xA4A0A0},   {"clDefault", 0x000000},  {"clWindowText", 0x000000},
+    {"clMedGray", 0xA4A0A0},    {"clDefault", 0x000000}, {"clWindowText", 0x000000},
 }};
 
 constexpr quint32 kNone = 0x1FFFFFFF;
@@ -175,4 +174,3 @@ QColor toColor(const std::optional<QString>& s, QColor fallback) {
 }
 
 } // namespace report::xml
-

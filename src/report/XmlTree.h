@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <vector>

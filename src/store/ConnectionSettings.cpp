@@ -3,11 +3,10 @@
 #include "db/Connection.h"
 #include "platform/Paths.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace store {
 

@@ -14,8 +14,8 @@ namespace store {
 // database is talupex.fdb in the current directory, opened embedded.
 struct ConnectionSettings {
     std::string user = "SYSDBA";
-    std::string password;      // only from a file its owner alone can read
-    std::string host;          // empty: embedded
+    std::string password; // only from a file its owner alone can read
+    std::string host;     // empty: embedded
     int port = 0;
     std::string database;      // on a server: a path or alias there
     std::string clientLibrary; // empty: the client library in the current directory

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QScopedValueRollback>
-
 #include <algorithm>
 
 namespace widgets {
@@ -58,7 +57,9 @@ DBGrid::~DBGrid() {
         source->removeRecordUpdater(this);
 }
 
-QString DBGrid::deleteQuestion() { return QStringLiteral("Obrisati zapis?"); }
+QString DBGrid::deleteQuestion() {
+    return QStringLiteral("Obrisati zapis?");
+}
 
 void DBGrid::setDataSource(DataSource* source) {
     if (DataSource* old = dataSource()) {
@@ -88,7 +89,9 @@ void DBGrid::setDefaultRowHeight(int pixels) {
     rows->setDefaultSectionSize(pixels);
 }
 
-int DBGrid::defaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+int DBGrid::defaultRowHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
 
 db::Query* DBGrid::openQuery() const {
     DataSource* source = dataSource();
@@ -140,8 +143,7 @@ void DBGrid::returnTo(const QModelIndex& index) {
         [this] {
             if (m_returnTo.isValid()) {
                 QScopedValueRollback guard(m_following, true);
-                selectionModel()->setCurrentIndex(m_returnTo,
-                                                  QItemSelectionModel::ClearAndSelect);
+                selectionModel()->setCurrentIndex(m_returnTo, QItemSelectionModel::ClearAndSelect);
             }
             m_returnTo = QPersistentModelIndex();
             followQuery();

@@ -1,7 +1,6 @@
 #include "widgets/DataSource.h"
 
 #include <QtGlobal>
-
 #include <algorithm>
 
 namespace widgets {
@@ -26,7 +25,8 @@ private:
     DataSource& m_source;
 };
 
-DataSource::DataSource(QObject* parent) : QObject(parent), m_relay(std::make_unique<Relay>(*this)) {}
+DataSource::DataSource(QObject* parent)
+    : QObject(parent), m_relay(std::make_unique<Relay>(*this)) {}
 
 DataSource::DataSource(db::Query* query, QObject* parent) : DataSource(parent) {
     setQuery(query);
@@ -56,7 +56,9 @@ bool DataSource::isActive() const {
     return m_query->state() == db::QueryState::Insert || m_query->currentRow().has_value();
 }
 
-void DataSource::setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
+void DataSource::setErrorHandler(ErrorHandler handler) {
+    m_errorHandler = std::move(handler);
+}
 
 void DataSource::reportError(const std::exception& error) const {
     if (m_errorHandler)

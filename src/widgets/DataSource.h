@@ -3,7 +3,6 @@
 #include "db/Query.h"
 
 #include <QObject>
-
 #include <cstddef>
 #include <exception>
 #include <functional>

@@ -47,8 +47,7 @@ void FieldDataLink::refresh() {
     m_modified = false;
     const auto index = fieldIndex();
     m_control.setEditable(index.has_value());
-    m_control.showText(index ? QString::fromStdString(m_source->query()->text(*index))
-                             : QString());
+    m_control.showText(index ? QString::fromStdString(m_source->query()->text(*index)) : QString());
 }
 
 void FieldDataLink::onRowChanged(std::size_t row) {
@@ -84,7 +83,9 @@ void FieldDataLink::userEdited() {
     m_modified = true;
 }
 
-void FieldDataLink::revert() { refresh(); }
+void FieldDataLink::revert() {
+    refresh();
+}
 
 void FieldDataLink::updateRecord() {
     if (!m_modified)

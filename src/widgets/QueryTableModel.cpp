@@ -8,7 +8,9 @@ namespace widgets {
 
 namespace {
 
-int toInt(std::size_t n) { return static_cast<int>(n); }
+int toInt(std::size_t n) {
+    return static_cast<int>(n);
+}
 
 bool isNumeric(db::FieldType type) {
     return type == db::FieldType::Integer || type == db::FieldType::Numeric ||
@@ -32,9 +34,15 @@ QString displayText(const db::Value& value, const QString& format) {
 
 QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-QString QueryTableModel::browseIndicator() { return QString(QChar(0x25B6)); }
-QString QueryTableModel::editIndicator() { return QStringLiteral("I"); }
-QString QueryTableModel::insertIndicator() { return QStringLiteral("*"); }
+QString QueryTableModel::browseIndicator() {
+    return QString(QChar(0x25B6));
+}
+QString QueryTableModel::editIndicator() {
+    return QStringLiteral("I");
+}
+QString QueryTableModel::insertIndicator() {
+    return QStringLiteral("*");
+}
 
 void QueryTableModel::setDataSource(DataSource* source) {
     if (source == m_source)
@@ -48,8 +56,7 @@ void QueryTableModel::setDataSource(DataSource* source) {
         connect(m_source, &DataSource::rowInserted, this, &QueryTableModel::onRowInserted);
         connect(m_source, &DataSource::rowRemoved, this, &QueryTableModel::onRowRemoved);
         connect(m_source, &DataSource::rowChanged, this, &QueryTableModel::onRowChanged);
-        connect(m_source, &DataSource::currentChanged, this,
-                &QueryTableModel::onIndicatorChanged);
+        connect(m_source, &DataSource::currentChanged, this, &QueryTableModel::onIndicatorChanged);
         connect(m_source, &DataSource::stateChanged, this, &QueryTableModel::onIndicatorChanged);
     }
     onReset();
@@ -76,8 +83,7 @@ void QueryTableModel::resolveFields() {
         return;
     }
     for (const GridColumn& column : m_columns)
-        m_fields.push_back(query ? query->findField(column.fieldName.toStdString())
-                                 : std::nullopt);
+        m_fields.push_back(query ? query->findField(column.fieldName.toStdString()) : std::nullopt);
 }
 
 std::optional<std::size_t> QueryTableModel::fieldOf(int column) const {
@@ -125,16 +131,16 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
         return {};
     const std::size_t row = *mapped;
     if (role == Qt::TextAlignmentRole) {
-        const auto horizontal = isNumeric(query->field(*field).type) ? Qt::AlignRight
-                                                                      : Qt::AlignLeft;
+        const auto horizontal =
+            isNumeric(query->field(*field).type) ? Qt::AlignRight : Qt::AlignLeft;
         return QVariant::fromValue(Qt::Alignment(horizontal | Qt::AlignVCenter));
     }
     const db::Value value = cellValue(row, *field);
     if (role == Qt::EditRole)
         return QString::fromStdString(db::valueToText(value));
     const std::size_t column = static_cast<std::size_t>(index.column());
-    return displayText(value, column < m_columns.size() ? m_columns[column].displayFormat
-                                                        : QString());
+    return displayText(value,
+                       column < m_columns.size() ? m_columns[column].displayFormat : QString());
 }
 
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -5,7 +5,6 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QString>
-
 #include <optional>
 #include <vector>
 

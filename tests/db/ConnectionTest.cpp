@@ -1,5 +1,4 @@
 #include "TempDatabase.h"
-
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 

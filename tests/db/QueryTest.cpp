@@ -1,7 +1,7 @@
-#include "TempDatabase.h"
-
-#include "db/DatabaseError.h"
 #include "db/Query.h"
+
+#include "TempDatabase.h"
+#include "db/DatabaseError.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,7 @@ using testsupport::TempWorkingFolder;
 namespace {
 
 void fill(const TempWorkingFolder& folder, int n) {
-    folder.execute("execute block as declare i integer = 0; begin while (i < " +
-                   std::to_string(n) +
+    folder.execute("execute block as declare i integer = 0; begin while (i < " + std::to_string(n) +
                    ") do begin insert into virman (sifkom, rbr, pl_opis, iznos) values "
                    "(mod(:i, 97), :i, 'Platilac ' || :i, :i * 1.25); i = i + 1; end end");
 }

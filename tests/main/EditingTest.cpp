@@ -1,5 +1,4 @@
 #include "WindowHarness.h"
-
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBMemo.h"
@@ -8,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using testsupport::WindowHarness;

@@ -1,5 +1,4 @@
 #include "WindowHarness.h"
-
 #include "main/Panel.h"
 #include "main/Scaling.h"
 #include "widgets/DBGrid.h"
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
 
 using testsupport::WindowHarness;
@@ -26,37 +24,68 @@ struct Geometry {
 
 // The layout as the window's design gives it, at 96 pixels per inch.
 const Geometry kDesign[] = {
-    {"Panel1", "", 8, 8, 504, 64},         {"Panel2", "", 320, 368, 192, 112},
-    {"Panel3", "", 520, 8, 480, 64},       {"Panel4", "", 520, 72, 480, 296},
-    {"DBGrid1", "", 8, 72, 504, 296},      {"Button1", "", 552, 16, 75, 25},
-    {"Button2", "", 416, 408, 80, 25},     {"Button3", "", 336, 408, 75, 25},
-    {"Button4", "", 336, 440, 160, 25},    {"Panel5", "", 8, 368, 312, 112},
-    {"Panel6", "", 520, 368, 480, 112},    {"Edit3", "Panel1", 120, 16, 88, 23},
-    {"Edit4", "Panel1", 224, 16, 80, 23},  {"Edit5", "Panel1", 320, 16, 80, 23},
-    {"Label19", "Panel1", 128, 0, 47, 15}, {"Label20", "Panel1", 248, 0, 29, 15},
-    {"Label21", "Panel1", 328, 0, 44, 15}, {"Label22", "Panel1", 48, 24, 37, 15},
-    {"Button9", "Panel2", 16, 8, 160, 25}, {"DBMemo3", "Panel4", 8, 27, 208, 45},
-    {"Label1", "Panel4", 8, 8, 108, 15},   {"DBMemo1", "Panel4", 8, 96, 208, 44},
-    {"Label2", "Panel4", 8, 80, 76, 15},   {"DBMemo2", "Panel4", 8, 168, 208, 40},
-    {"Label3", "Panel4", 8, 152, 102, 15}, {"DBEdit2", "Panel4", 248, 24, 48, 23},
-    {"Label4", "Panel4", 248, 8, 41, 15},  {"DBEdit3", "Panel4", 304, 24, 32, 23},
-    {"Label5", "Panel4", 304, 8, 32, 15},  {"DBEdit4", "Panel4", 352, 24, 112, 23},
-    {"Label6", "Panel4", 352, 8, 27, 15},  {"DBEdit5", "Panel4", 272, 72, 192, 23},
-    {"Label7", "Panel4", 272, 58, 75, 15}, {"DBEdit6", "Panel4", 248, 112, 48, 23},
-    {"Label8", "Panel4", 248, 95, 48, 15}, {"DBEdit7", "Panel4", 304, 112, 160, 23},
-    {"Label9", "Panel4", 304, 95, 131, 15}, {"DBEdit8", "Panel4", 272, 152, 192, 23},
-    {"Label10", "Panel4", 272, 136, 83, 15}, {"DBEdit9", "Panel4", 248, 192, 48, 23},
-    {"Label11", "Panel4", 248, 176, 48, 15}, {"DBEdit10", "Panel4", 304, 192, 160, 23},
-    {"Label12", "Panel4", 304, 176, 133, 15}, {"DBEdit11", "Panel4", 248, 241, 80, 23},
-    {"Label13", "Panel4", 249, 224, 70, 15}, {"DBEdit12", "Panel4", 88, 248, 128, 23},
-    {"Label16", "Panel4", 88, 272, 120, 15}, {"Label14", "Panel4", 8, 216, 135, 15},
-    {"Label15", "Panel4", 8, 232, 142, 15}, {"Bevel1", "Panel4", 232, 8, 8, 256},
-    {"Button5", "Panel5", 152, 0, 144, 24}, {"Edit1", "Panel5", 40, 8, 64, 23},
-    {"Edit2", "Panel5", 40, 40, 64, 23},   {"Button6", "Panel5", 152, 24, 144, 24},
-    {"Button7", "Panel5", 152, 56, 144, 25}, {"Button8", "Panel5", 152, 80, 144, 25},
-    {"Label17", "Panel5", 8, 16, 14, 15},  {"Label18", "Panel5", 8, 48, 18, 15},
-    {"Label23", "Panel6", 136, 0, 180, 28}, {"Label26", "Panel6", 9, 31, 424, 17},
-    {"Label24", "Panel6", 8, 53, 131, 17}, {"Label25", "Panel6", 8, 73, 378, 17},
+    {"Panel1", "", 8, 8, 504, 64},
+    {"Panel2", "", 320, 368, 192, 112},
+    {"Panel3", "", 520, 8, 480, 64},
+    {"Panel4", "", 520, 72, 480, 296},
+    {"DBGrid1", "", 8, 72, 504, 296},
+    {"Button1", "", 552, 16, 75, 25},
+    {"Button2", "", 416, 408, 80, 25},
+    {"Button3", "", 336, 408, 75, 25},
+    {"Button4", "", 336, 440, 160, 25},
+    {"Panel5", "", 8, 368, 312, 112},
+    {"Panel6", "", 520, 368, 480, 112},
+    {"Edit3", "Panel1", 120, 16, 88, 23},
+    {"Edit4", "Panel1", 224, 16, 80, 23},
+    {"Edit5", "Panel1", 320, 16, 80, 23},
+    {"Label19", "Panel1", 128, 0, 47, 15},
+    {"Label20", "Panel1", 248, 0, 29, 15},
+    {"Label21", "Panel1", 328, 0, 44, 15},
+    {"Label22", "Panel1", 48, 24, 37, 15},
+    {"Button9", "Panel2", 16, 8, 160, 25},
+    {"DBMemo3", "Panel4", 8, 27, 208, 45},
+    {"Label1", "Panel4", 8, 8, 108, 15},
+    {"DBMemo1", "Panel4", 8, 96, 208, 44},
+    {"Label2", "Panel4", 8, 80, 76, 15},
+    {"DBMemo2", "Panel4", 8, 168, 208, 40},
+    {"Label3", "Panel4", 8, 152, 102, 15},
+    {"DBEdit2", "Panel4", 248, 24, 48, 23},
+    {"Label4", "Panel4", 248, 8, 41, 15},
+    {"DBEdit3", "Panel4", 304, 24, 32, 23},
+    {"Label5", "Panel4", 304, 8, 32, 15},
+    {"DBEdit4", "Panel4", 352, 24, 112, 23},
+    {"Label6", "Panel4", 352, 8, 27, 15},
+    {"DBEdit5", "Panel4", 272, 72, 192, 23},
+    {"Label7", "Panel4", 272, 58, 75, 15},
+    {"DBEdit6", "Panel4", 248, 112, 48, 23},
+    {"Label8", "Panel4", 248, 95, 48, 15},
+    {"DBEdit7", "Panel4", 304, 112, 160, 23},
+    {"Label9", "Panel4", 304, 95, 131, 15},
+    {"DBEdit8", "Panel4", 272, 152, 192, 23},
+    {"Label10", "Panel4", 272, 136, 83, 15},
+    {"DBEdit9", "Panel4", 248, 192, 48, 23},
+    {"Label11", "Panel4", 248, 176, 48, 15},
+    {"DBEdit10", "Panel4", 304, 192, 160, 23},
+    {"Label12", "Panel4", 304, 176, 133, 15},
+    {"DBEdit11", "Panel4", 248, 241, 80, 23},
+    {"Label13", "Panel4", 249, 224, 70, 15},
+    {"DBEdit12", "Panel4", 88, 248, 128, 23},
+    {"Label16", "Panel4", 88, 272, 120, 15},
+    {"Label14", "Panel4", 8, 216, 135, 15},
+    {"Label15", "Panel4", 8, 232, 142, 15},
+    {"Bevel1", "Panel4", 232, 8, 8, 256},
+    {"Button5", "Panel5", 152, 0, 144, 24},
+    {"Edit1", "Panel5", 40, 8, 64, 23},
+    {"Edit2", "Panel5", 40, 40, 64, 23},
+    {"Button6", "Panel5", 152, 24, 144, 24},
+    {"Button7", "Panel5", 152, 56, 144, 25},
+    {"Button8", "Panel5", 152, 80, 144, 25},
+    {"Label17", "Panel5", 8, 16, 14, 15},
+    {"Label18", "Panel5", 8, 48, 18, 15},
+    {"Label23", "Panel6", 136, 0, 180, 28},
+    {"Label26", "Panel6", 9, 31, 424, 17},
+    {"Label24", "Panel6", 8, 53, 131, 17},
+    {"Label25", "Panel6", 8, 73, 378, 17},
 };
 
 QWidget* control(mainwindow::Tfmain& w, const char* name) {
@@ -107,7 +136,7 @@ TEST(MainWindowLayout, FontsAndColours) {
         const char* name;
         int pixels;
         bool bold;
-    } fonts[] = {{"Panel3", 24, true},  {"Label22", 0, true},  {"Label23", 20, true},
+    } fonts[] = {{"Panel3", 24, true},  {"Label22", 0, true},   {"Label23", 20, true},
                  {"Label26", 13, true}, {"Button5", 11, false}, {"Button8", 11, false}};
     for (const Font& f : fonts) {
         QFont font = control(h.w(), f.name)->font();
@@ -129,11 +158,11 @@ TEST(MainWindowLayout, FontsAndColours) {
 
 TEST(MainWindowLayout, TabOrderFollowsTheDesign) {
     WindowHarness h;
-    const char* order[] = {"Edit3",   "Edit4",   "Edit5",   "Button9", "DBMemo1",  "DBMemo2",
-                           "DBEdit2", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6",  "DBEdit7",
+    const char* order[] = {"Edit3",   "Edit4",   "Edit5",    "Button9",  "DBMemo1",  "DBMemo2",
+                           "DBEdit2", "DBEdit3", "DBEdit4",  "DBEdit5",  "DBEdit6",  "DBEdit7",
                            "DBEdit8", "DBEdit9", "DBEdit10", "DBEdit11", "DBEdit12", "DBMemo3",
-                           "DBGrid1", "Button2", "Button3", "Button4", "Button5",  "Edit1",
-                           "Edit2",   "Button6", "Button7", "Button8"};
+                           "DBGrid1", "Button2", "Button3",  "Button4",  "Button5",  "Edit1",
+                           "Edit2",   "Button6", "Button7",  "Button8"};
     // The next control of the layout that Tab stops at (inner widgets of a grid or memo
     // belong to their control).
     auto nextStop = [](QWidget* w) {
@@ -152,8 +181,8 @@ TEST(MainWindowLayout, TabOrderFollowsTheDesign) {
 TEST(Scaling, MulDivRoundsHalvesAwayFromZero) {
     struct {
         int a, b, c, expected;
-    } cases[] = {{5, 1, 2, 3},   {-5, 1, 2, -3}, {8, 120, 96, 10}, {504, 120, 96, 630},
-                 {23, 120, 96, 29}, {7, 1, 0, -1}, {8, 133, 100, 11}, {1, 1, 3, 0}};
+    } cases[] = {{5, 1, 2, 3},      {-5, 1, 2, -3}, {8, 120, 96, 10},  {504, 120, 96, 630},
+                 {23, 120, 96, 29}, {7, 1, 0, -1},  {8, 133, 100, 11}, {1, 1, 3, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(mainwindow::MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
     struct {
@@ -182,7 +211,8 @@ TEST(Scaling, PixelsPerInchScalesOnlyWhenTheHorizontalValueDiffers) {
 TEST(Scaling, ScreenWidthScalesEdgesAndFontsButNotGridColumns) {
     WindowHarness h({.screen = {1366, 96, 96}});
     EXPECT_EQ(h.w().DBGrid1->geometry(), QRect(11, 96, 670, 393));
-    EXPECT_EQ(h.w().size(), QSize(mainwindow::MulDiv(1011, 133, 100), mainwindow::MulDiv(497, 133, 100)));
+    EXPECT_EQ(h.w().size(),
+              QSize(mainwindow::MulDiv(1011, 133, 100), mainwindow::MulDiv(497, 133, 100)));
     EXPECT_EQ(h.w().Panel3->font().pixelSize(), mainwindow::MulDiv(24, 133, 100));
     for (int width : {800, 1366, 1920}) {
         WindowHarness s({.screen = {width, 96, 96}});

@@ -1,15 +1,12 @@
-#include "WindowHarness.h"
-
 #include "LrfBuilder.h"
+#include "WindowHarness.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using report::test::LrfBuilder;
 using testsupport::WindowHarness;
@@ -31,7 +28,9 @@ void put(const WindowHarness& h, const char* name, const QByteArray& bytes) {
     std::ofstream(h.folder.file(name), std::ios::binary).write(bytes.data(), bytes.size());
 }
 
-void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 } // namespace
 
@@ -53,7 +52,8 @@ TEST(PrintButtons, MissingTemplateKeepsTheOneLoadedLast) {
     click(h.w().Button7);
     click(h.w().Button8);
     ASSERT_EQ(h.preview.shown.size(), 3u);
-    EXPECT_EQ(h.preview.lastTexts(), (QStringList{QStringLiteral("uplata"), QStringLiteral("Jovan Jović")}));
+    EXPECT_EQ(h.preview.lastTexts(),
+              (QStringList{QStringLiteral("uplata"), QStringLiteral("Jovan Jović")}));
     EXPECT_TRUE(h.dialogs.shown.empty());
 }
 
@@ -77,8 +77,8 @@ TEST(PrintButtons, BrokenTemplateShowsTheEngineErrorAndNoPreview) {
     put(h, "vir01.lrf", "<?xml version=\"1.0\"?><CONFIG><LazReport><Pages/></LazReport></CONFIG>");
     click(h.w().Button6);
     EXPECT_TRUE(h.preview.shown.empty());
-    EXPECT_EQ(h.dialogs.errors(),
-              (std::vector<QString>{QStringLiteral("Error while loading report: Invalid report format")}));
+    EXPECT_EQ(h.dialogs.errors(), (std::vector<QString>{QStringLiteral(
+                                      "Error while loading report: Invalid report format")}));
 }
 
 TEST(PrintButtons, FormFillingWritesThePrintFileThenRunsItsTemplate) {
@@ -98,7 +98,8 @@ TEST(PrintButtons, FormFillingWritesThePrintFileThenRunsItsTemplate) {
     EXPECT_EQ(bytes.substr(0, 7), "\x1bM   \r\n");
     EXPECT_NE(bytes.find("   Milica"), std::string::npos);
     ASSERT_EQ(h.preview.shown.size(), 1u);
-    EXPECT_EQ(h.preview.lastTexts(), (QStringList{QStringLiteral("na obrazac"), QStringLiteral("Milica")}));
+    EXPECT_EQ(h.preview.lastTexts(),
+              (QStringList{QStringLiteral("na obrazac"), QStringLiteral("Milica")}));
 
     // A print file that cannot be created stops the command before the template runs.
     std::filesystem::remove(h.folder.file("virman.txt"));

@@ -1,18 +1,14 @@
 #include "WindowHarness.h"
-
 #include "main/Panel.h"
-
 #include "platform/Formats.h"
 #include "widgets/DBGrid.h"
 
 #include <QFile>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using testsupport::WindowHarness;
 using testsupport::WindowOptions;
@@ -141,7 +137,8 @@ TEST(Startup, PasswordInAFileOthersCanReadIsIgnoredWithAReason) {
         ini << "User=SYSDBA\nPassword=hunter2\n";
     }
     std::filesystem::permissions(h.folder.file("connection.ini"),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::others_read);
     h.createWindow();
     // A server then refuses the login without a password: its warning follows.
     ASSERT_EQ(h.dialogs.messages().size(), testsupport::onServer() ? 2u : 1u);

@@ -1,19 +1,20 @@
-#include "WindowHarness.h"
-
 #include "orders/Commands.h"
+
+#include "WindowHarness.h"
 #include "store/Schema.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using testsupport::WindowHarness;
 
 namespace {
 
-void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 } // namespace
 
@@ -25,14 +26,24 @@ TEST(AddCommand, StoresDefaultsWithAnEmptyPayerAccountAndMakesItCurrent) {
     EXPECT_EQ(q.recordCount(), 1u);
     EXPECT_EQ(q.fieldText("id"), "2");
     EXPECT_EQ(q.fieldText("pl_tr"), "");
-    const std::pair<const char*, const char*> defaults[] = {
-        {"rbr", "0"}, {"sifkom", "0"}, {"pl_opis", "."}, {"sv_opis", "."}, {"pr_opis", "."},
-        {"pr_tr", "000-0000000000000-00"}, {"pl_pnb11", " "}, {"pr_pnb22", " "},
-        {"sifpl", "2__"}, {"valuta", "RSD"}, {"iznos", "0"}, {"pr_sifra", "0"},
-        {"mestodat", "Dodavuri  "}};
+    const std::pair<const char*, const char*> defaults[] = {{"rbr", "0"},
+                                                            {"sifkom", "0"},
+                                                            {"pl_opis", "."},
+                                                            {"sv_opis", "."},
+                                                            {"pr_opis", "."},
+                                                            {"pr_tr", "000-0000000000000-00"},
+                                                            {"pl_pnb11", " "},
+                                                            {"pr_pnb22", " "},
+                                                            {"sifpl", "2__"},
+                                                            {"valuta", "RSD"},
+                                                            {"iznos", "0"},
+                                                            {"pr_sifra", "0"},
+                                                            {"mestodat", "Dodavuri  "}};
     for (const auto& [column, value] : defaults)
         EXPECT_EQ(q.fieldText(column), value) << column;
-    EXPECT_EQ(h.folder.scalar("select count(*) from virman where pl_tr = '' and datum = current_date"), "1");
+    EXPECT_EQ(
+        h.folder.scalar("select count(*) from virman where pl_tr = '' and datum = current_date"),
+        "1");
     EXPECT_EQ(q.sql(), std::string(store::kOrderListSql) + "\r\n");
 }
 
@@ -65,15 +76,17 @@ TEST(DuplicateCommand, CopiesExactlyTheSevenColumns) {
     db::Query& q = h.w().ZQuery1;
     EXPECT_EQ(q.recordCount(), 2u);
     EXPECT_EQ(q.fieldText("id"), h.folder.scalar("select max(id) from virman"));
-    const char* copied[] = {"pl_opis", "sv_opis", "pr_opis", "pl_tr", "pr_tr", "pr_pnb21", "pr_pnb22"};
+    const char* copied[] = {"pl_opis", "sv_opis",  "pr_opis", "pl_tr",
+                            "pr_tr",   "pr_pnb21", "pr_pnb22"};
     std::string source = h.folder.scalar("select min(id) from virman");
     for (const char* c : copied)
-        EXPECT_EQ(h.folder.scalar(std::string("select ") + c + " from virman where id = " + q.fieldText("id")),
+        EXPECT_EQ(h.folder.scalar(std::string("select ") + c +
+                                  " from virman where id = " + q.fieldText("id")),
                   h.folder.scalar(std::string("select ") + c + " from virman where id = " + source))
             << c;
     const std::pair<const char*, const char*> defaults[] = {
-        {"iznos", "0"}, {"sifpl", "2__"}, {"valuta", "RSD"}, {"sifkom", "0"}, {"rbr", "0"},
-        {"pl_pnb11", " "}, {"pl_pnb12", " "}, {"mestodat", "Dodavuri  "}};
+        {"iznos", "0"}, {"sifpl", "2__"},  {"valuta", "RSD"}, {"sifkom", "0"},
+        {"rbr", "0"},   {"pl_pnb11", " "}, {"pl_pnb12", " "}, {"mestodat", "Dodavuri  "}};
     for (const auto& [column, value] : defaults)
         EXPECT_EQ(q.fieldText(column), value) << column;
     EXPECT_EQ(h.folder.scalar("select count(*) from virman where datum = current_date"), "1");
@@ -83,7 +96,8 @@ TEST(DuplicateCommand, OnAnEmptyListStoresEmptyTexts) {
     WindowHarness h;
     click(h.w().Button9);
     ASSERT_TRUE(h.dialogs.errors().empty());
-    EXPECT_EQ(h.folder.scalar("select pl_opis || '|' || pr_tr || '|' || pr_pnb21 || '|' || sifpl from virman"),
+    EXPECT_EQ(h.folder.scalar(
+                  "select pl_opis || '|' || pr_tr || '|' || pr_pnb21 || '|' || sifpl from virman"),
               "|||2__");
 }
 

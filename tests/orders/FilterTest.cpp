@@ -1,12 +1,10 @@
-#include "WindowHarness.h"
-
 #include "orders/Filter.h"
+
+#include "WindowHarness.h"
 
 #include <QLineEdit>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <random>
 
 using testsupport::WindowHarness;
@@ -25,15 +23,17 @@ struct OpenCounter : db::QueryListener {
     int opens = 0;
 };
 
-QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+QString qs(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 } // namespace
 
 TEST(Strtobroj, ReducesRangeTextsToNumberTexts) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "0"},       {"abc", "0"},  {"12,5", "12.5"}, {"1.2.3", "1.2.3"}, {" 1 2 ", "12"},
-        {"05", "05"},    {"12-34", "-34"}, {"5-", "0"},   {"--5", "-5"},      {"-", "0"},
-        {"1e3", "13"},   {"č7ž", "7"},  {"+4", "4"}};
+        {"", "0"},     {"abc", "0"},     {"12,5", "12.5"}, {"1.2.3", "1.2.3"}, {" 1 2 ", "12"},
+        {"05", "05"},  {"12-34", "-34"}, {"5-", "0"},      {"--5", "-5"},      {"-", "0"},
+        {"1e3", "13"}, {"č7ž", "7"},     {"+4", "4"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(orders::strtobroj(in), out) << "'" << in << "'";
     std::mt19937 rng(7);
@@ -84,18 +84,16 @@ TEST(Filter, TextFiltersMatchUpperCasedColumnsThroughBoundPatterns) {
     const char* payers[] = {"xABx", "Ab", "aB", "ab", "Čačak", "čačak", "O'Brien", "a*b", "plain"};
     int rbr = 0;
     for (const char* p : payers)
-        h.folder.insertOrder("rbr, pl_opis",
-                             std::to_string(++rbr) + ", '" +
-                                 [&] {
-                                     std::string s(p), out;
-                                     for (char c : s) {
-                                         out.push_back(c);
-                                         if (c == '\'')
-                                             out.push_back('\'');
-                                     }
-                                     return out;
-                                 }() +
-                                 "'");
+        h.folder.insertOrder(
+            "rbr, pl_opis", std::to_string(++rbr) + ", '" + [&] {
+                std::string s(p), out;
+                for (char c : s) {
+                    out.push_back(c);
+                    if (c == '\'')
+                        out.push_back('\'');
+                }
+                return out;
+            }() + "'");
     h.createWindow();
     struct Case {
         const char* filter;

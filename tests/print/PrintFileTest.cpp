@@ -1,22 +1,20 @@
-#include "TempDatabase.h"
+#include "print/PrintFile.h"
 
+#include "TempDatabase.h"
 #include "db/Query.h"
 #include "platform/BatchCommand.h"
 #include "platform/Formats.h"
-#include "print/PrintFile.h"
 #include "store/Schema.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using testsupport::TempWorkingFolder;
@@ -24,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sp(std::size_t n) { return std::string(n, ' '); }
+std::string sp(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -48,15 +48,13 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 }
 
 std::size_t openDescriptors() {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
-                                                  fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 class PrintFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::useProgramFormats();
-    }
+    void SetUp() override { platform::useProgramFormats(); }
 
     // Opens the unfiltered order list on a connection of its own.
     db::Query& openList() {
@@ -92,26 +90,40 @@ TEST_F(PrintFile, RecordOfOneOrderByteForByte) {
         "'7', 1, 'Petar Petrović', '160-0000000001234-95', '97', '14123412', '221', 'RSD', "
         "1234.5, 'Žitopromet d.o.o.', '205-0000000123456-78', '97', '54567812F48K012', "
         "'Uplata po računu 15/2016', 'Beograd', '2016-01-05', '11', 'X', 'Y'");
-    const std::string expected =
-        "\x1BM   \r\n"
-        " \r\n"
-        "   Petar Petrović" + sp(25) + sp(10) + "   221    RSD" + sp(8) + "=1,234.50\r\n"
-        "   \r\n"
-        "   \r\n"
-        "   " + sp(60) + "160-0000000001234-95\r\n"
-        "   \r\n"
-        "   Uplata po računu 15/2016" + sp(15) + "\r\n"
-        "   " + sp(53) + "97     14123412\r\n"
-        "   \r\n"
-        "   \r\n"
-        "   " + sp(60) + "205-0000000123456-78\r\n"
-        "   Žitopromet d.o.o." + sp(22) + "\r\n"
-        "   \r\n"
-        "   " + sp(53) + "97     54567812F48K012\r\n"
-        "   \r\n"
-        "   \r\n" +
-        sp(18) + "Beograd" + sp(33) + "05.01.2016\r\n"
-        "   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n";
+    const std::string expected = "\x1BM   \r\n"
+                                 " \r\n"
+                                 "   Petar Petrović" +
+                                 sp(25) + sp(10) + "   221    RSD" + sp(8) +
+                                 "=1,234.50\r\n"
+                                 "   \r\n"
+                                 "   \r\n"
+                                 "   " +
+                                 sp(60) +
+                                 "160-0000000001234-95\r\n"
+                                 "   \r\n"
+                                 "   Uplata po računu 15/2016" +
+                                 sp(15) +
+                                 "\r\n"
+                                 "   " +
+                                 sp(53) +
+                                 "97     14123412\r\n"
+                                 "   \r\n"
+                                 "   \r\n"
+                                 "   " +
+                                 sp(60) +
+                                 "205-0000000123456-78\r\n"
+                                 "   Žitopromet d.o.o." +
+                                 sp(22) +
+                                 "\r\n"
+                                 "   \r\n"
+                                 "   " +
+                                 sp(53) +
+                                 "97     54567812F48K012\r\n"
+                                 "   \r\n"
+                                 "   \r\n" +
+                                 sp(18) + "Beograd" + sp(33) +
+                                 "05.01.2016\r\n"
+                                 "   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n";
     EXPECT_EQ(print(), expected);
 }
 
@@ -127,7 +139,8 @@ TEST_F(PrintFile, EveryOrderIsOneRecordInListOrder) {
     for (std::size_t r = 0; r < 3; ++r) {
         EXPECT_EQ(lines[24 * r], "\x1BM   ");
         EXPECT_EQ(lines[24 * r + 2].substr(3, 7), payers[r]);
-        for (std::size_t blank : {4u, 5u, 7u, 10u, 11u, 14u, 16u, 17u, 19u, 20u, 21u, 22u, 23u, 24u})
+        for (std::size_t blank :
+             {4u, 5u, 7u, 10u, 11u, 14u, 16u, 17u, 19u, 20u, 21u, 22u, 23u, 24u})
             EXPECT_EQ(lines[24 * r + blank - 1], "   ") << "record " << r << " line " << blank;
     }
 }
@@ -196,7 +209,8 @@ TEST_F(PrintFile, AmountsAreExactAndGrouped) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string& line3 = lines[24 * i + 2];
         EXPECT_EQ(line3.substr(line3.find('=')), cases[i].printed);
-        EXPECT_EQ(line3.substr(0, line3.find('=')), "   ." + sp(39) + sp(13) + "2__    RSD" + sp(8));
+        EXPECT_EQ(line3.substr(0, line3.find('=')),
+                  "   ." + sp(39) + sp(13) + "2__    RSD" + sp(8));
     }
 }
 

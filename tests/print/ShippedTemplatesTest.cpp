@@ -62,9 +62,7 @@ struct Shipped {
 
 class ShippedTemplate : public ::testing::TestWithParam<Shipped> {
 protected:
-    void SetUp() override {
-        platform::useProgramFormats();
-    }
+    void SetUp() override { platform::useProgramFormats(); }
 };
 
 QString templatePath(const char* file) {

@@ -1,5 +1,4 @@
 #include "LrfBuilder.h"
-
 #include "report/ReportError.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,8 @@ namespace {
 // One memo per text in a master data band over a single order.
 QStringList expand(const QStringList& memos) {
     LrfBuilder b;
-    b.band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100, 20 * static_cast<int>(memos.size()) + 20, 0,
+    b.band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100,
+           20 * static_cast<int>(memos.size()) + 20, 0,
            QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"));
     for (int i = 0; i < memos.size(); ++i)
         b.memo(QStringLiteral("M%1").arg(i), 10, 100 + 20 * i, 700, 18, memos[i]);
@@ -20,7 +20,8 @@ QStringList expand(const QStringList& memos) {
     return test::texts(test::run(b.bytes(), &ds), 0);
 }
 
-QString prepareError(const QString& memo, const QString& bandType = QStringLiteral("btMasterData")) {
+QString prepareError(const QString& memo,
+                     const QString& bandType = QStringLiteral("btMasterData")) {
     MemoryDataSet ds = test::orders(1);
     try {
         test::run(LrfBuilder()
@@ -64,7 +65,8 @@ TEST(Expressions, EvaluateAgainstTheCurrentRow) {
     const QStringList out = expand(memos);
     ASSERT_EQ(out.size(), memos.size());
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(out[static_cast<qsizetype>(i)], QString::fromUtf8(cases[i].second)) << cases[i].first;
+        EXPECT_EQ(out[static_cast<qsizetype>(i)], QString::fromUtf8(cases[i].second))
+            << cases[i].first;
 }
 
 TEST(Expressions, ErrorsStopPreparationWithAClearMessage) {
@@ -79,12 +81,14 @@ TEST(Expressions, ErrorsStopPreparationWithAClearMessage) {
         {QStringLiteral("[SUM(IZNOS)]"), "only in footers"},
         {QStringLiteral("[IZNOS #Q]"), "Unknown display format"},
         {QStringLiteral("[FORMATDATETIME('yyyy', NAZIV)]"), "needs a date"},
-        {QStringLiteral("[") + QString(5000, QLatin1Char('(')) + QStringLiteral("1]"), "nested too deeply"},
-        {QStringLiteral("[") + QString(5000, QLatin1Char('-')) + QStringLiteral("1]"), "nested too deeply"},
+        {QStringLiteral("[") + QString(5000, QLatin1Char('(')) + QStringLiteral("1]"),
+         "nested too deeply"},
+        {QStringLiteral("[") + QString(5000, QLatin1Char('-')) + QStringLiteral("1]"),
+         "nested too deeply"},
     };
     for (const auto& [memo, expected] : cases) {
         const QString message = prepareError(memo);
-        EXPECT_TRUE(message.contains(QLatin1String(expected))) << memo.left(40).toStdString() << " -> "
-                                                               << message.left(200).toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(expected)))
+            << memo.left(40).toStdString() << " -> " << message.left(200).toStdString();
     }
 }

@@ -1,5 +1,4 @@
 #include "LrfBuilder.h"
-
 #include "report/ReportError.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +32,11 @@ TEST(BandFlow, TitleHeaderRowsFootersAcrossPages) {
             .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100, 20, 0, kOrders)
             .memo(QStringLiteral("D"), 10, 100, 300, 18, QStringLiteral("Red [LINE#]: [NAZIV]"))
             .band(QStringLiteral("Footer"), QStringLiteral("btMasterFooter"), 130, 20)
-            .memo(QStringLiteral("S"), 10, 130, 300, 18, QStringLiteral("Ukupno [SUM(IZNOS) #N#,##0.00] za [COUNT()]"))
+            .memo(QStringLiteral("S"), 10, 130, 300, 18,
+                  QStringLiteral("Ukupno [SUM(IZNOS) #N#,##0.00] za [COUNT()]"))
             .band(QStringLiteral("PageFooter"), QStringLiteral("btPageFooter"), 160, 20, 0x30)
-            .memo(QStringLiteral("P"), 10, 160, 300, 18, QStringLiteral("Strana [PAGE#] od [TOTALPAGES]"))
+            .memo(QStringLiteral("P"), 10, 160, 300, 18,
+                  QStringLiteral("Strana [PAGE#] od [TOTALPAGES]"))
             .bytes();
     MemoryDataSet ds = test::orders(100);
     const PreparedReport r = test::run(lrf, &ds);
@@ -84,7 +85,8 @@ TEST(BandFlow, OneFormPerOrderWithOverlayAndFreeObjects) {
 }
 
 TEST(BandFlow, GroupsWithFootersAndSummary) {
-    MemoryDataSet ds({QStringLiteral("frDBDataSet1")}, {QStringLiteral("GRUPA"), QStringLiteral("IZNOS")});
+    MemoryDataSet ds({QStringLiteral("frDBDataSet1")},
+                     {QStringLiteral("GRUPA"), QStringLiteral("IZNOS")});
     for (const auto& [g, v] : {std::pair{"A", 100}, {"A", 250}, {"B", 5}, {"C", 1}, {"C", 2}})
         ds.addRow({Value(QString::fromLatin1(g)), Value(platform::Decimal{v, 1})});
     const QByteArray lrf =
@@ -95,18 +97,20 @@ TEST(BandFlow, GroupsWithFootersAndSummary) {
             .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 40, 20, 0, kOrders)
             .memo(QStringLiteral("D"), 10, 40, 300, 18, QStringLiteral("[LINE#]. [IZNOS]"))
             .band(QStringLiteral("GF"), QStringLiteral("btGroupFooter"), 80, 20)
-            .memo(QStringLiteral("F"), 10, 80, 300, 18, QStringLiteral("Zbir [GRUPA]: [SUM(IZNOS)] ([COUNT()])"))
+            .memo(QStringLiteral("F"), 10, 80, 300, 18,
+                  QStringLiteral("Zbir [GRUPA]: [SUM(IZNOS)] ([COUNT()])"))
             .band(QStringLiteral("Sum"), QStringLiteral("btReportSummary"), 120, 20)
             .memo(QStringLiteral("S"), 10, 120, 300, 18, QStringLiteral("Svega [SUM(IZNOS)]"))
             .bytes();
     const PreparedReport r = test::run(lrf, &ds);
     ASSERT_EQ(r.pages.size(), 1u);
-    EXPECT_EQ(test::texts(r, 0),
-              (QStringList{QStringLiteral("Grupa A"), QStringLiteral("1. 10"), QStringLiteral("2. 25"),
-                           QStringLiteral("Zbir A: 35 (2)"), QStringLiteral("Grupa B"), QStringLiteral("1. 0.5"),
-                           QStringLiteral("Zbir B: 0.5 (1)"), QStringLiteral("Grupa C"), QStringLiteral("1. 0.1"),
-                           QStringLiteral("2. 0.2"), QStringLiteral("Zbir C: 0.3 (2)"),
-                           QStringLiteral("Svega 35.8")}));
+    EXPECT_EQ(
+        test::texts(r, 0),
+        (QStringList{QStringLiteral("Grupa A"), QStringLiteral("1. 10"), QStringLiteral("2. 25"),
+                     QStringLiteral("Zbir A: 35 (2)"), QStringLiteral("Grupa B"),
+                     QStringLiteral("1. 0.5"), QStringLiteral("Zbir B: 0.5 (1)"),
+                     QStringLiteral("Grupa C"), QStringLiteral("1. 0.1"), QStringLiteral("2. 0.2"),
+                     QStringLiteral("Zbir C: 0.3 (2)"), QStringLiteral("Svega 35.8")}));
 }
 
 TEST(BandFlow, EmptyBandsFlagsAndStretch) {
@@ -117,8 +121,8 @@ TEST(BandFlow, EmptyBandsFlagsAndStretch) {
             .band(QStringLiteral("Header"), QStringLiteral("btPageHeader"), 210, 20, 0)
             .memo(QStringLiteral("H"), 10, 210, 300, 18, QStringLiteral("Zaglavlje"))
             .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 300, 20, 0x01, kOrders)
-            .memo(QStringLiteral("Long"), 10, 300, 200, 18, QStringLiteral("[IF(ID = 1, '") + longText +
-                                                                QStringLiteral("', 'kratko')]"),
+            .memo(QStringLiteral("Long"), 10, 300, 200, 18,
+                  QStringLiteral("[IF(ID = 1, '") + longText + QStringLiteral("', 'kratko')]"),
                   QStringLiteral("<Flags Value=\"3\"/>"))
             .memo(QStringLiteral("Id"), 220, 300, 100, 18, QStringLiteral("Id [ID]"))
             .bytes();
@@ -147,29 +151,33 @@ TEST(BandFlow, EmptyDataSetAndPrintIfEmpty) {
             LrfBuilder()
                 .band(QStringLiteral("MH"), QStringLiteral("btMasterHeader"), 0, 20)
                 .memo(QStringLiteral("H"), 10, 0, 300, 18, QStringLiteral("Naslov kolone"))
-                .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 40, 20, printIfEmpty ? 0x04 : 0, kOrders)
+                .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 40, 20,
+                      printIfEmpty ? 0x04 : 0, kOrders)
                 .memo(QStringLiteral("D"), 10, 40, 300, 18, QStringLiteral("[NAZIV]"))
                 .bytes();
         MemoryDataSet ds = test::orders(0);
         const PreparedReport r = test::run(lrf, &ds);
         ASSERT_EQ(r.pages.size(), 1u);
-        EXPECT_EQ(test::itemWithText(r, 0, QStringLiteral("Naslov kolone")) != nullptr, printIfEmpty);
+        EXPECT_EQ(test::itemWithText(r, 0, QStringLiteral("Naslov kolone")) != nullptr,
+                  printIfEmpty);
     }
 }
 
 TEST(BandFlow, VirtualRowsAndUnknownDataSet) {
-    const QByteArray lrf = LrfBuilder()
-                               .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
-                                     QStringLiteral("<DatasetStr Value=\"3\"/>"))
-                               .memo(QStringLiteral("D"), 10, 0, 300, 18, QStringLiteral("Prazan red [LINE#]"))
-                               .bytes();
+    const QByteArray lrf =
+        LrfBuilder()
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
+                  QStringLiteral("<DatasetStr Value=\"3\"/>"))
+            .memo(QStringLiteral("D"), 10, 0, 300, 18, QStringLiteral("Prazan red [LINE#]"))
+            .bytes();
     const PreparedReport r = test::run(lrf, nullptr);
-    EXPECT_EQ(test::texts(r, 0), (QStringList{QStringLiteral("Prazan red 1"), QStringLiteral("Prazan red 2"),
-                                              QStringLiteral("Prazan red 3")}));
+    EXPECT_EQ(test::texts(r, 0),
+              (QStringList{QStringLiteral("Prazan red 1"), QStringLiteral("Prazan red 2"),
+                           QStringLiteral("Prazan red 3")}));
     MemoryDataSet ds = test::orders(1);
     EXPECT_THROW(test::run(LrfBuilder()
-                               .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
-                                     QStringLiteral("<DatasetStr Value=\"drugiDS\"/>"))
+                               .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20,
+                                     0, QStringLiteral("<DatasetStr Value=\"drugiDS\"/>"))
                                .memo(QStringLiteral("D"), 10, 0, 300, 18, QStringLiteral("x"))
                                .bytes(),
                            &ds),
@@ -183,12 +191,15 @@ TEST(BandFlow, HideDuplicatesAndHideZeros) {
     const QByteArray lrf =
         LrfBuilder()
             .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0, kOrders)
-            .memo(QStringLiteral("K"), 10, 0, 100, 18, QStringLiteral("[K]"), QStringLiteral("<Flags Value=\"18\"/>"))
-            .memo(QStringLiteral("N"), 200, 0, 100, 18, QStringLiteral("[N]"), QStringLiteral("<Flags Value=\"130\"/>"))
+            .memo(QStringLiteral("K"), 10, 0, 100, 18, QStringLiteral("[K]"),
+                  QStringLiteral("<Flags Value=\"18\"/>"))
+            .memo(QStringLiteral("N"), 200, 0, 100, 18, QStringLiteral("[N]"),
+                  QStringLiteral("<Flags Value=\"130\"/>"))
             .bytes();
     const PreparedReport r = test::run(lrf, &ds);
-    EXPECT_EQ(test::texts(r, 0), (QStringList{QStringLiteral("x"), QStringLiteral(" "), QString(),
-                                              QStringLiteral("3"), QStringLiteral("y"), QStringLiteral(" ")}));
+    EXPECT_EQ(test::texts(r, 0),
+              (QStringList{QStringLiteral("x"), QStringLiteral(" "), QString(), QStringLiteral("3"),
+                           QStringLiteral("y"), QStringLiteral(" ")}));
 }
 
 TEST(BandFlow, DetailLevelsRunInFullForEachRow) {
@@ -207,21 +218,37 @@ TEST(BandFlow, DetailLevelsRunInFullForEachRow) {
                   d2 = QStringLiteral("D 2");
     const Case cases[] = {
         // LINE# restarts for each detail run; the master's own count goes on.
-        {"frDBDataSet1", 0, "2", "", 2,
+        {"frDBDataSet1",
+         0,
+         "2",
+         "",
+         2,
          {m1, dh, d1, d2, QStringLiteral("DF 2"), QStringLiteral("M 2"), dh, d1, d2,
           QStringLiteral("DF 2")}},
         // Both levels walk the one data set: the details use it up, so the master ends.
-        {"frDBDataSet1", 0, "ZQuery1", "", 3,
+        {"frDBDataSet1",
+         0,
+         "ZQuery1",
+         "",
+         3,
          {m1, dh, d1, d2, QStringLiteral("D 3"), QStringLiteral("DF 3")}},
         // A master row whose details print nothing is dropped unless it asks to be printed.
         {"2", 0, "frDBDataSet1", "", 0, {}},
         {"2", 0x04, "frDBDataSet1", "", 0, {m1, QStringLiteral("M 2")}},
         // Rows of every level count in a footer's COUNT(); fields come from the innermost
         // level that has them.
-        {"1", 0, "2", "frDBDataSet1", 1,
+        {"1",
+         0,
+         "2",
+         "frDBDataSet1",
+         1,
          {m1, dh, d1, QStringLiteral("S 1 Nalog 1"), d2, QStringLiteral("S 1 Nalog 1"),
           QStringLiteral("DF 4")}},
-        {"frDBDataSet1", 0, "1", "2", 1,
+        {"frDBDataSet1",
+         0,
+         "1",
+         "2",
+         1,
          {m1, dh, d1, QStringLiteral("S 1 Nalog 1"), QStringLiteral("S 2 Nalog 1"),
           QStringLiteral("DF 3")}},
     };
@@ -307,11 +334,17 @@ TEST(BandFlow, RowsFillColumnsBeforeThePageBreaks) {
         const char* text;
         double x, y;
     };
-    for (const Spot& s :
-         {Spot{0, "Naslov", 10, 36}, {0, "Kolona 1", 10, 76}, {0, "Kolona 2", 240, 76},
-          {0, "Kolona 3", 470, 76}, {0, "Red 1", 10, 116}, {0, "Red 45", 240, 116},
-          {0, "Red 89", 470, 116}, {0, "Red 132", 470, 976}, {1, "Kolona 1", 10, 36},
-          {1, "Red 133", 10, 76}, {1, "Strana 2", 10, 1015}}) {
+    for (const Spot& s : {Spot{0, "Naslov", 10, 36},
+                          {0, "Kolona 1", 10, 76},
+                          {0, "Kolona 2", 240, 76},
+                          {0, "Kolona 3", 470, 76},
+                          {0, "Red 1", 10, 116},
+                          {0, "Red 45", 240, 116},
+                          {0, "Red 89", 470, 116},
+                          {0, "Red 132", 470, 976},
+                          {1, "Kolona 1", 10, 36},
+                          {1, "Red 133", 10, 76},
+                          {1, "Strana 2", 10, 1015}}) {
         const auto* item = test::itemWithText(r, s.page, QString::fromLatin1(s.text));
         ASSERT_TRUE(item) << s.text;
         EXPECT_EQ(item->rect.topLeft(), QPointF(s.x, s.y)) << s.text;

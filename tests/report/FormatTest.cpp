@@ -1,5 +1,4 @@
 #include "LrfBuilder.h"
-
 #include "report/DisplayFormat.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,10 @@ TEST(DisplayFormats, DecodedFormatValues) {
         {16843308, "", true, {" ", "1.50", "-1234.50", "02.01.2024", " "}},
         {16974380, "", false, {"0.00", "1.50", "-1,234.50", "02.01.2024", " "}},
         {16974892, "", false, {"0.0000", "1.5000", "-1,234.5000", "02.01.2024", " "}},
-        {17039918, "#,##0.00 'din'", false, {"0.00 din", "1.50 din", "-1,234.50 din", "02.01.2024", " "}},
+        {17039918,
+         "#,##0.00 'din'",
+         false,
+         {"0.00 din", "1.50 din", "-1,234.50 din", "02.01.2024", " "}},
         {33554476, "", false, {"", "1.5", "-1234.5", "02.01.24", " "}},
         {33619968, "", false, {"", "1.5", "-1234.5", "02.01.2024", " "}},
         {(2 << 24) | (4 << 16), "yyyy/mm/dd", false, {"", "1.5", "-1234.5", "2024.01.02", " "}},
@@ -42,12 +44,16 @@ TEST(DisplayFormats, InlineFormats) {
     const Value amount(platform::Decimal{-123450, 2});
     // N<digits><separator><digits>: the digits after the separator count the decimals.
     const std::vector<std::pair<const char*, const char*>> cases{
-        {"N#,##0.00", "-1,234.50"}, {"N1.0", "-1235"}, {"N10,3", "-1234.500"}, {"N0", "-1235"}, {"10.1", "-1234.5"},
+        {"N#,##0.00", "-1,234.50"}, {"N1.0", "-1235"}, {"N10,3", "-1234.500"}, {"N0", "-1235"},
+        {"10.1", "-1234.5"},
     };
     for (const auto& [format, expected] : cases)
-        EXPECT_EQ(formatValue(amount, inlineFormat(QLatin1String(format)), false), QLatin1String(expected)) << format;
+        EXPECT_EQ(formatValue(amount, inlineFormat(QLatin1String(format)), false),
+                  QLatin1String(expected))
+            << format;
     EXPECT_EQ(formatValue(Value(platform::Date{year{2024}, month{12}, day{31}}),
                           inlineFormat(QStringLiteral("Ddd.mm.yyyy")), false),
               QStringLiteral("31.12.2024"));
-    EXPECT_EQ(formatValue(Value(true), inlineFormat(QStringLiteral("BNe;Da")), false), QStringLiteral("Da"));
+    EXPECT_EQ(formatValue(Value(true), inlineFormat(QStringLiteral("BNe;Da")), false),
+              QStringLiteral("Da"));
 }

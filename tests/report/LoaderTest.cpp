@@ -1,12 +1,10 @@
 #include "LrfBuilder.h"
-
 #include "report/ReportError.h"
 #include "report/TemplateReader.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -57,7 +55,8 @@ TEST(Loader, ExactErrorTexts) {
 
 TEST(Loader, XmlErrorsNameFileAndPlace) {
     try {
-        readTemplate(QByteArray("<CONFIG>\n<LazReport>\n  <Version Value=31/>\n"), QStringLiteral("cut.lrf"));
+        readTemplate(QByteArray("<CONFIG>\n<LazReport>\n  <Version Value=31/>\n"),
+                     QStringLiteral("cut.lrf"));
         FAIL() << "truncated XML loaded";
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("cut.lrf"))) << e.message().toStdString();
@@ -82,20 +81,25 @@ TEST(Loader, VersionAndVisibilityQuirks) {
     EXPECT_NO_THROW(readTemplate(LrfBuilder().version(QStringLiteral("abc")).bytes(), {}));
     // Version-24 files write Visible="1": not a boolean, so the default (visible) holds.
     const QString hidden = QStringLiteral("<Visible Value=\"1\"/>");
-    Template t = readTemplate(LrfBuilder().version(QStringLiteral("24"))
-                                  .memo(QStringLiteral("M1"), 0, 0, 10, 10, QStringLiteral("x"), hidden)
-                                  .memo(QStringLiteral("M2"), 0, 0, 10, 10, QStringLiteral("x"),
-                                        QStringLiteral("<Visible Value=\"false\"/>"))
-                                  .bytes(),
-                              {});
+    Template t =
+        readTemplate(LrfBuilder()
+                         .version(QStringLiteral("24"))
+                         .memo(QStringLiteral("M1"), 0, 0, 10, 10, QStringLiteral("x"), hidden)
+                         .memo(QStringLiteral("M2"), 0, 0, 10, 10, QStringLiteral("x"),
+                               QStringLiteral("<Visible Value=\"false\"/>"))
+                         .bytes(),
+                     {});
     EXPECT_TRUE(t.pages[0].views[0].visible);
     EXPECT_FALSE(t.pages[0].views[1].visible);
     // Versions 28 and 29 stored "print child if invisible" as $80.
-    for (const auto& [version, expected] : {std::pair{"29", 0x100 | 0x30}, std::pair{"31", 0x80 | 0x30}}) {
-        Template b = readTemplate(LrfBuilder().version(QLatin1String(version))
-                                      .band(QStringLiteral("B"), QStringLiteral("btMasterData"), 0, 10, 0xB0)
-                                      .bytes(),
-                                  {});
+    for (const auto& [version, expected] :
+         {std::pair{"29", 0x100 | 0x30}, std::pair{"31", 0x80 | 0x30}}) {
+        Template b =
+            readTemplate(LrfBuilder()
+                             .version(QLatin1String(version))
+                             .band(QStringLiteral("B"), QStringLiteral("btMasterData"), 0, 10, 0xB0)
+                             .bytes(),
+                         {});
         EXPECT_EQ(b.pages[0].views[0].flags, expected) << version;
     }
 }
@@ -103,7 +107,8 @@ TEST(Loader, VersionAndVisibilityQuirks) {
 TEST(Loader, CrLfAndLfTextGiveTheSameLines) {
     for (const char* sep : {"&#xD;&#xA;", "&#xA;", "&#xD;"}) {
         const QString memo = QStringLiteral("Prvi red%1Drugi red%1").arg(QLatin1String(sep));
-        QString xml = LrfBuilder().memo(QStringLiteral("M"), 0, 0, 10, 10, QStringLiteral("@")).xml();
+        QString xml =
+            LrfBuilder().memo(QStringLiteral("M"), 0, 0, 10, 10, QStringLiteral("@")).xml();
         xml.replace(QStringLiteral("Value=\"@\""), QStringLiteral("Value=\"%1\"").arg(memo));
         const Template t = readTemplate(xml.toUtf8(), {});
         EXPECT_EQ(t.pages[0].views[0].memo,
@@ -114,10 +119,13 @@ TEST(Loader, CrLfAndLfTextGiveTheSameLines) {
 
 TEST(Loader, MarginsUseLowerCaseLeft) {
     const auto margins = [](const char* xml) {
-        return readTemplate(LrfBuilder().pageProps(QLatin1String(xml)).bytes(), {}).pages[0].margins;
+        return readTemplate(LrfBuilder().pageProps(QLatin1String(xml)).bytes(), {})
+            .pages[0]
+            .margins;
     };
-    const Margins m = margins("<Margins><left Value=\"54\"/><Top Value=\"36\"/><Right Value=\"18\"/>"
-                              "<Bottom Value=\"9\"/></Margins>");
+    const Margins m =
+        margins("<Margins><left Value=\"54\"/><Top Value=\"36\"/><Right Value=\"18\"/>"
+                "<Bottom Value=\"9\"/></Margins>");
     EXPECT_EQ(m.left, 54);
     EXPECT_EQ(m.top, 36);
     EXPECT_EQ(m.right, 18);
@@ -131,36 +139,45 @@ TEST(Loader, PageGeometryFromPaperCode) {
         bool landscape;
         int w, h;
     } cases[] = {
-        {9, false, 752, 1071}, {9, true, 1064, 758}, {1, false, 773, 1008},
+        {9, false, 752, 1071}, {9, true, 1064, 758},  {1, false, 773, 1008},
         {1, true, 1001, 779},  {11, false, 530, 758}, {11, true, 752, 534},
     };
     for (const auto& c : cases) {
-        const QString props = QStringLiteral("<PgSize Value=\"%1\"/><Width Value=\"1\"/><Height Value=\"1\"/>"
-                                             "<Orientation Value=\"%2\"/>")
-                                  .arg(c.code)
-                                  .arg(c.landscape ? QLatin1String("poLandscape") : QLatin1String("poPortrait"));
+        const QString props =
+            QStringLiteral("<PgSize Value=\"%1\"/><Width Value=\"1\"/><Height Value=\"1\"/>"
+                           "<Orientation Value=\"%2\"/>")
+                .arg(c.code)
+                .arg(c.landscape ? QLatin1String("poLandscape") : QLatin1String("poPortrait"));
         const Page p = readTemplate(LrfBuilder().pageProps(props).bytes(), {}).pages[0];
         EXPECT_EQ(p.sizeUnits, QSize(c.w, c.h)) << c.code << " landscape " << c.landscape;
     }
     // Custom paper: stored points, or A4 when the stored size is garbage.
     const auto custom = [](const char* props) {
-        return readTemplate(LrfBuilder().pageProps(QLatin1String(props)).bytes(), {}).pages[0].sizeUnits;
+        return readTemplate(LrfBuilder().pageProps(QLatin1String(props)).bytes(), {})
+            .pages[0]
+            .sizeUnits;
     };
     // 842 pt is 297.04 mm, a hair over A4's 297.
-    EXPECT_EQ(custom("<PgSize Value=\"256\"/><Width Value=\"595\"/><Height Value=\"842\"/>"), QSize(752, 1072));
-    EXPECT_EQ(custom("<PgSize Value=\"256\"/><Width Value=\"1\"/><Height Value=\"1\"/>"), QSize(752, 1071));
-    EXPECT_EQ(custom("<PgSize Value=\"256\"/><Width Value=\"2100\"/><Height Value=\"2970\"/>"), QSize(752, 1071));
+    EXPECT_EQ(custom("<PgSize Value=\"256\"/><Width Value=\"595\"/><Height Value=\"842\"/>"),
+              QSize(752, 1072));
+    EXPECT_EQ(custom("<PgSize Value=\"256\"/><Width Value=\"1\"/><Height Value=\"1\"/>"),
+              QSize(752, 1071));
+    EXPECT_EQ(custom("<PgSize Value=\"256\"/><Width Value=\"2100\"/><Height Value=\"2970\"/>"),
+              QSize(752, 1071));
 }
 
 TEST(Loader, ObjectsWithTheirProperties) {
     const Template t = readTemplate(
         LrfBuilder()
-            .memo(QStringLiteral("M"), 10, 20, 30, 40, QStringLiteral("x"),
-                  QStringLiteral("<Font><Name Value=\"helvetica [urw]\"/><Size Value=\"12\"/>"
-                                 "<Color Value=\"$000000FF\"/><Style Value=\"fsBold,fsItalic\"/></Font>"
-                                 "<Alignment Value=\"taCenter\"/><Layout Value=\"tlBottom\"/><Angle Value=\"90\"/>"
-                                 "<Frames><FrameBorders Value=\"frbLeft,frbBottom\"/><FrameWidth Value=\"1.5\"/>"
-                                 "<FrameStyle Value=\"frsDash\"/></Frames>"))
+            .memo(
+                QStringLiteral("M"), 10, 20, 30, 40, QStringLiteral("x"),
+                QStringLiteral(
+                    "<Font><Name Value=\"helvetica [urw]\"/><Size Value=\"12\"/>"
+                    "<Color Value=\"$000000FF\"/><Style Value=\"fsBold,fsItalic\"/></Font>"
+                    "<Alignment Value=\"taCenter\"/><Layout Value=\"tlBottom\"/><Angle "
+                    "Value=\"90\"/>"
+                    "<Frames><FrameBorders Value=\"frbLeft,frbBottom\"/><FrameWidth Value=\"1.5\"/>"
+                    "<FrameStyle Value=\"frsDash\"/></Frames>"))
             .object(QStringLiteral("<Typ Value=\"4\"/><Size><Left Value=\"5\"/></Size>"))
             .object(QStringLiteral("<Typ Value=\"gtAddIn\"/><ClassName Value=\"TfrShapeView\"/>"
                                    "<ShapeType Value=\"frstEllipse\"/>"))
@@ -196,7 +213,8 @@ TEST(Loader, PicturesDecodeOrAreSkipped) {
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     const auto picture = [&](qsizetype size, const QByteArray& hex) {
-        return QStringLiteral("<Typ Value=\"gtPicture\"/><Flags Value=\"5\"/><Picture><Type Value=\"255\" Ext=\"png\"/>"
+        return QStringLiteral("<Typ Value=\"gtPicture\"/><Flags Value=\"5\"/><Picture><Type "
+                              "Value=\"255\" Ext=\"png\"/>"
                               "<Size Value=\"%1\"/><Data Value=\"%2\"/></Picture>")
             .arg(size)
             .arg(QString::fromLatin1(hex));
@@ -222,8 +240,9 @@ TEST(Loader, HostileNumbersAreClamped) {
             .pagesProps(QStringLiteral("<PageCount Value=\"2147483647\"/>"))
             .memo(QStringLiteral("M"), 0, 0, 10, 10, QStringLiteral("x"),
                   QStringLiteral("<Font><Size Value=\"99999999999\"/></Font>"))
-            .object(QStringLiteral("<Typ Value=\"0\"/><Size><Left Value=\"$7FFFFFFF\"/><Width Value=\"-500\"/>"
-                                   "<Height Value=\"99999999\"/></Size>"))
+            .object(QStringLiteral(
+                "<Typ Value=\"0\"/><Size><Left Value=\"$7FFFFFFF\"/><Width Value=\"-500\"/>"
+                "<Height Value=\"99999999\"/></Size>"))
             .bytes(),
         {});
     const View& big = t.pages[0].views[1];

@@ -35,8 +35,9 @@ LrfBuilder& LrfBuilder::memo(const QString& name, int x, int y, int w, int h, co
                      .arg(w)
                      .arg(h)
                      .arg(attr(text), extra,
-                          extra.contains(QLatin1String("<Flags")) ? QString()
-                                                                   : QStringLiteral("<Flags Value=\"2\"/>"));
+                          extra.contains(QLatin1String("<Flags"))
+                              ? QString()
+                              : QStringLiteral("<Flags Value=\"2\"/>"));
     return *this;
 }
 
@@ -66,9 +67,7 @@ namespace {
 // The program's process-wide formats, set as start-up sets them.
 class FormatsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        platform::useProgramFormats();
-    }
+    void SetUp() override { platform::useProgramFormats(); }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FormatsEnvironment);
 
@@ -108,9 +107,10 @@ MemoryDataSet orders(int rows) {
                       QStringLiteral("DATUM")});
     using namespace std::chrono;
     for (int i = 1; i <= rows; ++i)
-        ds.addRow({Value(i), Value(QStringLiteral("Nalog %1").arg(i)),
-                   Value(platform::Decimal{i * 1050, 2}),
-                   Value(platform::Date{year{2024}, month{1}, day{static_cast<unsigned>(i % 28 + 1)}})});
+        ds.addRow(
+            {Value(i), Value(QStringLiteral("Nalog %1").arg(i)),
+             Value(platform::Decimal{i * 1050, 2}),
+             Value(platform::Date{year{2024}, month{1}, day{static_cast<unsigned>(i % 28 + 1)}})});
     return ds;
 }
 

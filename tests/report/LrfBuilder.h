@@ -8,16 +8,28 @@ namespace report::test {
 
 class LrfBuilder {
 public:
-    LrfBuilder& version(const QString& v) { m_version = v; return *this; }
-    LrfBuilder& pageProps(const QString& xml) { m_pageProps = xml; return *this; }
-    LrfBuilder& pagesProps(const QString& xml) { m_pagesProps = xml; return *this; }
+    LrfBuilder& version(const QString& v) {
+        m_version = v;
+        return *this;
+    }
+    LrfBuilder& pageProps(const QString& xml) {
+        m_pageProps = xml;
+        return *this;
+    }
+    LrfBuilder& pagesProps(const QString& xml) {
+        m_pagesProps = xml;
+        return *this;
+    }
     /// A band: type name (e.g. "btMasterData"), top, height, flags, extra XML.
     LrfBuilder& band(const QString& name, const QString& type, int top, int height, int flags = 48,
                      const QString& extra = {});
     /// A memo at (x, y) with text (lines joined by "\n"), extra XML inside the object.
     LrfBuilder& memo(const QString& name, int x, int y, int w, int h, const QString& text,
                      const QString& extra = {});
-    LrfBuilder& object(const QString& innerXml) { m_objects << innerXml; return *this; }
+    LrfBuilder& object(const QString& innerXml) {
+        m_objects << innerXml;
+        return *this;
+    }
     QString xml() const;
     QByteArray bytes() const { return xml().toUtf8(); }
 

@@ -1,5 +1,4 @@
 #include "LrfBuilder.h"
-
 #include "report/Find.h"
 #include "report/Paint.h"
 #include "report/Pdf.h"
@@ -9,7 +8,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -24,9 +22,10 @@ PreparedReport sample(int rows) {
                   QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"))
             .memo(QStringLiteral("N"), 100, 100, 400, 30, QStringLiteral("Uplatilac [NAZIV] šđčćž"),
                   QStringLiteral("<Font><Size Value=\"14\"/></Font>"))
-            .object(QStringLiteral("<Typ Value=\"gtLine\"/><Size><Left Value=\"100\"/><Top Value=\"300\"/>"
-                                   "<Width Value=\"500\"/><Height Value=\"1\"/></Size>"
-                                   "<Frames><FrameWidth Value=\"3\"/></Frames>"))
+            .object(QStringLiteral(
+                "<Typ Value=\"gtLine\"/><Size><Left Value=\"100\"/><Top Value=\"300\"/>"
+                "<Width Value=\"500\"/><Height Value=\"1\"/></Size>"
+                "<Frames><FrameWidth Value=\"3\"/></Frames>"))
             .bytes();
     MemoryDataSet ds = test::orders(rows);
     return test::run(lrf, &ds);
@@ -51,15 +50,17 @@ TEST(Output, PaintedPageHasInkWhereTheItemsAre) {
         QPainter p(&img);
         paintPage(r, 0, p, QRectF(QPointF(0, 0), QSizeF(units)));
     }
-    const int top = 36; // the band starts at the top margin
-    EXPECT_GT(inkIn(img, QRect(100, top + 100, 400, 30)), 100);  // the text
-    EXPECT_GT(inkIn(img, QRect(100, top + 298, 500, 5)), 1000);  // the line
-    EXPECT_EQ(inkIn(img, QRect(100, top + 150, 500, 100)), 0);   // nothing between them
-    EXPECT_EQ(inkIn(img, QRect(0, 0, units.width(), top)), 0);   // nor in the margin
-    EXPECT_THROW({
-        QPainter p(&img);
-        paintPage(r, 1, p, QRectF(0, 0, 10, 10));
-    }, std::out_of_range);
+    const int top = 36;                                         // the band starts at the top margin
+    EXPECT_GT(inkIn(img, QRect(100, top + 100, 400, 30)), 100); // the text
+    EXPECT_GT(inkIn(img, QRect(100, top + 298, 500, 5)), 1000); // the line
+    EXPECT_EQ(inkIn(img, QRect(100, top + 150, 500, 100)), 0);  // nothing between them
+    EXPECT_EQ(inkIn(img, QRect(0, 0, units.width(), top)), 0);  // nor in the margin
+    EXPECT_THROW(
+        {
+            QPainter p(&img);
+            paintPage(r, 1, p, QRectF(0, 0, 10, 10));
+        },
+        std::out_of_range);
 }
 
 TEST(Output, PdfHoldsSearchableText) {
@@ -71,12 +72,14 @@ TEST(Output, PdfHoldsSearchableText) {
     ASSERT_TRUE(proc.waitForFinished(30000));
     const QString text = QString::fromUtf8(proc.readAllStandardOutput());
     for (int i = 1; i <= 3; ++i)
-        EXPECT_TRUE(text.contains(QStringLiteral("Uplatilac Nalog %1 šđčćž").arg(i))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Uplatilac Nalog %1 šđčćž").arg(i)))
+            << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3); // one form feed per page
     QProcess info;
     info.start(QStringLiteral("pdffonts"), {pdf});
     ASSERT_TRUE(info.waitForFinished(30000));
-    const QStringList fonts = QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList fonts =
+        QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'));
     ASSERT_GT(fonts.size(), 2);
     EXPECT_TRUE(fonts[2].contains(QLatin1String(" yes "))) << fonts[2].toStdString(); // embedded
     EXPECT_THROW(writePdf(sample(1), dir.filePath(QStringLiteral("no/such/dir.pdf"))), ReportError);

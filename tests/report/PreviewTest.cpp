@@ -1,12 +1,10 @@
 #include "LrfBuilder.h"
-
 #include "report/ReportError.h"
 #include "report/ui/PreviewDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -16,12 +14,13 @@ namespace {
 
 PreparedReport threeForms() {
     MemoryDataSet ds = test::orders(3);
-    return test::run(LrfBuilder()
-                         .band(QStringLiteral("Form"), QStringLiteral("btMasterData"), 0, 300, 0x02,
-                               QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"))
-                         .memo(QStringLiteral("N"), 10, 10, 300, 18, QStringLiteral("Primalac [NAZIV]"))
-                         .bytes(),
-                     &ds);
+    return test::run(
+        LrfBuilder()
+            .band(QStringLiteral("Form"), QStringLiteral("btMasterData"), 0, 300, 0x02,
+                  QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"))
+            .memo(QStringLiteral("N"), 10, 10, 300, 18, QStringLiteral("Primalac [NAZIV]"))
+            .bytes(),
+        &ds);
 }
 
 } // namespace
@@ -40,7 +39,8 @@ TEST(Preview, SevenButtonsReachableBySerbianLabels) {
     }
     EXPECT_TRUE(dialog.isModal());
     EXPECT_DOUBLE_EQ(dialog.zoom(), 100);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("pageCount"))->text(), QStringLiteral("od 3"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("pageCount"))->text(),
+              QStringLiteral("od 3"));
 }
 
 TEST(Preview, NavigationFindAndZoom) {
@@ -75,11 +75,14 @@ TEST(Preview, SavesAndLoadsPreparedReportsAndPdf) {
     dialog.saveTo(dir.filePath(QStringLiteral("r.pdf")));
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("r.pdf"))).size() > 1000);
 
-    ui::PreviewDialog other(test::run(LrfBuilder().memo(QStringLiteral("M"), 0, 0, 100, 18, QStringLiteral("x")).bytes(), nullptr));
+    ui::PreviewDialog other(test::run(
+        LrfBuilder().memo(QStringLiteral("M"), 0, 0, 100, 18, QStringLiteral("x")).bytes(),
+        nullptr));
     EXPECT_EQ(other.report().pages.size(), 1u);
     other.loadFrom(dir.filePath(QStringLiteral("r.tpr")));
     EXPECT_EQ(other.report().pages.size(), 3u);
-    EXPECT_EQ(other.findChild<QLabel*>(QStringLiteral("pageCount"))->text(), QStringLiteral("od 3"));
+    EXPECT_EQ(other.findChild<QLabel*>(QStringLiteral("pageCount"))->text(),
+              QStringLiteral("od 3"));
     EXPECT_THROW(other.loadFrom(dir.filePath(QStringLiteral("r.pdf"))), ReportError);
     EXPECT_EQ(other.report().pages.size(), 3u);
 }

@@ -1,12 +1,10 @@
 #include "LrfBuilder.h"
-
 #include "report/Report.h"
 #include "report/ReportError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -45,7 +43,8 @@ QByteArray formTemplate(const QString& text) {
 TEST(ReportComponent, ShowsEveryRowAndLeavesTheDataSetOpen) {
     QTemporaryDir dir;
     Report report;
-    report.loadFromFile(write(dir, QStringLiteral("vir01.lrf"), formTemplate(QStringLiteral("[NAZIV]"))));
+    report.loadFromFile(
+        write(dir, QStringLiteral("vir01.lrf"), formTemplate(QStringLiteral("[NAZIV]"))));
     MemoryDataSet ds = test::orders(2);
     ASSERT_FALSE(ds.isOpen());
     RecordingPresenter presenter;
@@ -89,7 +88,8 @@ TEST(ReportComponent, NothingToShowAndPreparationErrors) {
 
     QTemporaryDir dir;
     Report broken;
-    broken.loadFromFile(write(dir, QStringLiteral("x.lrf"), formTemplate(QStringLiteral("[PL_OPIS]"))));
+    broken.loadFromFile(
+        write(dir, QStringLiteral("x.lrf"), formTemplate(QStringLiteral("[PL_OPIS]"))));
     EXPECT_FALSE(broken.show(ds, presenter, errors));
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_EQ(errors.messages, QStringList{QStringLiteral("M: Undefined symbol: PL_OPIS")});

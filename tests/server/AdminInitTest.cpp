@@ -1,17 +1,14 @@
 // talupex-admin init --host … --database …: the database made on the test server.
 #include "TempDatabase.h"
-
 #include "db/DatabaseError.h"
 #include "db/Query.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
@@ -49,7 +46,8 @@ TEST(AdminInitOnServer, CreatesTheDatabaseWithTheSchemaAndShowsNoPassword) {
     if (!testsupport::onServer())
         GTEST_SKIP() << "needs a test server";
     const store::ConnectionSettings& server = *testsupport::testServer();
-    const std::string hostArg = server.host + (server.port ? "/" + std::to_string(server.port) : "");
+    const std::string hostArg =
+        server.host + (server.port ? "/" + std::to_string(server.port) : "");
     enum class Credentials { File, Input, WrongInput };
     for (Credentials how : {Credentials::File, Credentials::Input, Credentials::WrongInput}) {
         TempDir dir;

@@ -6,16 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using testsupport::WindowHarness;
 
 namespace {
 
-void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 testsupport::WindowOptions noWindow() {
     testsupport::WindowOptions options;

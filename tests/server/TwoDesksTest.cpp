@@ -1,14 +1,11 @@
 // Two desks over one database at once: each window has its own connection, as two
 // programs on two machines would. On a test server these run against the real server.
 #include "WindowHarness.h"
-
 #include "widgets/DBEdit.h"
 
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <set>
 
 using testsupport::WindowHarness;
@@ -35,7 +32,9 @@ struct Desk {
     std::string currentId() { return list().fieldText("id"); }
 };
 
-void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 testsupport::WindowOptions noWindow() {
     testsupport::WindowOptions options;
@@ -96,7 +95,8 @@ TEST(TwoDesks, AddAndDuplicateAtOnceEachKeepsItsOwnNewOrderCurrent) {
     EXPECT_EQ(mine[0].size(), 2u * kRounds);
     EXPECT_EQ(mine[1].size(), 2u * kRounds);
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), std::to_string(4 * kRounds));
-    EXPECT_EQ(h.folder.scalar("select count(distinct id) from virman"), std::to_string(4 * kRounds));
+    EXPECT_EQ(h.folder.scalar("select count(distinct id) from virman"),
+              std::to_string(4 * kRounds));
     // Every order either desk made is in the table: none lost, none doubled.
     EXPECT_EQ(h.folder.scalar("select min(id) from virman"), std::to_string(*all.begin()));
     EXPECT_EQ(h.folder.scalar("select max(id) from virman"), std::to_string(*all.rbegin()));
@@ -132,7 +132,8 @@ TEST(TwoDesks, EditOfAnOrderTheOtherDeskChangedOrDeletedIsRefusedAndNothingIsLos
 
         click(a.w().Button4);
         ASSERT_EQ(a.dialogs.errors().size(), 1u);
-        EXPECT_TRUE(a.dialogs.errors()[0].contains(kConflict)) << a.dialogs.errors()[0].toStdString();
+        EXPECT_TRUE(a.dialogs.errors()[0].contains(kConflict))
+            << a.dialogs.errors()[0].toStdString();
         // Not overwritten: the other desk's result stands.
         EXPECT_EQ(h.folder.scalar("select count(*) from virman where pl_opis = 'Prvi'"),
                   other == Other::Deletes ? "0" : "1");

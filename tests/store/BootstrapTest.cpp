@@ -1,12 +1,10 @@
-#include "WindowHarness.h"
-
 #include "store/Bootstrap.h"
+
+#include "WindowHarness.h"
 #include "store/Schema.h"
 
 #include <QPushButton>
-
 #include <filesystem>
-
 #include <gtest/gtest.h>
 
 using testsupport::Schema;
@@ -25,9 +23,11 @@ struct Objects {
 };
 
 Objects present(const testsupport::TempWorkingFolder& f) {
-    return {f.scalar("select count(*) from rdb$relations where rdb$relation_name = 'VIRMAN'") == "1",
-            f.scalar("select count(*) from rdb$generators where rdb$generator_name = 'VIRMAN_GEN'") == "1",
-            f.scalar("select count(*) from rdb$triggers where rdb$trigger_name = 'VIRMAN_ID'") == "1"};
+    return {
+        f.scalar("select count(*) from rdb$relations where rdb$relation_name = 'VIRMAN'") == "1",
+        f.scalar("select count(*) from rdb$generators where rdb$generator_name = 'VIRMAN_GEN'") ==
+            "1",
+        f.scalar("select count(*) from rdb$triggers where rdb$trigger_name = 'VIRMAN_ID'") == "1"};
 }
 
 } // namespace
@@ -37,8 +37,9 @@ TEST(Bootstrap, QuotesNamesAsSqlLiterals) {
     EXPECT_EQ(store::sqlLiteral("O'B''C"), "'O''B''''C'");
     EXPECT_EQ(store::existenceCheck(store::kTableCheck, "VIRMAN"),
               "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VIRMAN' ;");
-    EXPECT_EQ(store::existenceCheck(store::kGeneratorCheck, "VIRMAN_GEN"),
-              "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='VIRMAN_GEN' ;");
+    EXPECT_EQ(
+        store::existenceCheck(store::kGeneratorCheck, "VIRMAN_GEN"),
+        "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='VIRMAN_GEN' ;");
 }
 
 TEST(Bootstrap, CreatesWhatIsMissingInOrderWithItsMessages) {
@@ -96,7 +97,9 @@ TEST(Bootstrap, ForeignVirmanTableCountsAsPresent) {
     EXPECT_EQ(h.dialogs.messages(), (std::vector<QString>{kGenerator}));
     // The trigger names a column the foreign table lacks: its error ends the run.
     EXPECT_EQ(h.dialogs.errors().size(), 1u);
-    EXPECT_EQ(h.folder.scalar("select count(*) from rdb$relation_fields where rdb$relation_name = 'VIRMAN'"), "1");
+    EXPECT_EQ(h.folder.scalar(
+                  "select count(*) from rdb$relation_fields where rdb$relation_name = 'VIRMAN'"),
+              "1");
 }
 
 TEST(Bootstrap, DatabaseWithoutUtf8DefaultRefusesTheTableAndStops) {

@@ -1,16 +1,15 @@
-#include "TempDatabase.h"
+#include "store/Schema.h"
 
+#include "TempDatabase.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "platform/Paths.h"
 #include "store/ConnectionSettings.h"
-#include "store/Schema.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 TEST(Schema, StatementsAreExactToTheByte) {
     const auto& lines = store::tableStatementLines();
@@ -57,8 +56,9 @@ TEST(Schema, TriggerNumbersNewOrdersAndDefaultsFillEveryColumn) {
     folder.execute("delete from virman");
     for (const char* code : {"9", "10", "a", "Z"})
         folder.execute(std::string("insert into virman (sifkom) values ('") + code + "')");
-    EXPECT_EQ(folder.scalar("select list(sifkom, ',') from (select sifkom from virman order by sifkom)"),
-              "10,9,Z,a");
+    EXPECT_EQ(
+        folder.scalar("select list(sifkom, ',') from (select sifkom from virman order by sifkom)"),
+        "10,9,Z,a");
 }
 
 TEST(ConnectionSettings, ConfigureConnectionBuildsPathsFromTheCurrentDirectory) {
@@ -96,8 +96,9 @@ TEST(ConnectionSettings, FileSettingsAndThePasswordRule) {
     testsupport::TempDir dir;
     testsupport::CurrentDirectory cwd(dir.path());
     const std::string ini = dir.file("connection.ini");
-    std::ofstream(ini) << "; office server\n[firebird]\nHost = 127.0.0.1\nPort=3050\n"
-                          "Database=talupex\nUser=clerk\nPassword=s3cret\nClientLibrary=/x/lib.so\n";
+    std::ofstream(ini)
+        << "; office server\n[firebird]\nHost = 127.0.0.1\nPort=3050\n"
+           "Database=talupex\nUser=clerk\nPassword=s3cret\nClientLibrary=/x/lib.so\n";
     namespace fs = std::filesystem;
     fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
     store::ConnectionSettings s = store::loadConnectionSettings();

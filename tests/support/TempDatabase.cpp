@@ -3,23 +3,21 @@
 #include "db/Query.h"
 #include "store/Schema.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace testsupport {
 
 std::string systemClientLibrary() {
-    for (const char* candidate : {"/usr/lib/x86_64-linux-gnu/libfbclient.so.2",
-                                  "/usr/lib/aarch64-linux-gnu/libfbclient.so.2",
-                                  "/usr/lib/libfbclient.so.2"}) {
+    for (const char* candidate :
+         {"/usr/lib/x86_64-linux-gnu/libfbclient.so.2",
+          "/usr/lib/aarch64-linux-gnu/libfbclient.so.2", "/usr/lib/libfbclient.so.2"}) {
         if (fs::exists(candidate))
             return candidate;
     }
@@ -128,7 +126,9 @@ std::unique_ptr<db::Connection> TempWorkingFolder::connect() const {
     return c;
 }
 
-void TempWorkingFolder::execute(std::string_view sql) const { connect()->executeDirect(sql); }
+void TempWorkingFolder::execute(std::string_view sql) const {
+    connect()->executeDirect(sql);
+}
 
 void TempWorkingFolder::insertOrder(std::string_view columns, std::string_view values) const {
     execute("insert into virman (" + std::string(columns) + ") values (" + std::string(values) +

@@ -18,7 +18,9 @@ std::string systemClientLibrary();
 // named by TALUPEX_TEST_SERVER_INI (Host, Port, User, Password; Database names a file in
 // the folder where the tests create theirs). Empty without that variable.
 const std::optional<store::ConnectionSettings>& testServer();
-inline bool onServer() { return testServer().has_value(); }
+inline bool onServer() {
+    return testServer().has_value();
+}
 
 // Makes `dir` the current directory until destruction.
 class CurrentDirectory {

@@ -1,7 +1,6 @@
 // Every suite runs inside a QApplication (headless through QT_QPA_PLATFORM=offscreen),
 // so widget and report tests need nothing of their own.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {

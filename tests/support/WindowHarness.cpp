@@ -51,7 +51,9 @@ WindowHarness::WindowHarness(WindowOptions options)
         createWindow(options.screen);
 }
 
-WindowHarness::~WindowHarness() { window.reset(); }
+WindowHarness::~WindowHarness() {
+    window.reset();
+}
 
 void WindowHarness::createWindow(const mainwindow::ScreenMetrics& screen) {
     mainwindow::Services services;

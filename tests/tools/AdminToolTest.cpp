@@ -1,6 +1,5 @@
 // Runs the built talupex-admin in scratch folders, the way an administrator would.
 #include "TempDatabase.h"
-
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
@@ -8,18 +7,16 @@
 #include "print/PrintFile.h"
 #include "store/Schema.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -40,8 +37,8 @@ std::string readFile(const std::string& path) {
 ::testing::AssertionResult succeeds(const ToolRun& run) {
     if (run.status == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "exit status " << run.status << "\nstdout: " << run.out
-                                         << "\nstderr: " << run.err;
+    return ::testing::AssertionFailure()
+           << "exit status " << run.status << "\nstdout: " << run.out << "\nstderr: " << run.err;
 }
 
 // Runs the tool with `args` in `folder`; its output lands in files of a scratch folder.
@@ -122,9 +119,7 @@ std::set<std::string> entries(const std::string& folder) {
 
 class AdminTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::useProgramFormats();
-    }
+    void SetUp() override { platform::useProgramFormats(); }
     // A working folder made by the tool itself.
     std::string initFolder(const std::string& name = "rad") {
         EXPECT_TRUE(succeeds(runAdmin(scratch.path(), {"init", name})));
@@ -139,7 +134,8 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
     const char* userObjects[][2] = {
         {"select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0",
          "VIRMAN"},
-        {"select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0",
+        {"select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = "
+         "0",
          "VIRMAN_GEN"},
         {"select trim(rdb$trigger_name) from rdb$triggers where coalesce(rdb$system_flag, 0) = 0",
          "VIRMAN_ID"},
@@ -177,14 +173,20 @@ TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
     EXPECT_EQ(column(once, "select count(*) from virman where sifkom similar to '[0-9]+'"),
               std::vector<std::string>{"300"});
     // Realistic texts: Serbian letters and second lines occur.
-    EXPECT_NE(column(once, "select count(*) from virman where pl_opis similar to '%(č|ć|đ|š|ž)%'")[0], "0");
-    EXPECT_NE(column(once, "select count(*) from virman where position(ascii_char(13) || ascii_char(10) in pl_opis) > 0")[0], "0");
-    for (const std::string& account : column(once, "select pl_tr from virman union all select pr_tr from virman")) {
+    EXPECT_NE(
+        column(once, "select count(*) from virman where pl_opis similar to '%(č|ć|đ|š|ž)%'")[0],
+        "0");
+    EXPECT_NE(column(once, "select count(*) from virman where position(ascii_char(13) || "
+                           "ascii_char(10) in pl_opis) > 0")[0],
+              "0");
+    for (const std::string& account :
+         column(once, "select pl_tr from virman union all select pr_tr from virman")) {
         ASSERT_EQ(account.size(), 20u) << account;
         EXPECT_EQ(mod97(account), 1) << account;
     }
-    const auto references = column(once, "select pl_pnb12 from virman where pl_pnb11 = '97' union all "
-                                          "select pr_pnb22 from virman where pr_pnb21 = '97'");
+    const auto references =
+        column(once, "select pl_pnb12 from virman where pl_pnb11 = '97' union all "
+                     "select pr_pnb22 from virman where pr_pnb21 = '97'");
     EXPECT_GT(references.size(), 50u);
     // The control number stands in front but is checked after the body.
     for (const std::string& reference : references)

@@ -7,7 +7,6 @@
 #include "widgets/DataSource.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +23,7 @@ protected:
                           "name varchar(40) default '' not null, amount numeric(18,2), "
                           "due date, note varchar(200))");
         m_folder->execute(
-            "execute block as declare i integer = 1; begin while (i <= " +
-            std::to_string(rows) +
+            "execute block as declare i integer = 1; begin while (i <= " + std::to_string(rows) +
             ") do begin insert into items values (:i, 'Name ' || :i, :i * 1000.5, "
             "dateadd(mod(:i, 28) day to date '2020-01-01'), 'line one' || ascii_char(13) || "
             "ascii_char(10) || 'line two'); i = i + 1; end end");
@@ -37,9 +35,7 @@ protected:
             [this](const std::exception& e) { errors.emplace_back(e.what()); });
     }
 
-    void SetUp() override {
-        platform::useProgramFormats();
-    }
+    void SetUp() override { platform::useProgramFormats(); }
 
     void TearDown() override {
         // Controls go before the data source, the data source before the query.
@@ -49,8 +45,8 @@ protected:
     }
 
     std::string stored(const std::string& column, int id) const {
-        return m_folder->scalar("select " + column + " from items where id = " +
-                                std::to_string(id));
+        return m_folder->scalar("select " + column +
+                                " from items where id = " + std::to_string(id));
     }
 
     db::Query& query() { return *m_query; }

@@ -1,5 +1,6 @@
-#include "BoundTable.h"
 #include "widgets/DBGrid.h"
+
+#include "BoundTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -68,9 +69,7 @@ protected:
         QTest::keyClick(editor(), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    void goTo(int row, int column) {
-        grid->setCurrentIndex(grid->model()->index(row, column));
-    }
+    void goTo(int row, int column) { grid->setCurrentIndex(grid->model()->index(row, column)); }
 
     std::unique_ptr<widgets::DBGrid> grid;
     std::unique_ptr<QAbstractItemModelTester> tester;

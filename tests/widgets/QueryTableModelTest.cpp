@@ -1,5 +1,6 @@
-#include "BoundTable.h"
 #include "widgets/QueryTableModel.h"
+
+#include "BoundTable.h"
 
 #include <QAbstractItemModelTester>
 
@@ -27,9 +28,7 @@ protected:
     QString cell(int row, int column, int role = Qt::DisplayRole) const {
         return model->data(model->index(row, column), role).toString();
     }
-    QString indicator(int row) const {
-        return model->headerData(row, Qt::Vertical).toString();
-    }
+    QString indicator(int row) const { return model->headerData(row, Qt::Vertical).toString(); }
 
     std::unique_ptr<widgets::QueryTableModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
@@ -98,8 +97,7 @@ TEST_F(QueryTableModelTest, ShowsConfiguredColumnsWithTheirFormats) {
         EXPECT_EQ(cell(e.row, e.column, Qt::EditRole), e.edit);
     }
     const auto alignment = [this](int column) {
-        return model->data(model->index(0, column), Qt::TextAlignmentRole)
-            .value<Qt::Alignment>();
+        return model->data(model->index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>();
     };
     EXPECT_TRUE(alignment(1) & Qt::AlignRight);
     EXPECT_TRUE(alignment(0) & Qt::AlignLeft);

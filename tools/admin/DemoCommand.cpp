@@ -3,7 +3,6 @@
 #include "DemoOrders.h"
 #include "WorkingFolder.h"
 #include "WriteMode.h"
-
 #include "db/Connection.h"
 #include "db/Query.h"
 

@@ -9,37 +9,42 @@ namespace {
 
 using List = std::vector<std::string_view>;
 
-const List kFirstNames = {"Đorđe",  "Milica", "Nikola",  "Jelena",   "Stevan", "Ana",
-                          "Dušan",  "Ljiljana", "Željko", "Snežana", "Miloš",  "Tijana",
-                          "Goran",  "Vesna",  "Bojan",   "Ivana",    "Čedomir", "Danica",
-                          "Zoran",  "Jovana"};
-const List kSurnames = {"Petrović", "Jovanović", "Nikolić",  "Đorđević",    "Marković",
-                        "Stojanović", "Ilić",    "Pavlović", "Živković",    "Kovačević",
-                        "Šarić",    "Popović",   "Lukić",    "Radovanović", "Tošić",
-                        "Čolić",    "Vučković",  "Mihajlović", "Savić",     "Božić",
-                        "Kostić"};
-const List kFirms = {"Žitopromet d.o.o.",      "Elektrodistribucija Srbije",
-                     "JKP Čistoća",            "Mlekara Šabac a.d.",
-                     "Građevinar Niš d.o.o.",  "JKP Vodovod i kanalizacija",
-                     "Knjižara Đaković",       "Pekara Šumadija",
-                     "Auto-servis Čačak",      "Štamparija Ćirić",
-                     "Telekom Srbija a.d.",    "Apoteka Zdravlje",
-                     "Poreska uprava",         "Računovodstvo Žarković",
-                     "Kafana Dva jelena",      "Drvo-promet Užice"};
-const List kStreets = {"Bulevar oslobođenja 12", "Kneza Miloša 7",   "Čika Ljubina 3",
-                       "Đure Đakovića 45",       "Njegoševa 21",     "Šumadijska 8",
-                       "Žička 14",               "Cara Dušana 101",  "Vojvode Stepe 250",
-                       "Ćirila i Metodija 2",    "Karađorđeva 66"};
-const List kTowns = {"Beograd",  "Novi Sad", "Niš",       "Kragujevac", "Čačak",
-                     "Šabac",    "Užice",    "Zrenjanin", "Požarevac",  "Subotica",
-                     "Kruševac", "Smederevo", "Valjevo",  "Leskovac",   "Vršac"};
-const List kPurposes = {"Račun za električnu energiju", "Komunalne usluge",
-                        "Porez na imovinu",             "Zakup poslovnog prostora",
-                        "Otplata kredita",              "Članarina",
-                        "Roba po fakturi",              "Pretplata na časopis",
-                        "Školarina",                    "Doprinos za zdravstvo",
-                        "Usluge održavanja",            "Isplata zarade",
-                        "Gorivo i mazivo",              "Taksa za tehnički pregled"};
+const List kFirstNames = {"Đorđe",    "Milica", "Nikola",  "Jelena", "Stevan", "Ana",   "Dušan",
+                          "Ljiljana", "Željko", "Snežana", "Miloš",  "Tijana", "Goran", "Vesna",
+                          "Bojan",    "Ivana",  "Čedomir", "Danica", "Zoran",  "Jovana"};
+const List kSurnames = {
+    "Petrović", "Jovanović", "Nikolić",   "Đorđević",   "Marković", "Stojanović", "Ilić",
+    "Pavlović", "Živković",  "Kovačević", "Šarić",      "Popović",  "Lukić",      "Radovanović",
+    "Tošić",    "Čolić",     "Vučković",  "Mihajlović", "Savić",    "Božić",      "Kostić"};
+const List kFirms = {"Žitopromet d.o.o.",     "Elektrodistribucija Srbije",
+                     "JKP Čistoća",           "Mlekara Šabac a.d.",
+                     "Građevinar Niš d.o.o.", "JKP Vodovod i kanalizacija",
+                     "Knjižara Đaković",      "Pekara Šumadija",
+                     "Auto-servis Čačak",     "Štamparija Ćirić",
+                     "Telekom Srbija a.d.",   "Apoteka Zdravlje",
+                     "Poreska uprava",        "Računovodstvo Žarković",
+                     "Kafana Dva jelena",     "Drvo-promet Užice"};
+const List kStreets = {
+    "Bulevar oslobođenja 12", "Kneza Miloša 7",      "Čika Ljubina 3", "Đure Đakovića 45",
+    "Njegoševa 21",           "Šumadijska 8",        "Žička 14",       "Cara Dušana 101",
+    "Vojvode Stepe 250",      "Ćirila i Metodija 2", "Karađorđeva 66"};
+const List kTowns = {"Beograd",  "Novi Sad",  "Niš",       "Kragujevac", "Čačak",
+                     "Šabac",    "Užice",     "Zrenjanin", "Požarevac",  "Subotica",
+                     "Kruševac", "Smederevo", "Valjevo",   "Leskovac",   "Vršac"};
+const List kPurposes = {"Račun za električnu energiju",
+                        "Komunalne usluge",
+                        "Porez na imovinu",
+                        "Zakup poslovnog prostora",
+                        "Otplata kredita",
+                        "Članarina",
+                        "Roba po fakturi",
+                        "Pretplata na časopis",
+                        "Školarina",
+                        "Doprinos za zdravstvo",
+                        "Usluge održavanja",
+                        "Isplata zarade",
+                        "Gorivo i mazivo",
+                        "Taksa za tehnički pregled"};
 const List kMonths = {"januar", "februar", "mart",      "april",   "maj",      "jun",
                       "jul",    "avgust",  "septembar", "oktobar", "novembar", "decembar"};
 const List kPaymentCodes = {"221", "289", "253", "240", "222", "189", "121", "254", "290"};
@@ -87,8 +92,12 @@ const std::string kLineBreak = "ascii_char(13) || ascii_char(10)";
 std::string demoOrdersStatement(std::int64_t first, std::int64_t count) {
     std::string s =
         "execute block as\n"
-        "declare i bigint = " + std::to_string(first) + ";\n"
-        "declare n bigint = " + std::to_string(first + count) + ";\n"
+        "declare i bigint = " +
+        std::to_string(first) +
+        ";\n"
+        "declare n bigint = " +
+        std::to_string(first + count) +
+        ";\n"
         "declare bank bigint; declare middle bigint; declare body bigint; declare d date;\n"
         "declare payer varchar(50); declare payee varchar(50); declare purpose varchar(50);\n"
         "declare payerAccount varchar(25); declare payeeAccount varchar(25);\n"
@@ -99,8 +108,9 @@ std::string demoOrdersStatement(std::int64_t first, std::int64_t count) {
         "while (i < n) do begin\n";
     // People and firms, every fourth with an address on a second line.
     s += "payer = left(iif(mod(i, 3) = 0, " + pick(kFirms, "i * 7") + ", " +
-         pick(kFirstNames, "i") + " || ' ' || " + pick(kSurnames, "i * 3") + ") || iif(mod(i, 4) = 1, " +
-         kLineBreak + " || " + pick(kStreets, "i * 5") + ", ''), 50);\n";
+         pick(kFirstNames, "i") + " || ' ' || " + pick(kSurnames, "i * 3") +
+         ") || iif(mod(i, 4) = 1, " + kLineBreak + " || " + pick(kStreets, "i * 5") +
+         ", ''), 50);\n";
     s += "payee = left(" + pick(kFirms, "i * 11 + 5") + " || iif(mod(i, 5) = 2, " + kLineBreak +
          " || " + pick(kTowns, "i * 13") + ", ''), 50);\n";
     s += "d = dateadd(mod(i * 37, 1096) day to date '2015-01-01');\n";
@@ -113,7 +123,8 @@ std::string demoOrdersStatement(std::int64_t first, std::int64_t count) {
          referenceInto("payerRef", "mod(i * 48271 + 1000, 1000000000000)") + "end\n";
     s += "if (mod(i, 3) = 0) then begin payeeModel = '97'; " +
          referenceInto("payeeRef", "mod(i * 69621 + 31, 100000000000000)") + "end\n";
-    s += "else if (mod(i, 3) = 1) then payeeRef = (1000 + mod(i, 9000)) || '/' || extract(year from d);\n";
+    s += "else if (mod(i, 3) = 1) then payeeRef = (1000 + mod(i, 9000)) || '/' || extract(year "
+         "from d);\n";
     // Amounts of every size, whole hundredths, up to twenty million.
     s += "units = decode(mod(i, 5), 0, 100 + mod(i * 7919, 500000), 1, mod(i * 104729, 10000000), "
          "2, 5000 + mod(i * 1299709, 100000000), 3, mod(i * 15485863, 2000000000), "

@@ -1,20 +1,18 @@
 // init [FOLDER]: a new working folder with talupex.fdb, the client library and templates.
 #include "Commands.h"
-
 #include "db/Connection.h"
 #include "platform/Paths.h"
 #include "store/ConnectionSettings.h"
 #include "store/Schema.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <glob.h>
+#include <iostream>
 #include <link.h>
+#include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <iostream>
-#include <stdexcept>
 #include <vector>
 
 namespace fs = std::filesystem;

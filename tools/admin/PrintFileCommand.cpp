@@ -2,19 +2,17 @@
 #include "Commands.h"
 #include "OrderList.h"
 #include "WorkingFolder.h"
-
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "platform/BatchCommand.h"
 #include "platform/Paths.h"
 #include "print/PrintFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <unistd.h>
 
 namespace admin {
 
@@ -27,8 +25,7 @@ int runPrintFile(Args args) {
     // Written beside the target and renamed over it only when complete, so an error never
     // leaves a virman.txt that looks whole.
     const std::string target = platform::inCurrentDirectory(print::kPrintFileName);
-    const std::string temporary =
-        target + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    const std::string temporary = target + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
     std::size_t records = 0;
     try {
         records = print::writePrintFile(list, temporary);

@@ -43,7 +43,8 @@ void setForcedWrites(const std::string& library, const std::string& database,
                      const std::string& user, bool on) {
     db::Client& client = db::Client::forLibrary(library);
     ServiceStatus st(client);
-    IXpbBuilder* attach = client.util()->getXpbBuilder(st.get(), IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    IXpbBuilder* attach =
+        client.util()->getXpbBuilder(st.get(), IXpbBuilder::SPB_ATTACH, nullptr, 0);
     st.check();
     attach->insertString(st.get(), isc_spb_user_name, user.c_str());
     IProvider* dispatcher = client.master()->getDispatcher();
@@ -98,8 +99,8 @@ AsyncWritesWhileLoading::~AsyncWritesWhileLoading() {
         setForcedWrites(m_library, m_database, m_user, true);
     } catch (const std::exception& e) {
         // A destructor must not throw; the user still has to know the database is unsafe.
-        std::cerr << "Upozorenje: forsirani upis za " << m_database
-                  << " nije ponovo uključen (" << e.what() << "). Uključite ga komandom "
+        std::cerr << "Upozorenje: forsirani upis za " << m_database << " nije ponovo uključen ("
+                  << e.what() << "). Uključite ga komandom "
                   << "\"gfix -write sync\".\n";
     }
 }

@@ -1,6 +1,5 @@
 // talupex-admin: work on a TALUPEX working folder without the window.
 #include "Commands.h"
-
 #include "db/Client.h"
 #include "db/DatabaseError.h"
 #include "platform/Formats.h"

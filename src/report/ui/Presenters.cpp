@@ -32,7 +32,8 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 ProgressWindow::~ProgressWindow() = default;
 
 void ProgressWindow::progress(int rowsDone, int pagesDone) {
-    m_dialog->setLabelText(QStringLiteral("Priprema izveštaja: %1 redova, %2 strana").arg(rowsDone).arg(pagesDone));
+    m_dialog->setLabelText(
+        QStringLiteral("Priprema izveštaja: %1 redova, %2 strana").arg(rowsDone).arg(pagesDone));
     m_dialog->setValue(0); // starts the minimum-duration clock and keeps the busy bar moving
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

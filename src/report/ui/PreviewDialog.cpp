@@ -44,8 +44,9 @@ const char* const kHelp =
 PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     : QDialog(parent), m_report(std::move(report)) {
     setObjectName(QStringLiteral("reportPreview"));
-    setWindowTitle(m_report.title.isEmpty() ? QStringLiteral("Pregled izveštaja")
-                                            : QStringLiteral("Pregled izveštaja: %1").arg(m_report.title));
+    setWindowTitle(m_report.title.isEmpty()
+                       ? QStringLiteral("Pregled izveštaja")
+                       : QStringLiteral("Pregled izveštaja: %1").arg(m_report.title));
     setModal(true);
     resize(900, 1000);
 
@@ -95,12 +96,14 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     prev->setToolTip(QStringLiteral("Prethodna strana"));
     next->setToolTip(QStringLiteral("Sledeća strana"));
     last->setToolTip(QStringLiteral("Poslednja strana"));
-    for (QWidget* w : std::initializer_list<QWidget*>{first, prev, m_pageBox, m_pageCount, next, last})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{first, prev, m_pageBox, m_pageCount, next, last})
         bar->addWidget(w);
     connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
     connect(prev, &QPushButton::clicked, this, [this] { goToPage(currentPage() - 1); });
     connect(next, &QPushButton::clicked, this, [this] { goToPage(currentPage() + 1); });
-    connect(last, &QPushButton::clicked, this, [this] { goToPage(static_cast<int>(m_report.pages.size()) - 1); });
+    connect(last, &QPushButton::clicked, this,
+            [this] { goToPage(static_cast<int>(m_report.pages.size()) - 1); });
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { goToPage(v - 1); });
 
     m_findBar = new QWidget(this);
@@ -116,7 +119,8 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     findNextButton->setObjectName(QStringLiteral("findNextButton"));
     m_findStatus = new QLabel(m_findBar);
     m_findStatus->setObjectName(QStringLiteral("findStatus"));
-    for (QWidget* w : std::initializer_list<QWidget*>{findLabel, m_findEdit, findPrev, findNextButton, m_findStatus})
+    for (QWidget* w : std::initializer_list<QWidget*>{findLabel, m_findEdit, findPrev,
+                                                      findNextButton, m_findStatus})
         findLayout->addWidget(w);
     layout->addWidget(m_findBar);
     m_findBar->hide();
@@ -148,7 +152,8 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     shortcut(QKeySequence(Qt::Key_PageDown), [this] { goToPage(currentPage() + 1); });
     shortcut(QKeySequence(Qt::Key_PageUp), [this] { goToPage(currentPage() - 1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { goToPage(0); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(static_cast<int>(m_report.pages.size()) - 1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_End),
+             [this] { goToPage(static_cast<int>(m_report.pages.size()) - 1); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { findNext(); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findPrevious(); });
     shortcut(QKeySequence::Find, [findButton] { findButton->click(); });
@@ -247,7 +252,8 @@ int PreviewDialog::find(const QString& text) {
 
 void PreviewDialog::findNext() {
     if (m_hits.empty()) {
-        m_findStatus->setText(m_lastNeedle.isEmpty() ? QString() : QStringLiteral("Nije pronađeno"));
+        m_findStatus->setText(m_lastNeedle.isEmpty() ? QString()
+                                                     : QStringLiteral("Nije pronađeno"));
         refresh();
         return;
     }
@@ -347,7 +353,8 @@ void PreviewDialog::onPrint() {
     for (int i = from; i <= to; ++i) {
         printer.setPageLayout(pageLayout(m_report.pages[static_cast<std::size_t>(i)]));
         if (i == from ? !painter.begin(&printer) : !printer.newPage()) {
-            QMessageBox::critical(this, QStringLiteral("Greška"), QStringLiteral("Štampanje nije uspelo."));
+            QMessageBox::critical(this, QStringLiteral("Greška"),
+                                  QStringLiteral("Štampanje nije uspelo."));
             return;
         }
         paintPage(m_report, i, painter, QRectF(0, 0, printer.width(), printer.height()));
