@@ -65,6 +65,10 @@ bool connectionLost(long code) {
     case isc_network_error:
     case isc_net_read_err:
     case isc_net_write_err:
+    case isc_net_connect_err:
+    case isc_net_lookup_err:
+    case isc_net_event_connect_timeout:
+    case isc_connect_reject:
     case isc_lost_db_connection:
     case isc_att_shutdown:
     case isc_net_server_shutdown:

@@ -172,6 +172,8 @@ void fillDpb(detail::Status& st, IXpbBuilder* dpb, const Connection& c) {
         dpb->insertString(&st, isc_dpb_password, c.password.c_str());
     dpb->insertString(&st, isc_dpb_lc_ctype, c.characterSet().c_str());
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (c.connectTimeout > 0)
+        dpb->insertInt(&st, isc_dpb_connect_timeout, c.connectTimeout);
     st.check();
 }
 
@@ -200,6 +202,9 @@ void Connection::connect() {
 
 void Connection::attach(bool create,
                         const std::function<void(detail::Status&, IXpbBuilder*)>& moreParameters) {
+    // Unset settings must not fall back to whatever the client library would pick.
+    if (database.empty())
+        throw DatabaseError("Veza nije podešena: nije zadata baza podataka.");
     Client& client = Client::forLibrary(libraryLocation);
     detail::Status st(client);
     IXpbBuilder* dpb = client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);

@@ -41,6 +41,9 @@ public:
     std::string protocol;
     std::string hostName; // empty: open the database locally (embedded)
     int port = 0;
+    // Seconds to wait for a server to answer the attachment; 0 leaves the client
+    // library's own limit (minutes).
+    int connectTimeout = 0;
 
     // Attaches; on failure throws DatabaseError and stays unconnected.
     void connect();

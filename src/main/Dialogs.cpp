@@ -11,18 +11,25 @@ const QString kTitle = QStringLiteral("TALUPEX");
 }
 
 void MessageBoxDialogs::message(const QString& text) {
+    if (m_stopped)
+        return;
     QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 int MessageBoxDialogs::question(const QString& title, const QString& text,
                                 const std::vector<QuestionButton>& buttons) {
+    if (m_stopped)
+        return 0;
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, m_parent);
     std::vector<std::pair<QAbstractButton*, int>> results;
     for (const QuestionButton& b : buttons)
         results.emplace_back(box.addButton(b.caption, QMessageBox::AcceptRole), b.result);
-    // Closing the dialog without a button must not count as any of them.
-    box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+    // Escape and the window's close button answer 0: an invisible button stands for
+    // them, since a box without an escape button cannot be closed at all.
+    QPushButton* none = box.addButton(QMessageBox::Cancel);
+    none->hide();
+    box.setEscapeButton(none);
     box.exec();
     for (const auto& [button, result] : results)
         if (box.clickedButton() == button)
@@ -31,11 +38,15 @@ int MessageBoxDialogs::question(const QString& title, const QString& text,
 }
 
 bool MessageBoxDialogs::confirm(const QString& text) {
+    if (m_stopped)
+        return false;
     return QMessageBox::question(m_parent, kTitle, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MessageBoxDialogs::error(const QString& text) {
+    if (m_stopped)
+        return;
     QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, m_parent);
     box.exec();
 }

@@ -39,9 +39,13 @@ public:
                  const std::vector<QuestionButton>& buttons) override;
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    // The program is ending: from now on nothing is asked or shown; questions answer 0,
+    // confirmations no.
+    void stopAsking() { m_stopped = true; }
 
 private:
     QWidget* m_parent;
+    bool m_stopped = false;
 };
 
 } // namespace mainwindow

@@ -88,4 +88,8 @@ void ScaleByScreenWidth(QWidget* window, int factor) {
     scaleChildren(window, factor);
 }
 
+int scaleLikeFonts(int pixels, const ScreenMetrics& screen) {
+    return MulDiv(MulDiv(pixels, screen.pixelsPerInchX, 96), screenWidthFactor(screen.width), 100);
+}
+
 } // namespace mainwindow

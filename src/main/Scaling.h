@@ -38,4 +38,8 @@ int screenWidthFactor(int screenWidth);
 // scaled (the window's own and those the controls set themselves).
 void ScaleByScreenWidth(QWidget* window, int factor);
 
+// A length in pixels scaled as the fonts are by the two scalings above: by the screen's
+// pixels per inch against 96, then by the screen-width factor.
+int scaleLikeFonts(int pixels, const ScreenMetrics& screen);
+
 } // namespace mainwindow

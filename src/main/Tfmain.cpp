@@ -7,17 +7,20 @@
 #include "orders/Filter.h"
 #include "platform/BatchCommand.h"
 #include "platform/Formats.h"
+#include "platform/Installation.h"
 #include "platform/Paths.h"
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "store/Bootstrap.h"
 #include "store/Schema.h"
+#include "store/WorkingFolderSetup.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBMemo.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 namespace mainwindow {
 
@@ -37,10 +40,22 @@ const QString kUnreachableWarning = QStringLiteral(
     "podaci cuvaju na ovom racunaru  izaberete opciju instaliraj  u svakom drugom slucaju "
     "izaberite produži na pitanju koje ce se sada pojaviti.");
 
+// The grid's columns at 96 pixels per inch on a screen 1024 pixels wide.
+std::vector<widgets::GridColumn> orderGridColumns() {
+    return {
+        {QStringLiteral("SIFKOM"), QStringLiteral("SIFKOM"), 50, {}},
+        {QStringLiteral("RBR"), QStringLiteral("RBR"), 30, {}},
+        {QStringLiteral("PL_OPIS"), QStringLiteral("PL_OPIS"), 150, {}},
+        {QStringLiteral("SV_OPIS"), QStringLiteral("SV_OPIS"), 150, {}},
+        {QStringLiteral("IZNOS"), QStringLiteral("IZNOS"), 85, QStringLiteral("#,##0.00")},
+    };
+}
+
 } // namespace
 
 Tfmain::Tfmain(Services services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("fmain"));
     // The main connection as the window stores it; start-up configures it anew.
     ZConnection1.properties = {"AutoEncodeStrings=", "codepage=UTF8"};
     ZConnection1.database = "./talupex.fdb";
@@ -82,13 +97,7 @@ void Tfmain::bindMembers() {
     as("DBEdit8", DBEdit8), as("DBEdit9", DBEdit9), as("DBEdit10", DBEdit10);
     as("DBEdit11", DBEdit11), as("DBEdit12", DBEdit12);
     as("Bevel1", Bevel1);
-    DBGrid1->setColumns({
-        {QStringLiteral("SIFKOM"), QStringLiteral("SIFKOM"), 50, {}},
-        {QStringLiteral("RBR"), QStringLiteral("RBR"), 30, {}},
-        {QStringLiteral("PL_OPIS"), QStringLiteral("PL_OPIS"), 150, {}},
-        {QStringLiteral("SV_OPIS"), QStringLiteral("SV_OPIS"), 150, {}},
-        {QStringLiteral("IZNOS"), QStringLiteral("IZNOS"), 85, QStringLiteral("#,##0.00")},
-    });
+    DBGrid1->setColumns(orderGridColumns());
     DBGrid1->setConfirmDelete(
         [this](const QString& question) { return m_services.dialogs->confirm(question); });
 }
@@ -133,6 +142,11 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     // Centred on the screen: the window opens maximised, so the rule has nothing to move.
     RescaleForPixelsPerInch(this, 96, m_services.screen);
     ScaleByScreenWidth(this, screenWidthFactor(m_services.screen.width));
+    // The columns grow with the fonts, or amounts and names would be cut off.
+    std::vector<widgets::GridColumn> columns = orderGridColumns();
+    for (widgets::GridColumn& column : columns)
+        column.width = scaleLikeFonts(column.width, m_services.screen);
+    DBGrid1->setColumns(std::move(columns));
     DBGrid1->setDefaultRowHeight(30);
     move(x(), 0);
     move(0, y());
@@ -142,8 +156,16 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     platform::useProgramFormats();
 
     m_settings = store::loadConnectionSettings();
-    for (const std::string& warning : m_settings.warnings)
-        m_services.dialogs->message(fromUtf8(warning));
+    if (!m_settings.warnings.empty()) {
+        QStringList warnings;
+        for (const std::string& warning : m_settings.warnings)
+            warnings << fromUtf8(warning);
+        m_services.dialogs->message(warnings.join(QStringLiteral("\n\n")));
+    }
+    // From here on the main connection names the database of the settings, whatever
+    // happens below: no later action may reach another one.
+    ZConnection1.setConnected(false);
+    store::ConfigureConnection(ZConnection1, m_settings);
 
     std::exception_ptr probeError;
     auto probe = std::make_unique<db::Connection>();
@@ -159,12 +181,8 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
         int answer = m_services.dialogs->question(
             QStringLiteral("Pitanje "), QStringLiteral("Produži ili instaliraj server? "),
             {{QStringLiteral("Produži"), 6}, {QStringLiteral("Instaliraj server"), 7}});
-        if (answer == 7) {
-            platform::RunBatchCommand("fb254.exe /verysilent ");
-            platform::RunBatchCommand("7z90.exe  ");
-            m_services.dialogs->message(QStringLiteral("Ponovo pokrenite program "));
-            m_services.requestTermination();
-        }
+        if (answer == 7)
+            installServer();
     } else {
         probe->disconnect();
         probe.reset();
@@ -172,8 +190,6 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     if (probeError)
         std::rethrow_exception(probeError);
 
-    ZConnection1.setConnected(false);
-    store::ConfigureConnection(ZConnection1, m_settings);
     ZConnection1.connect();
 
     ZQuery1.close();
@@ -181,6 +197,29 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     ZQuery1.addSql(store::kOrderListSql);
     ZQuery1.setParams({});
     ZQuery1.open();
+}
+
+void Tfmain::installServer() {
+    if (platform::installMethod() == platform::InstallMethod::RunInstallers) {
+        platform::RunBatchCommand("fb254.exe /verysilent ");
+        platform::RunBatchCommand("7z90.exe  ");
+    } else if (!m_settings.unusable.empty()) {
+        m_services.dialogs->message(fromUtf8(m_settings.unusable));
+        return;
+    } else if (!m_settings.host.empty()) {
+        // The data live on that server: a local database would split them.
+        m_services.dialogs->message(fromUtf8(store::unreachableServerText(m_settings)));
+        return;
+    } else {
+        store::prepareWorkingFolder(platform::currentDirectory(), store::ExistingDatabase::Keep);
+        // Only a folder the program can really open is worth a restart.
+        db::Connection check;
+        store::ConfigureConnection(check, m_settings);
+        check.connect();
+        check.disconnect();
+    }
+    m_services.dialogs->message(QStringLiteral("Ponovo pokrenite program "));
+    m_services.requestTermination();
 }
 
 void Tfmain::Edit3Change(QObject* /*sender*/) {

@@ -100,6 +100,8 @@ private:
     void bindMembers();
     void wireEvents();
     void templateSequence(std::string_view templateName);
+    // The start-up's "Instaliraj server".
+    void installServer();
     void showError(const std::exception& error);
 
     Services m_services;

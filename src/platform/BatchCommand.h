@@ -12,7 +12,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A child process could not be started.
+// A child process could not be started, or its command failed.
 class ProcessError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -23,8 +23,9 @@ public:
 // CR LF; the batch file is deleted afterwards (a failure to delete is ignored).
 // On Windows cmd.exe runs the batch; elsewhere /bin/sh does, and a line "start ADDRESS"
 // opens the address with the desktop's opener without waiting for the browser.
-// Throws IoError when "a.bat" cannot be written, ProcessError when it cannot be started
-// (the batch file then stays).
+// Throws IoError when "a.bat" cannot be written (a link under that name is refused, its
+// target untouched), ProcessError when it cannot be started (the batch file then stays)
+// or when the command is not found or ends with a failure status.
 void RunBatchCommand(std::string_view commandLine);
 
 } // namespace platform

@@ -5,7 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace store {
@@ -34,6 +41,56 @@ bool onlyOwnerCanRead(const std::string& path) {
     return (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// A regular file read whole; false (errno set) for a folder or a read error.
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errno = EISDIR;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// Well-formed UTF-8 without NUL bytes (a UTF-16 file is full of them).
+bool isUtf8Text(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 0;
+        if (c == 0 || len == 0 || i + len > text.size())
+            return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += len;
+    }
+    return true;
+}
+
+// The whole text as a number within [low, high], or nothing ("1abc" is not 1).
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || text[0] == '+' || value < low ||
+        value > high)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 ConnectionSettings loadConnectionSettings() {
@@ -42,39 +99,74 @@ ConnectionSettings loadConnectionSettings() {
 
 ConnectionSettings loadConnectionSettings(const std::string& path) {
     ConnectionSettings s;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
         return s;
-    std::string line;
+    std::string text;
+    if (!readWholeFile(path, text)) {
+        s.unusable = "Datoteka connection.ini postoji, ali ne može da se pročita (" +
+                     std::string(std::strerror(errno)) + ").";
+    } else {
+        if (text.starts_with(kUtf8Bom))
+            text.erase(0, kUtf8Bom.size());
+        if (!isUtf8Text(text))
+            s.unusable = "Datoteka connection.ini nije zapisana kao UTF-8 tekst. Sačuvajte je "
+                         "kao UTF-8 pa ponovo pokrenite program.";
+    }
+    if (!s.unusable.empty()) {
+        s.unusable += " Program se zato ne povezuje ni sa jednom bazom.";
+        s.warnings.push_back(s.unusable);
+        return s;
+    }
+
+    std::set<std::string> seen;
     bool passwordSeen = false;
     std::string password;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
     while (std::getline(in, line)) {
+        ++lineNumber;
         line = trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[')
             continue;
         auto eq = line.find('=');
-        if (eq == std::string::npos)
+        if (eq == std::string::npos) {
+            s.warnings.push_back("connection.ini, red " + std::to_string(lineNumber) +
+                                 ": red bez znaka = se ne koristi.");
             continue;
-        std::string key = lower(trim(line.substr(0, eq)));
+        }
+        const std::string name = trim(line.substr(0, eq));
+        const std::string key = lower(name);
         std::string value = trim(line.substr(eq + 1));
+        if (!seen.insert(key).second)
+            s.warnings.push_back("connection.ini: ključ " + name +
+                                 " je naveden više puta; važi poslednja vrednost.");
         if (key == "host")
             s.host = value;
         else if (key == "port") {
-            try {
-                s.port = std::stoi(value);
-            } catch (const std::exception&) {
-                s.warnings.push_back("connection.ini: vrednost Port=" + value +
-                                     " nije broj i ne koristi se.");
-            }
+            if (auto port = wholeNumber(value, 1, 65535))
+                s.port = *port;
+            else
+                s.warnings.push_back("connection.ini: Port=" + value +
+                                     " nije broj porta od 1 do 65535 i ne koristi se.");
+        } else if (key == "connecttimeout") {
+            if (auto seconds = wholeNumber(value, 1, 3600))
+                s.connectTimeout = *seconds;
+            else
+                s.warnings.push_back("connection.ini: ConnectTimeout=" + value +
+                                     " nije broj sekundi od 1 do 3600 i ne koristi se.");
         } else if (key == "database")
             s.database = value;
         else if (key == "user")
             s.user = value;
         else if (key == "password") {
             passwordSeen = true;
-            password = value;
+            password = std::move(value);
         } else if (key == "clientlibrary")
             s.clientLibrary = value;
+        else // the name only: a misspelt key may hold a secret
+            s.warnings.push_back("connection.ini: nepoznat ključ " + name + " se ne koristi.");
     }
     if (passwordSeen) {
         if (onlyOwnerCanRead(path))
@@ -88,9 +180,21 @@ ConnectionSettings loadConnectionSettings(const std::string& path) {
     return s;
 }
 
+std::string unreachableServerText(const ConnectionSettings& settings) {
+    return "connection.ini navodi server " + settings.host + " (port " +
+           std::to_string(settings.port != 0 ? settings.port : 3050) +
+           ") koji nije dostupan. Na ovom računaru se zato ništa ne instalira: proverite da "
+           "li server radi i da li je mreža u redu, ili ispravite connection.ini.";
+}
+
 void ConfigureConnection(db::Connection& connection, const ConnectionSettings& settings) {
     connection.properties.emplace_back("codepage=UTF8");
-    if (settings.host.empty()) {
+    connection.connectTimeout = settings.connectTimeout;
+    if (!settings.unusable.empty()) {
+        connection.hostName.clear();
+        connection.port = 0;
+        connection.database.clear();
+    } else if (settings.host.empty()) {
         connection.hostName.clear();
         connection.port = 0;
         connection.database = platform::inCurrentDirectory(kDatabaseFileName);

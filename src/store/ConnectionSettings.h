@@ -19,8 +19,12 @@ struct ConnectionSettings {
     int port = 0;
     std::string database;      // on a server: a path or alias there
     std::string clientLibrary; // empty: the client library in the current directory
+    int connectTimeout = 5;    // seconds a server has to answer before we give up
     // Why something in the file was not used, in the program's language; shown once.
     std::vector<std::string> warnings;
+    // Set when connection.ini exists but cannot be read: then no connection is made at
+    // all, since the local database is not the one the file may name.
+    std::string unusable;
 };
 
 inline constexpr const char* kSettingsFileName = "connection.ini";
@@ -32,9 +36,14 @@ ConnectionSettings loadConnectionSettings();
 // Same, from an explicit file (for the admin tool and tests).
 ConnectionSettings loadConnectionSettings(const std::string& path);
 
+// Says that the server the settings name cannot be reached: host and port, never the
+// password.
+std::string unreachableServerText(const ConnectionSettings& settings);
+
 // Sets up one connection: appends "codepage=UTF8" to its property lines (also when an
 // equal line is there), then database and client library paths built from the current
-// directory at this moment, password, user and protocol. Never connects.
+// directory at this moment, password, user, protocol and connect timeout. Never connects.
+// With unusable settings the connection names no database, so it cannot attach anywhere.
 void ConfigureConnection(db::Connection& connection, const ConnectionSettings& settings);
 
 } // namespace store

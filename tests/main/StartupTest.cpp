@@ -4,11 +4,18 @@
 #include "widgets/DBGrid.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using testsupport::WindowHarness;
 using testsupport::WindowOptions;
@@ -83,39 +90,160 @@ TEST(Startup, UnreachableDatabaseWarnsAsksAndOpensEmpty) {
     }
 }
 
-TEST(Startup, InstallBranchRunsBothInstallersThroughTheBatchFile) {
+TEST(Startup, InstallChoiceMakesTheFolderReadyThenAsksForARestart) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "the install choice prepares a local folder";
     WindowHarness h(unreachable({7}));
+    // An empty folder, as right after the program was put on the machine.
+    std::filesystem::remove(h.folder.file("talupex.fdb"));
     removeClientLibrary(h);
-    // Stand-ins for the installers record what the batch file held while they ran.
-    for (const char* name : {"fb254.exe", "7z90.exe"}) {
-        std::ofstream script(h.folder.file(name));
-        script << "#!/bin/sh\ncp a.bat seen-" << name << "\n";
-        script.close();
-        std::filesystem::permissions(h.folder.file(name), std::filesystem::perms::owner_all);
-    }
-    std::ofstream(h.folder.file("a.bat")) << "left over from before";
-    std::string path = std::string(".:") + std::getenv("PATH");
-    setenv("PATH", path.c_str(), 1);
     h.createWindow();
-    EXPECT_EQ(slurp(h.folder.file("seen-fb254.exe")), "fb254.exe /verysilent \r\n");
-    EXPECT_EQ(slurp(h.folder.file("seen-7z90.exe")), "7z90.exe  \r\n");
-    EXPECT_FALSE(std::filesystem::exists(h.folder.file("a.bat")));
     ASSERT_EQ(h.dialogs.shown.size(), 4u);
     EXPECT_EQ(h.dialogs.shown[2].text, QStringLiteral("Ponovo pokrenite program "));
     EXPECT_EQ(h.dialogs.shown[3].kind, testsupport::ShownDialog::Error);
     EXPECT_EQ(h.terminationRequests, 1);
+    EXPECT_FALSE(std::filesystem::exists(h.folder.file("a.bat")));
+    for (const char* name : {"vir01.lrf", "vir03.lrf", "vir03z.lrf", "vir03b.lrf"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(h.folder.file(name))) << name;
+    EXPECT_EQ(h.folder.scalar("select count(*) from rdb$relations where rdb$relation_name = "
+                              "'VIRMAN'"),
+              "1");
 }
 
-TEST(Startup, InstallBranchInAReadOnlyFolderStopsWithTheIoError) {
+TEST(Startup, InstallChoiceThatFailsShowsItsOwnErrorAndNoRestart) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "the install choice prepares a local folder";
     WindowHarness h(unreachable({7}));
     removeClientLibrary(h);
-    // Root ignores permission bits, so make "a.bat" impossible to create instead.
-    std::filesystem::create_directory(h.folder.file("a.bat"));
+    // Something that is not a database stands where the database belongs.
+    std::filesystem::remove(h.folder.file("talupex.fdb"));
+    std::filesystem::create_directory(h.folder.file("talupex.fdb"));
     h.createWindow();
     ASSERT_EQ(h.dialogs.shown.size(), 3u);
     EXPECT_EQ(h.dialogs.shown[2].kind, testsupport::ShownDialog::Error);
-    EXPECT_TRUE(h.dialogs.shown[2].text.contains(QStringLiteral("a.bat")));
+    EXPECT_TRUE(h.dialogs.messages().size() == 1u); // the warning alone
     EXPECT_EQ(h.terminationRequests, 0);
+}
+
+namespace {
+
+// A folder as init makes it, but whose connection.ini names a server.
+void pointAtServer(WindowHarness& h, const std::string& host, int port) {
+    std::ofstream ini(h.folder.file("connection.ini"));
+    ini << "[firebird]\nHost=" << host << "\nPort=" << port << "\nConnectTimeout=2\n";
+}
+
+// Nothing of the desk's work may land in the local database.
+void expectLocalDatabaseUntouched(WindowHarness& h) {
+    h.window.reset();
+    std::filesystem::remove(h.folder.file("connection.ini"));
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "0");
+}
+
+} // namespace
+
+TEST(Startup, ADeskSetUpForAServerNeverFallsBackToTheLocalDatabase) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "about the local database beside a server's settings";
+    WindowHarness h(unreachable({6}));
+    pointAtServer(h, "127.0.0.1", 1);
+    h.createWindow();
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_TRUE(h.dialogs.errors()[0].contains(QStringLiteral("Veza sa serverom")));
+    EXPECT_EQ(h.terminationRequests, 0);
+
+    h.dialogs.shown.clear();
+    h.w().Edit3->setText(QStringLiteral("a"));
+    QTest::mouseClick(h.w().Button2, Qt::LeftButton);
+    // The filter tries the server; the add then finds no list to add to.
+    const auto errors = h.dialogs.errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Veza sa serverom"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("lista nije otvorena")))
+        << errors[1].toStdString();
+    expectLocalDatabaseUntouched(h);
+
+    // The install choice creates nothing here either; it names the server, not a password.
+    WindowHarness again(unreachable({7}));
+    std::filesystem::remove(again.folder.file("talupex.fdb"));
+    pointAtServer(again, "127.0.0.1", 1);
+    std::ofstream(again.folder.file("connection.ini"), std::ios::app) << "Password=hunter2\n";
+    again.createWindow();
+    ASSERT_GE(again.dialogs.messages().size(), 2u);
+    const QString said = again.dialogs.messages().back();
+    EXPECT_TRUE(said.contains(QStringLiteral("127.0.0.1 (port 1)"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("hunter2")));
+    EXPECT_EQ(again.terminationRequests, 0);
+    EXPECT_FALSE(std::filesystem::exists(again.folder.file("talupex.fdb")));
+}
+
+TEST(Startup, SettingsThatCannotBeReadNeverFallBackToTheLocalDatabase) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "about the local database beside unreadable settings";
+    for (const std::string& content :
+         {std::string("\xFF\xFEH\0o\0s\0t\0=\0x\0", 14), std::string()}) {
+        WindowHarness h(unreachable({6}));
+        if (content.empty())
+            std::filesystem::create_directory(h.folder.file("connection.ini"));
+        else
+            std::ofstream(h.folder.file("connection.ini"), std::ios::binary) << content;
+        h.createWindow();
+        ASSERT_FALSE(h.dialogs.messages().empty());
+        EXPECT_TRUE(h.dialogs.messages()[0].contains(QStringLiteral("connection.ini")));
+        EXPECT_FALSE(h.w().ZConnection1.connected());
+        QTest::mouseClick(h.w().Button2, Qt::LeftButton);
+        EXPECT_FALSE(h.w().ZConnection1.connected());
+        h.window.reset();
+        std::filesystem::remove_all(h.folder.file("connection.ini"));
+        EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "0");
+    }
+}
+
+TEST(Startup, AServerThatNeverAnswersIsGivenUpAfterTheConnectTimeout) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "about a server of its own";
+    // Accepts connections (the kernel does) and never answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    WindowHarness h(unreachable({6}));
+    pointAtServer(h, "127.0.0.1", ntohs(address.sin_port));
+    h.createWindow();
+    ::close(listener);
+    ASSERT_EQ(h.dialogs.shown.size(), 3u);
+    EXPECT_EQ(h.dialogs.shown[0].text, kWarning);
+    EXPECT_TRUE(h.dialogs.errors()[0].contains(QStringLiteral("Veza sa serverom")));
+}
+
+TEST(Startup, GridColumnsGrowWithTheFontsSoAmountsStayReadable) {
+    struct Case {
+        mainwindow::ScreenMetrics screen;
+        std::vector<int> widths;
+    } cases[] = {
+        {{1024, 96, 96}, {50, 30, 150, 150, 85}},
+        {{1920, 96, 96}, {94, 56, 281, 281, 159}},
+        {{1366, 120, 120}, {84, 51, 250, 250, 141}},
+    };
+    for (const Case& c : cases) {
+        WindowHarness h({.createWindow = false});
+        h.folder.insertOrder("sifkom, rbr, pl_opis, iznos", "'1', 1, 'Preduzeće', 156000");
+        h.createWindow(c.screen);
+        std::vector<int> widths;
+        for (int i = 0; i < 5; ++i)
+            widths.push_back(h.w().DBGrid1->columnWidth(i));
+        EXPECT_EQ(widths, c.widths) << c.screen.width;
+        // The amount fits its column in the grid's own font.
+        QAbstractItemModel* model = h.w().DBGrid1->model();
+        const QString amount = model->data(model->index(0, 4)).toString();
+        EXPECT_LT(QFontMetrics(h.w().DBGrid1->font()).horizontalAdvance(amount),
+                  h.w().DBGrid1->columnWidth(4))
+            << c.screen.width;
+    }
 }
 
 TEST(Startup, MissingTableShowsTheErrorAndTheWindowStillOpens) {
@@ -166,6 +294,17 @@ TEST(Panels, BannerRunsTheStartLineAndOtherPanelsDoNothing) {
     h.w().Panel2Click(nullptr);
     h.w().Panel6Click(nullptr);
     EXPECT_TRUE(h.dialogs.shown.empty());
+    // Without a desktop opener the user is told what could not be run.
+    {
+        std::filesystem::remove(h.folder.file("xdg-open"));
+        const std::string saved = std::getenv("PATH");
+        setenv("PATH", h.folder.path().c_str(), 1);
+        h.w().deliver([&] { h.w().Panel3Click(h.w().Panel3); });
+        setenv("PATH", saved.c_str(), 1);
+        ASSERT_EQ(h.dialogs.errors().size(), 1u);
+        EXPECT_TRUE(h.dialogs.errors()[0].contains(QStringLiteral("nije pronađen")));
+        h.dialogs.shown.clear();
+    }
     // In a folder where a.bat cannot be written the banner shows the I/O error.
     std::filesystem::create_directory(h.folder.file("a.bat"));
     h.w().deliver([&] { h.w().Panel3Click(h.w().Panel3); });

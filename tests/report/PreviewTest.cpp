@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,4 +86,16 @@ TEST(Preview, SavesAndLoadsPreparedReportsAndPdf) {
               QStringLiteral("od 3"));
     EXPECT_THROW(other.loadFrom(dir.filePath(QStringLiteral("r.pdf"))), ReportError);
     EXPECT_EQ(other.report().pages.size(), 3u);
+}
+
+TEST(Preview, FitsIntoTheScreenWithEveryButtonInReach) {
+    ui::PreviewDialog dialog(threeForms());
+    dialog.show();
+    const QRect area = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+        << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " in "
+        << area.width() << "x" << area.height();
+    auto* close = dialog.findChild<QPushButton*>(QStringLiteral("closeButton"));
+    EXPECT_TRUE(area.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
 }

@@ -1,114 +1,23 @@
 // init [FOLDER]: a new working folder with talupex.fdb, the client library and templates.
 #include "Commands.h"
 #include "db/Connection.h"
+#include "platform/Installation.h"
 #include "platform/Paths.h"
 #include "store/ConnectionSettings.h"
 #include "store/Schema.h"
+#include "store/WorkingFolderSetup.h"
 
-#include <dlfcn.h>
 #include <filesystem>
-#include <glob.h>
 #include <iostream>
-#include <link.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace admin {
 
 namespace {
-
-// Everything init made, so a failure can take it back and leave no half-made folder.
-class CreatedPaths {
-public:
-    void add(fs::path p) { m_paths.push_back(std::move(p)); }
-    void undo() noexcept {
-        for (auto it = m_paths.rbegin(); it != m_paths.rend(); ++it) {
-            std::error_code ec; // best effort: the original error is what the user needs
-            fs::remove_all(*it, ec);
-        }
-        m_paths.clear();
-    }
-
-private:
-    std::vector<fs::path> m_paths;
-};
-
-std::string systemClientLibrary() {
-    glob_t found{};
-    std::string path;
-    if (::glob("/usr/lib/*/libfbclient.so.2", 0, nullptr, &found) == 0 && found.gl_pathc > 0)
-        path = found.gl_pathv[0];
-    ::globfree(&found);
-    for (const char* candidate : {"/usr/lib64/libfbclient.so.2", "/usr/lib/libfbclient.so.2",
-                                  "/usr/local/lib/libfbclient.so.2"})
-        if (path.empty() && fs::exists(candidate))
-            path = candidate;
-    if (path.empty()) {
-        // Anywhere else the dynamic linker knows it.
-        if (void* handle = ::dlopen("libfbclient.so.2", RTLD_LAZY | RTLD_LOCAL)) {
-            link_map* map = nullptr;
-            if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
-                path = map->l_name;
-            ::dlclose(handle);
-        }
-    }
-    if (path.empty())
-        throw std::runtime_error("Firebird klijentska biblioteka (libfbclient.so.2) nije "
-                                 "instalirana. Instalirajte paket libfbclient2.");
-    return path;
-}
-
-fs::path executableDirectory() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path();
-}
-
-// Installed templates beside the program win over the source tree's.
-fs::path templateFolder() {
-    std::vector<fs::path> candidates;
-    if (fs::path exe = executableDirectory(); !exe.empty())
-        candidates.push_back(exe / ".." / "share" / "talupex" / "templates");
-    candidates.emplace_back(TALUPEX_SOURCE_TEMPLATES);
-    for (const fs::path& c : candidates)
-        if (fs::is_directory(c))
-            return c;
-    return {};
-}
-
-// Makes the folder and any missing parents; returns the topmost one it made.
-fs::path makeFolder(const fs::path& dir) {
-    fs::path topmost;
-    for (fs::path p = dir; !p.empty() && !fs::exists(p); p = p.parent_path()) {
-        topmost = p;
-        if (p == p.parent_path())
-            break;
-    }
-    fs::create_directories(dir);
-    return topmost;
-}
-
-int copyTemplates(const fs::path& dir, CreatedPaths& created) {
-    const fs::path from = templateFolder();
-    if (from.empty())
-        return 0;
-    int copied = 0;
-    for (const auto& entry : fs::directory_iterator(from)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".lrf")
-            continue;
-        const fs::path target = dir / entry.path().filename();
-        if (fs::exists(target))
-            continue;
-        fs::copy_file(entry.path(), target);
-        created.add(target);
-        ++copied;
-    }
-    return copied;
-}
 
 // One line from standard input; without echo when it is a terminal (for the password).
 std::string readLine(const char* prompt, bool secret) {
@@ -164,8 +73,9 @@ int initOnServer(Args args) {
     store::ConnectionSettings settings = store::loadConnectionSettings();
     for (const std::string& warning : settings.warnings)
         std::cerr << warning << '\n';
-    connection.libraryLocation =
-        settings.clientLibrary.empty() ? systemClientLibrary() : settings.clientLibrary;
+    connection.libraryLocation = settings.clientLibrary.empty()
+                                     ? platform::requireSystemClientLibrary()
+                                     : settings.clientLibrary;
     if (!settings.password.empty()) {
         connection.user = settings.user;
         connection.password = settings.password;
@@ -204,40 +114,9 @@ int runInit(Args args) {
     fs::path dir = (args.empty() ? fs::current_path() : fs::absolute(args[0])).lexically_normal();
     if (!dir.has_filename() && dir.has_parent_path())
         dir = dir.parent_path(); // "folder/" and "folder/." name the folder itself
-    const fs::path database = dir / store::kDatabaseFileName;
-    if (fs::exists(dir) && !fs::is_directory(dir))
-        throw std::runtime_error(dir.string() + " postoji, a nije folder.");
-    if (fs::exists(fs::symlink_status(database)))
-        throw std::runtime_error("U folderu " + dir.string() +
-                                 " već postoji baza talupex.fdb; init je ne menja.");
-    const std::string clientLibrary = systemClientLibrary();
-
-    CreatedPaths created;
-    int templates = 0;
-    try {
-        if (fs::path made = makeFolder(dir); !made.empty())
-            created.add(made);
-        const fs::path link = dir / platform::clientLibraryName();
-        if (!fs::exists(fs::symlink_status(link))) {
-            fs::create_symlink(clientLibrary, link);
-            created.add(link);
-        }
-        {
-            db::Connection connection;
-            connection.database = database.string();
-            connection.libraryLocation = link.string();
-            connection.user = "SYSDBA";
-            connection.properties = {"codepage=UTF8"};
-            created.add(database);
-            connection.createDatabase("UTF8");
-            store::createSchema(connection);
-            connection.disconnect();
-        }
-        templates = copyTemplates(dir, created);
-    } catch (...) {
-        created.undo();
-        throw;
-    }
+    const store::PreparedFolder made =
+        store::prepareWorkingFolder(dir, store::ExistingDatabase::Refuse);
+    const int templates = made.templatesCopied;
     std::cout << "Radni folder " << dir.string() << " je spreman: talupex.fdb, "
               << platform::clientLibraryName();
     if (templates > 0)

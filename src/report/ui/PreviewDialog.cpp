@@ -7,6 +7,7 @@
 #include "report/ReportError.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -39,6 +41,20 @@ const char* const kHelp =
     "<p>Strane: Page Up / Page Down, Home / End ili upisom broja strane.</p>"
     "<p><b>Zatvori</b> (Esc) zatvara pregled.</p>";
 
+// The wanted size, but never more than the screen's free area, frame included, so that
+// every button stays within reach on a small screen.
+void fitIntoScreen(QWidget* window, QSize wanted) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->resize(wanted);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    // The frame is not known before the window is shown: leave room for a usual one.
+    window->resize(wanted.boundedTo(area.size() - QSize(16, 48)));
+    window->move(area.center() - window->rect().center());
+}
+
 } // namespace
 
 PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
@@ -48,11 +64,13 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
                        ? QStringLiteral("Pregled izveštaja")
                        : QStringLiteral("Pregled izveštaja: %1").arg(m_report.title));
     setModal(true);
-    resize(900, 1000);
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
+    // Page navigation on a row of its own keeps the dialog narrow enough for small screens.
+    auto* navigation = new QHBoxLayout;
+    layout->addLayout(navigation);
 
     QPushButton* zoom = addButton(QStringLiteral("&Uvećanje"), "zoomButton");
     auto* zoomMenu = new QMenu(zoom);
@@ -98,7 +116,8 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     last->setToolTip(QStringLiteral("Poslednja strana"));
     for (QWidget* w :
          std::initializer_list<QWidget*>{first, prev, m_pageBox, m_pageCount, next, last})
-        bar->addWidget(w);
+        navigation->addWidget(w);
+    navigation->addStretch();
     connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
     connect(prev, &QPushButton::clicked, this, [this] { goToPage(currentPage() - 1); });
     connect(next, &QPushButton::clicked, this, [this] { goToPage(currentPage() + 1); });
@@ -158,6 +177,7 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findPrevious(); });
     shortcut(QKeySequence::Find, [findButton] { findButton->click(); });
 
+    fitIntoScreen(this, QSize(900, 1000));
     setZoom(kDefaultZoom);
     refresh();
     close->setDefault(false);

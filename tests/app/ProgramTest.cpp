@@ -1,0 +1,173 @@
+// The whole program as it runs for the user: real message boxes (answered as they open),
+// the real termination path, and the real binary for the system's signals.
+#include "app/Program.h"
+
+#include "ModalAnswers.h"
+#include "TempDatabase.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using testsupport::ModalAnswers;
+
+namespace {
+
+QApplication& application() {
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// Closes the window if the program is still serving it long after it should have ended;
+// only there so that a fault fails the test instead of hanging it.
+struct HangGuard {
+    QTimer timer;
+    bool fired = false;
+    explicit HangGuard(int ms) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            fired = true;
+            QApplication::closeAllWindows();
+        });
+        timer.start(ms);
+    }
+};
+
+} // namespace
+
+TEST(Program, InstallChoiceEndsTheProgramBeforeTheWindowIsServed) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "the install choice prepares a local folder";
+    testsupport::TempDir dir;
+    testsupport::CurrentDirectory cwd(dir.path());
+    ModalAnswers answers;
+    answers.then(ModalAnswers::ok()); // the warning
+    answers.then(ModalAnswers::click(QStringLiteral("Instaliraj server")));
+    answers.then(ModalAnswers::ok()); // the restart message
+    answers.then(ModalAnswers::ok()); // the probe's error
+    bool served = false;
+    answers.whenIdle = [&served](QWidget* window) {
+        served = window != nullptr;
+        QApplication::closeAllWindows();
+    };
+    EXPECT_EQ(app::runProgram(application()), 0);
+    EXPECT_FALSE(served);
+    ASSERT_EQ(answers.texts.size(), 4) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(answers.texts[2], QStringLiteral("Ponovo pokrenite program "));
+    EXPECT_EQ(answers.unplanned, 0);
+    // The folder is ready for the restart.
+    EXPECT_TRUE(fs::is_regular_file(dir.file("talupex.fdb")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("libfbclient.so")));
+    EXPECT_TRUE(fs::is_regular_file(dir.file("vir01.lrf")));
+}
+
+TEST(Program, BootstrapShowsEveryMessageThenEndsTheProgram) {
+    testsupport::TempWorkingFolder folder(testsupport::Schema::None);
+    testsupport::CurrentDirectory cwd(folder.path());
+    ModalAnswers answers;
+    answers.then(ModalAnswers::ok()); // start-up: the table is missing
+    std::unique_ptr<HangGuard> guard;
+    answers.whenIdle = [&](QWidget* window) {
+        ASSERT_TRUE(window);
+        for (int i = 0; i < 3; ++i)
+            answers.then(ModalAnswers::ok());
+        guard = std::make_unique<HangGuard>(10000);
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("Button1"));
+        // Clicked from the loop, not from inside the answering timer.
+        QTimer::singleShot(0, button, &QPushButton::click);
+    };
+    EXPECT_EQ(app::runProgram(application()), 0);
+    ASSERT_TRUE(guard);
+    EXPECT_FALSE(guard->fired) << "the window was still served";
+    ASSERT_EQ(answers.texts.size(), 4) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(answers.texts[1].startsWith(QStringLiteral("KREIRANA JE TABELA VIRMAN")));
+    EXPECT_EQ(answers.texts[2], QStringLiteral("GENERISANJE VIRMAN GENERATORA - KRAJ !!!"));
+    EXPECT_EQ(answers.texts[3], QStringLiteral("GENERISANJE VIRMAN TRIGERA - KRAJ !!!"));
+}
+
+TEST(Program, QuestionClosedWithoutAButtonGoesOn) {
+    // Escape and the close button of the real question both answer "go on".
+    for (auto close : {ModalAnswers::escape(), ModalAnswers::closeWindow()}) {
+        testsupport::TempWorkingFolder folder;
+        testsupport::CurrentDirectory cwd(folder.path());
+        fs::remove(folder.file("libfbclient.so"));
+        ModalAnswers answers;
+        answers.then(ModalAnswers::ok());
+        answers.then(close);
+        answers.then(ModalAnswers::ok()); // the probe's error
+        bool served = false;
+        answers.whenIdle = [&served](QWidget* window) {
+            served = window != nullptr;
+            QApplication::closeAllWindows();
+        };
+        EXPECT_EQ(app::runProgram(application()), 0);
+        EXPECT_TRUE(served);
+        EXPECT_EQ(answers.texts.size(), 3);
+        EXPECT_EQ(answers.unplanned, 0);
+    }
+}
+
+namespace {
+
+bool holdsFile(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(fd.path(), linkError) == path)
+            return true;
+    }
+    return false;
+}
+
+// Waits for the child to end; kills it when it does not, and says so.
+bool ended(pid_t pid, int& status) {
+    for (int i = 0; i < 3000; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+} // namespace
+
+TEST(Program, TerminationSignalsEndItAsClosingTheWindowDoes) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "watches the embedded database file";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        testsupport::TempWorkingFolder folder;
+        folder.insertOrder("sifkom, rbr", "'1', 1");
+        const std::string database = fs::canonical(folder.file("talupex.fdb")).string();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(folder.path().c_str()) == 0)
+                execl(TALUPEX_PROGRAM, TALUPEX_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Up once the main connection holds the database.
+        bool up = false;
+        for (int i = 0; i < 3000 && !up; ++i) {
+            up = holdsFile(pid, database);
+            if (!up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(up) << signal;
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_TRUE(ended(pid, status)) << "still running after signal " << signal;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "signal " << signal << " status " << status;
+        // Detached: the database opens again and holds its order.
+        EXPECT_EQ(folder.scalar("select count(*) from virman"), "1");
+    }
+}
