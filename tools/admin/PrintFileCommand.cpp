@@ -1,5 +1,6 @@
 // print-file [filter options]: writes virman.txt for the order list, as the window does.
 #include "Commands.h"
+#include "Interruption.h"
 #include "OrderList.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
@@ -15,8 +16,10 @@ int runPrintFile(Args args) {
     const std::optional<orders::FilterTexts> filter = parseFilterOptions(args);
     db::Connection connection;
     connectWorkingFolder(connection);
+    CancelOnTermination cancel(connection);
     db::Query list(connection);
     openOrderList(list, filter);
+    throwIfInterrupted();
     const std::string target = platform::inCurrentDirectory(print::kPrintFileName);
     const std::size_t records = print::writePrintFile(list, target);
     std::cout << "U " << target << " upisano naloga: " << records << ".\n";
