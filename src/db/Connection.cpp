@@ -276,4 +276,17 @@ void Connection::executeDirect(std::string_view sql) {
     tra.commit(st);
 }
 
+void Connection::cancelOperation() noexcept {
+    IAttachment* att = m_impl->attachment;
+    if (!att || !m_impl->client)
+        return;
+    try {
+        detail::Status st(*m_impl->client);
+        // An idle attachment answers with an error; there is then nothing to cancel.
+        att->cancelOperation(&st, fb_cancel_raise);
+    } catch (...) {
+        // Called from a watcher thread that has no one to tell.
+    }
+}
+
 } // namespace db

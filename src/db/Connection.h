@@ -61,6 +61,12 @@ public:
     // Runs one statement without a result set in its own transaction and commits it.
     void executeDirect(std::string_view sql);
 
+    // Cancels the statement running on this connection now, which then fails with the
+    // server's "operation was cancelled" and rolls its transaction back. The one member
+    // that may be called from another thread, while the connection stays attached; does
+    // nothing when no statement runs.
+    void cancelOperation() noexcept;
+
     // The connection character set after the property lines.
     std::string characterSet() const;
     // "host/port:database" or the plain database path, as handed to the client library.

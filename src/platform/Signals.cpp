@@ -1,35 +1,56 @@
 #include "platform/Signals.h"
 
+#include "platform/BatchCommand.h"
+
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
+
+#ifdef _WIN32
+#error "Termination signals not built on this platform yet"
+#else
 #include <fcntl.h>
-#include <initializer_list>
 #include <pthread.h>
 #include <unistd.h>
+#endif
 
 namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t g_requested = 0;
+// Lock-free, so safe both in the handler and from other threads.
+std::atomic<int> g_requested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+// Written by the handler, so set up before any handler is installed.
 int g_pipe[2] = {-1, -1};
 
-extern "C" void onTerminationSignal(int) {
-    g_requested = 1;
-    const int saved = errno;
-    const char byte = 1;
-    // A full pipe already says the same thing.
-    [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
-    errno = saved;
+extern "C" void onTermination(int) {
+    const int savedErrno = errno;
+    g_requested.store(1);
+    // The pipe is non-blocking: once it holds a byte, later signals need write no more.
+    (void)!::write(g_pipe[1], "x", 1);
+    errno = savedErrno;
+}
+
+void makePipe() {
+    if (g_pipe[0] >= 0)
+        return;
+    if (::pipe(g_pipe) != 0)
+        throw IoError(std::string("Greška pri pripremi prekida: ") + std::strerror(errno));
+    for (int fd : g_pipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
 }
 
 } // namespace
 
 void catchTerminationSignals() {
-    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        g_pipe[0] = g_pipe[1] = -1;
+    makePipe();
     struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
+    action.sa_handler = onTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigset_t wanted;
@@ -43,10 +64,11 @@ void catchTerminationSignals() {
 }
 
 bool terminationRequested() {
-    return g_requested != 0;
+    return g_requested.load() != 0;
 }
 
 int terminationNotifier() {
+    makePipe();
     return g_pipe[0];
 }
 

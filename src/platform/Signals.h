@@ -1,7 +1,7 @@
 #pragma once
-// The operating system's requests to end the program (SIGINT, SIGTERM, SIGHUP), turned
-// into a flag and a descriptor that an event loop can watch, so the program can end the
-// way it does when the user closes it: state saved, database detached.
+// Termination requests (Ctrl+C, kill, a closed terminal) as a flag the program checks, so
+// a long command can stop where stopping is safe instead of dying in the middle, and the
+// window can end as it does when the user closes it.
 
 namespace platform {
 

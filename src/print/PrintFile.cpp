@@ -1,7 +1,7 @@
 #include "print/PrintFile.h"
 
 #include "db/Query.h"
-#include "print/FileWriter.h"
+#include "platform/AtomicFile.h"
 #include "print/PrintRecord.h"
 
 #include <optional>
@@ -13,12 +13,14 @@ constexpr std::size_t kWalkBatch = 256;
 }
 
 std::size_t writePrintFile(db::Query& list, const std::string& path) {
-    FileWriter out(path);
+    // A failure anywhere below leaves the old file as it was: half a file would be
+    // printed onto real forms.
+    platform::AtomicFile out(path);
     std::size_t records = 0;
     std::optional<PrintColumns> columns; // resolved at the first row: an empty list needs none
     list.first();                        // posts a pending edit, as any move does
     if (list.eof()) {
-        out.close();
+        out.commit();
         return 0;
     }
     // The rows are read where they are kept rather than by moving the list row by row:
@@ -32,7 +34,7 @@ std::size_t writePrintFile(db::Query& list, const std::string& path) {
         virout(list, row, *columns, out);
         ++records;
     }
-    out.close();
+    out.commit();
     // Where a walk of next() calls ends: on the last row, past the end.
     list.last();
     list.next();

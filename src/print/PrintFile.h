@@ -13,13 +13,13 @@ namespace print {
 // The print file's name; the window puts it in the current directory.
 inline constexpr const char* kPrintFileName = "virman.txt";
 
-// Creates `path` (or truncates it), walks `list` from its first row to its end writing
-// one record per row, and closes the file. The list must be open; it is left at its end.
-// Returns the number of records written.
+// Walks `list` from its first row to its end writing one record per row, and replaces
+// `path` with the result whole (see platform::AtomicFile). The list must be open; it is
+// left at its end. Returns the number of records written.
 //
-// Throws platform::IoError when the file cannot be opened (before the list is moved) or
-// when a write or the close fails (what was written so far stays); data-layer errors
-// while walking pass through. The file is released on every path.
+// Throws platform::IoError when the file cannot be created (before the list is moved) or
+// when a write or the replacement fails; data-layer errors while walking pass through.
+// On every error the old file stays as it was and no temporary file is left.
 std::size_t writePrintFile(db::Query& list, const std::string& path);
 
 } // namespace print

@@ -2,8 +2,8 @@
 
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "platform/AtomicFile.h"
 #include "platform/Formats.h"
-#include "print/FileWriter.h"
 
 #include <algorithm>
 
@@ -38,13 +38,13 @@ void removeLineBreaks(std::string& text, std::size_t from) {
                text.end());
 }
 
-void endLine(std::string& record) {
-    record.append(kLineEnd);
-}
-
-void blankLine(std::string& record) {
-    record.append(kMargin);
-    endLine(record);
+// A value's control bytes other than CR and LF become spaces, so no printer command
+// comes from data; every other byte stays as it is.
+std::string printable(std::string text) {
+    for (char& c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') || c == '\x7F')
+            c = ' ';
+    return text;
 }
 
 } // namespace
@@ -88,69 +88,90 @@ PrintColumns::PrintColumns(const db::Query& list)
       amount(list.fieldIndex("iznos")), payee(list.fieldIndex("pr_opis")),
       payeeAccount(list.fieldIndex("pr_tr")), payeeModel(list.fieldIndex("pr_pnb21")),
       payeeReference(list.fieldIndex("pr_pnb22")), purpose(list.fieldIndex("sv_opis")),
-      place(list.fieldIndex("mestodat")), valueDate(list.fieldIndex("datum")) {}
+      place(list.fieldIndex("mestodat")), valueDate(list.fieldIndex("datum")),
+      id(list.findField("id")) {}
 
-void virout(const db::Query& list, std::size_t row, const PrintColumns& c, FileWriter& out) {
+namespace {
+
+// A value that cannot be printed names its order, so the user can find and mend it.
+std::string amountOfRow(const db::Query& list, std::size_t row, const PrintColumns& c) {
+    try {
+        return amountText(list.valueAt(row, c.amount));
+    } catch (const db::DatabaseError& e) {
+        const std::string order = c.id ? "Nalog ID " + list.textAt(row, *c.id)
+                                       : "Nalog u redu " + std::to_string(row + 1);
+        throw db::DatabaseError(order + ", kolona IZNOS: " + e.what());
+    }
+}
+
+} // namespace
+
+void virout(const db::Query& list, std::size_t row, const PrintColumns& c,
+            platform::AtomicFile& out) {
     static const std::string k60 = replicate(" ", 60), k53 = replicate(" ", 53),
                              k18 = replicate(" ", 18), k10 = replicate(" ", 10),
                              k8 = replicate(" ", 8);
+    const auto text = [&](std::size_t column) { return printable(list.textAt(row, column)); };
     // The record is built whole and handed to the buffered writer in one piece; the
     // bytes are the same as writing it line by line.
     std::string r;
     r.reserve(1024);
+    std::size_t line = 0;
+    // Every line loses its CR and LF bytes once it is formed (after any slot is cut), so
+    // a record is always 24 lines whatever the values hold.
+    const auto endLine = [&] {
+        removeLineBreaks(r, line);
+        r.append(kLineEnd);
+        line = r.size();
+    };
+    const auto blankLine = [&] {
+        r.append(kMargin);
+        endLine();
+    };
     r.append("\x1BM   ");
-    endLine(r);
+    endLine();
     r.append(" ");
-    endLine(r);
-    // Line 3: breaks go from everything before the amount, after the slot is cut, so a
-    // break inside the first 40 bytes shortens the line instead of letting more in.
-    std::size_t line = r.size();
+    endLine();
     r.append(kMargin);
-    appendSlot(r, list.textAt(row, c.payer));
-    r.append(k10).append(kMargin).append(list.textAt(row, c.paymentCode)).append("    ");
-    r.append(list.textAt(row, c.currency));
-    removeLineBreaks(r, line);
-    r.append(k8).append("=").append(amountText(list.valueAt(row, c.amount)));
-    endLine(r);
-    blankLine(r);
-    blankLine(r);
-    r.append(kMargin).append(k60).append(list.textAt(row, c.payerAccount));
-    endLine(r);
-    blankLine(r);
-    line = r.size();
+    appendSlot(r, text(c.payer));
+    r.append(k10).append(kMargin).append(text(c.paymentCode)).append("    ");
+    r.append(text(c.currency));
+    r.append(k8).append("=").append(amountOfRow(list, row, c));
+    endLine();
+    blankLine();
+    blankLine();
+    r.append(kMargin).append(k60).append(text(c.payerAccount));
+    endLine();
+    blankLine();
     r.append(kMargin);
-    appendSlot(r, list.textAt(row, c.purpose));
-    removeLineBreaks(r, line);
-    endLine(r);
-    r.append(kMargin).append(k53).append(list.textAt(row, c.payerModel)).append("     ");
-    r.append(list.textAt(row, c.payerReference));
-    endLine(r);
-    blankLine(r);
-    blankLine(r);
-    r.append(kMargin).append(k60).append(list.textAt(row, c.payeeAccount));
-    endLine(r);
-    line = r.size();
+    appendSlot(r, text(c.purpose));
+    endLine();
+    r.append(kMargin).append(k53).append(text(c.payerModel)).append("     ");
+    r.append(text(c.payerReference));
+    endLine();
+    blankLine();
+    blankLine();
+    r.append(kMargin).append(k60).append(text(c.payeeAccount));
+    endLine();
     r.append(kMargin);
-    appendSlot(r, list.textAt(row, c.payee));
-    removeLineBreaks(r, line);
-    endLine(r);
-    blankLine(r);
-    r.append(kMargin).append(k53).append(list.textAt(row, c.payeeModel)).append("     ");
-    r.append(list.textAt(row, c.payeeReference));
-    endLine(r);
-    blankLine(r);
-    blankLine(r);
-    // Line 18 keeps any break in the place text.
+    appendSlot(r, text(c.payee));
+    endLine();
+    blankLine();
+    r.append(kMargin).append(k53).append(text(c.payeeModel)).append("     ");
+    r.append(text(c.payeeReference));
+    endLine();
+    blankLine();
+    blankLine();
     r.append(k18);
-    appendSlot(r, list.textAt(row, c.place));
-    r.append(dateText(list.valueAt(row, c.valueDate)));
-    endLine(r);
+    appendSlot(r, text(c.place));
+    r.append(printable(dateText(list.valueAt(row, c.valueDate))));
+    endLine();
     for (int i = 0; i < 6; ++i)
-        blankLine(r);
+        blankLine();
     out.write(r);
 }
 
-void virout(const db::Query& list, const PrintColumns& c, FileWriter& out) {
+void virout(const db::Query& list, const PrintColumns& c, platform::AtomicFile& out) {
     // No current row reads as an empty row, as the list's own reads do.
     virout(list, list.currentRow().value_or(static_cast<std::size_t>(-1)), c, out);
 }

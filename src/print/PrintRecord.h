@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,11 @@ namespace db {
 class Query;
 }
 
-namespace print {
+namespace platform {
+class AtomicFile;
+}
 
-class FileWriter;
+namespace print {
 
 // `text` repeated `count` times; empty for a count of zero or less.
 std::string replicate(std::string_view text, std::int32_t count);
@@ -35,11 +38,16 @@ struct PrintColumns {
     std::size_t paymentCode, currency, amount;
     std::size_t payee, payeeAccount, payeeModel, payeeReference;
     std::size_t purpose, place, valueDate;
+    std::optional<std::size_t> id; // names the order in an error
 };
 
-// Appends the print record of the list's current row; does not move the list.
-void virout(const db::Query& list, const PrintColumns& columns, FileWriter& out);
+// Appends the print record of the list's current row; does not move the list. CR and LF
+// are removed from every line, and other control bytes of a value become spaces, so the
+// record is always 24 lines. A value that cannot be printed throws db::DatabaseError
+// naming the order's ID and the column.
+void virout(const db::Query& list, const PrintColumns& columns, platform::AtomicFile& out);
 // The same for any fetched row (its edit buffer if it is the row being edited).
-void virout(const db::Query& list, std::size_t row, const PrintColumns& columns, FileWriter& out);
+void virout(const db::Query& list, std::size_t row, const PrintColumns& columns,
+            platform::AtomicFile& out);
 
 } // namespace print

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace report::expr {
 namespace {
@@ -160,8 +161,37 @@ Value callFunction(const Node& n, Context& ctx) {
     throw ReportError(QStringLiteral("Unknown function %1").arg(f));
 }
 
+// A chain a + b + c + ... is folded left to right in one loop: text grows in place, so a
+// long concatenation costs its length, not its length squared, and the chain's depth
+// costs no stack.
+Value addChain(const Node& n, Context& ctx) {
+    std::vector<const Node*> right; // the right operands, outermost first
+    const Node* left = &n;
+    while (left->kind == Node::Kind::Binary && left->op == Op::Add) {
+        right.push_back(left->args[1].get());
+        left = left->args[0].get();
+    }
+    Value sum = evaluate(*left, ctx);
+    QString text;
+    bool isText = false;
+    for (auto it = right.rbegin(); it != right.rend(); ++it) {
+        const Value b = evaluate(**it, ctx);
+        if (isText) {
+            text += b.toText();
+        } else if (sum.isText() || b.isText()) {
+            text = sum.toText() + b.toText();
+            isText = true;
+        } else {
+            sum = add(sum, b);
+        }
+    }
+    return isText ? Value(text) : sum;
+}
+
 Value binary(const Node& n, Context& ctx) {
     const Op op = n.op;
+    if (op == Op::Add)
+        return addChain(n, ctx);
     const Value a = evaluate(*n.args[0], ctx);
     if (op == Op::And && !a.isTrue())
         return Value(false);

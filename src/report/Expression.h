@@ -25,7 +25,11 @@ struct Node {
 };
 using NodePtr = std::unique_ptr<Node>;
 
-/// Parses one expression. Throws ReportError naming the text and what is wrong.
+/// Longer expressions are refused: the tree of a chain is as deep as the chain is long.
+inline constexpr qsizetype kMaxExpressionLength = 4096;
+
+/// Parses one expression. Throws ReportError naming the text and what is wrong, and for
+/// a text longer than kMaxExpressionLength characters.
 /// Precedence, loosest first: or, and, not, comparisons, + -, * / mod, unary minus.
 /// Comparisons give 1 or 0. Nesting is limited so hostile text cannot exhaust the stack.
 NodePtr parse(const QString& text);

@@ -326,6 +326,11 @@ bool Node::isAggregate() const {
 }
 
 NodePtr parse(const QString& text) {
+    if (text.size() > kMaxExpressionLength)
+        throw ReportError(QStringLiteral("Izraz \"%1…\" je predugačak: %2 znakova, a najviše je %3")
+                              .arg(text.left(40))
+                              .arg(text.size())
+                              .arg(kMaxExpressionLength));
     return Parser(text).parseAll();
 }
 

@@ -2,11 +2,12 @@
 
 #include "Paint.h"
 #include "ReportError.h"
+#include "platform/AtomicFileDevice.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <optional>
 
 namespace report {
 QPageLayout pageLayout(const PreparedPage& page) {
@@ -21,20 +22,22 @@ void writePdf(const PreparedReport& report, const QString& path,
               const std::function<void(int)>& progress) {
     if (report.pages.empty())
         throw ReportError(QStringLiteral("The report has no pages to write"));
-    {
-        // QPdfWriter reports nothing when it cannot open the file; find out first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw ReportError(QStringLiteral("Cannot write %1: %2").arg(path, probe.errorString()));
+    // QPdfWriter reports no failed write, so the device keeps the first error; the old
+    // file is replaced only by a complete PDF.
+    std::optional<platform::AtomicFileDevice> file;
+    try {
+        file.emplace(path.toStdString());
+    } catch (const platform::IoError& e) {
+        throw ReportError(QString::fromUtf8(e.what()));
     }
-    QPdfWriter writer(path);
+    QPdfWriter writer(&*file);
     writer.setResolution(600);
     writer.setTitle(report.title);
     writer.setCreator(QStringLiteral("TALUPEX"));
     writer.setPageLayout(pageLayout(report.pages.front()));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("Cannot write %1").arg(path));
+        throw ReportError(QStringLiteral("PDF %1 se ne može upisati").arg(path));
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
         if (i > 0) {
             writer.setPageLayout(pageLayout(report.pages[i]));
@@ -45,8 +48,15 @@ void writePdf(const PreparedReport& report, const QString& path,
         if (progress)
             progress(static_cast<int>(i + 1));
     }
-    if (!painter.end())
-        throw ReportError(QStringLiteral("Cannot finish %1").arg(path));
+    const bool finished = painter.end();
+    try {
+        file->throwIfFailed();
+        if (!finished)
+            throw ReportError(QStringLiteral("PDF %1 nije dovršen").arg(path));
+        file->commit();
+    } catch (const platform::IoError& e) {
+        throw ReportError(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace report

@@ -1,6 +1,7 @@
 #include "PreparedFile.h"
 
 #include "ReportError.h"
+#include "platform/AtomicFileDevice.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -65,19 +66,20 @@ PreparedItem readItem(QDataStream& s) {
 } // namespace
 
 void savePrepared(const PreparedReport& report, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_6_4);
-    s << kMagic << kVersion << report.title << quint32(report.pages.size());
-    for (const auto& page : report.pages) {
-        s << page.sizeMm << page.sizeUnits << quint32(page.items.size());
-        for (const auto& item : page.items)
-            writeItem(s, item);
+    try {
+        platform::AtomicFileDevice file(path.toStdString());
+        QDataStream s(&file);
+        s.setVersion(QDataStream::Qt_6_4);
+        s << kMagic << kVersion << report.title << quint32(report.pages.size());
+        for (const auto& page : report.pages) {
+            s << page.sizeMm << page.sizeUnits << quint32(page.items.size());
+            for (const auto& item : page.items)
+                writeItem(s, item);
+        }
+        file.commit();
+    } catch (const platform::IoError& e) {
+        throw ReportError(QString::fromUtf8(e.what()));
     }
-    if (s.status() != QDataStream::Ok || !file.flush())
-        throw ReportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 PreparedReport loadPrepared(const QString& path) {

@@ -14,11 +14,17 @@ namespace {
 
 constexpr int kOldestVersion = 21;
 constexpr int kNewestVersion = 31;
-// A template is a few hundred kilobytes; anything far larger is not one of ours.
-constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 constexpr int kMaxMargin = 100000;
 
 const QString kLoadError = QStringLiteral("Error while loading report");
+
+QString tooLarge() {
+    return QStringLiteral("šablon je veći od %1 MB").arg(kMaxTemplateBytes / (1024 * 1024));
+}
+
+QString tooManyObjects() {
+    return QStringLiteral("šablon ima više od %1 objekata").arg(kMaxTemplateObjects);
+}
 
 // Iterates Prefix1..PrefixN, skipping missing elements. The count cannot usefully exceed
 // the number of children, which keeps a forged count from costing anything.
@@ -35,7 +41,7 @@ void forEachNumbered(const xml::Node& parent, const QString& prefix, int count, 
     }
 }
 
-Page readPage(const xml::Node& node, int version, QStringList& warnings) {
+Page readPage(const xml::Node& node, int version, QStringList& warnings, int& objects) {
     Page page;
     page.name = node.value(QStringLiteral("Name")).value_or(QString());
     page.visible = xml::toBool(node.value(QStringLiteral("Visible")), true);
@@ -60,6 +66,8 @@ Page readPage(const xml::Node& node, int version, QStringList& warnings) {
 
     const int count = xml::toInt(node.value(QStringLiteral("ObjectCount")), 0);
     forEachNumbered(node, QStringLiteral("Object"), count, [&](const xml::Node& obj) {
+        if (++objects > kMaxTemplateObjects)
+            throw ReportError(tooManyObjects());
         if (auto v = detail::readView(obj, version, warnings))
             page.views.push_back(std::move(*v));
     });
@@ -88,6 +96,8 @@ void readVariables(const xml::Node& pages, Template& t) {
 } // namespace
 
 Template readTemplate(const QByteArray& bytes, const QString& fileName) {
+    if (bytes.size() > kMaxTemplateBytes)
+        throw ReportError(kLoadError + QStringLiteral(": ") + tooLarge(), fileName);
     xml::ParseFailure failure;
     const auto root = xml::parse(bytes, failure);
     if (!root)
@@ -118,6 +128,7 @@ Template readTemplate(const QByteArray& bytes, const QString& fileName) {
         return t;
     t.doublePass = xml::toBool(pages->value(QStringLiteral("DoublePass")), false);
     try {
+        int objects = 0;
         const int count = xml::toInt(pages->value(QStringLiteral("PageCount")), 0);
         forEachNumbered(*pages, QStringLiteral("Page"), count, [&](const xml::Node& p) {
             const QString cls =
@@ -128,7 +139,7 @@ Template readTemplate(const QByteArray& bytes, const QString& fileName) {
             }
             if (cls.compare(QLatin1String("TfrPageReport"), Qt::CaseInsensitive) != 0)
                 throw ReportError(QStringLiteral("Class Object \"%1\" not found").arg(cls));
-            t.pages.push_back(readPage(p, version, t.warnings));
+            t.pages.push_back(readPage(p, version, t.warnings, objects));
         });
         readVariables(*pages, t);
     } catch (const ReportError& e) {
@@ -144,10 +155,9 @@ Template loadTemplate(const QString& path) {
         throw ReportError(
             QStringLiteral("%1: cannot open %2: %3").arg(kLoadError, path, file.errorString()),
             path);
-    if (file.size() > kMaxFileBytes)
-        throw ReportError(
-            QStringLiteral("%1: %2 is too large to be a report template").arg(kLoadError, path),
-            path);
+    // Refused before it is read: the size alone says it is no template of ours.
+    if (file.size() > kMaxTemplateBytes)
+        throw ReportError(kLoadError + QStringLiteral(": ") + tooLarge(), path);
     return readTemplate(file.readAll(), path);
 }
 

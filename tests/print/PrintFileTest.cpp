@@ -1,6 +1,8 @@
 #include "print/PrintFile.h"
 
+#include "FileSizeLimit.h"
 #include "TempDatabase.h"
+#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "platform/BatchCommand.h"
 #include "platform/Formats.h"
@@ -177,18 +179,84 @@ TEST_F(PrintFile, PayerSlotIsFortyBytesCutAfterTheBreaksAreRemovedLater) {
     EXPECT_EQ(lines[24 * 3 + 2].find("221"), 54u);
 }
 
-TEST_F(PrintFile, BreaksAreRemovedOnlyFromPayerPurposeAndPayeeLines) {
-    folder.insertOrder("sv_opis, pr_opis, mestodat",
-                       "'Prvi\r\nDrugi\r\nTreći', 'Primalac\r\nAdresa', 'Novi\r\nSad'");
-    const std::string bytes = print();
-    // Line 8: three spaces and 36 bytes of the slot.
-    EXPECT_NE(bytes.find("\r\n   PrviDrugiTreći" + sp(21) + "\r\n"), std::string::npos);
-    EXPECT_NE(bytes.find("\r\n   PrimalacAdresa" + sp(24) + "\r\n"), std::string::npos);
-    // The place line keeps its break: 18 spaces, the slot with the break, the date.
-    EXPECT_NE(bytes.find("\r\n" + sp(18) + "Novi\r\nSad" + sp(31)), std::string::npos);
-    EXPECT_EQ(bytes.size(), 24 * 2 + (5 + 1 + 3 * 14) + (3 + 53 + 1 + 5 + 1) * 2 +
-                                (3 + 60 + 20) * 2 + (3 + 40 + 10 + 3 + 3 + 4 + 3 + 8 + 5) +
-                                (3 + 36) + (3 + 38) + (18 + 40 + 10));
+TEST_F(PrintFile, NoValueBreaksARecordOrReachesThePrinterAsACommand) {
+    // Breaks go after the slot is cut; every other control byte of a value becomes a space.
+    const std::string longValue = "'A' || ascii_char(13) || ascii_char(10) || 'B' || "
+                                  "ascii_char(27) || 'E' || ascii_char(7) || ascii_char(127) || "
+                                  "ascii_char(9) || 'C' || ascii_char(13) || 'D' || "
+                                  "ascii_char(10) || 'č'";
+    const std::string longCleaned = "AB E   CDč";
+    const std::string shortValue = "ascii_char(27) || ascii_char(10) || 'X'";
+    // Each printed text column in turn; the line it is printed on.
+    struct Case {
+        const char* column;
+        std::size_t line;
+        bool isShort;
+    };
+    const Case cases[] = {{"pl_opis", 3, false},  {"sifpl", 3, true},      {"valuta", 3, true},
+                          {"pl_tr", 6, false},    {"sv_opis", 8, false},   {"pl_pnb11", 9, true},
+                          {"pl_pnb12", 9, false}, {"pr_tr", 12, false},    {"pr_opis", 13, false},
+                          {"pr_pnb21", 15, true}, {"pr_pnb22", 15, false}, {"mestodat", 18, false}};
+    int rbr = 0;
+    for (const Case& c : cases)
+        folder.insertOrder(std::string("rbr, datum, ") + c.column,
+                           std::to_string(rbr++) + ", '2000-01-01', " +
+                               (c.isShort ? shortValue : longValue));
+    const auto lines = splitLines(print());
+    ASSERT_EQ(lines.size(), 24 * std::size(cases));
+    for (std::size_t r = 0; r < std::size(cases); ++r) {
+        const Case& c = cases[r];
+        EXPECT_EQ(lines[24 * r], "\x1BM   ") << c.column;
+        for (std::size_t l = 1; l < 24; ++l)
+            for (char byte : lines[24 * r + l])
+                EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == '\x7F')
+                    << c.column << " line " << l + 1;
+        EXPECT_NE(lines[24 * r + c.line - 1].find(c.isShort ? " X" : longCleaned),
+                  std::string::npos)
+            << c.column << ": " << lines[24 * r + c.line - 1];
+    }
+    // Whole lines: the purpose slot four bytes short of 40, the place slot too with the
+    // date right after it, and an account that is not cut at all.
+    EXPECT_EQ(lines[24 * 4 + 7], "   " + longCleaned + sp(25));
+    EXPECT_EQ(lines[24 * 11 + 17], sp(18) + longCleaned + sp(25) + "01.01.2000");
+    EXPECT_EQ(lines[24 * 7 + 11], "   " + sp(60) + longCleaned);
+    EXPECT_EQ(lines[24 * 9 + 14], "   " + sp(53) + " X" + sp(5) + " ");
+}
+
+TEST_F(PrintFile, ABadValueNamesItsOrderAndColumnAndLeavesTheOldFile) {
+    folder.execute("alter table virman alter iznos drop not null");
+    fill(3);
+    folder.execute("update virman set iznos = null where rbr = 1");
+    const std::string id = [&] {
+        db::Query& list = openList();
+        list.locate("rbr", "1");
+        return list.fieldText("id");
+    }();
+    const std::string path = folder.file(print::kPrintFileName);
+    std::ofstream(path) << "stari sadržaj";
+    try {
+        print::writePrintFile(openList(), path);
+        FAIL() << "a missing amount went unnoticed";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Nalog ID " + id + ", kolona IZNOS: \"\" nije ispravan iznos");
+    }
+    EXPECT_EQ(readFile(path), "stari sadržaj");
+    EXPECT_EQ(fs::directory_iterator(folder.path()) == fs::directory_iterator(), false);
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".virman.txt"), std::string::npos)
+            << "a temporary file was left";
+}
+
+TEST_F(PrintFile, APlantedLinkAtThePrintFileIsReplacedNotFollowed) {
+    fill(1);
+    const std::string victim = folder.file("tudja.txt");
+    std::ofstream(victim) << "ne dirati";
+    const std::string path = folder.file(print::kPrintFileName);
+    fs::create_symlink(victim, path);
+    EXPECT_EQ(splitLines(print()).size(), 24u);
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(readFile(victim), "ne dirati");
 }
 
 TEST_F(PrintFile, AmountsAreExactAndGrouped) {
@@ -268,21 +336,26 @@ TEST_F(PrintFile, ReadOnlyFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(readFile(path), "stari");
 }
 
-TEST_F(PrintFile, FullDiskStopsTheWalkWithTheError) {
+TEST_F(PrintFile, FullDiskStopsTheWalkAndLeavesTheOldFile) {
     // Enough orders to fill the writer's buffer several times over, so the failure comes
-    // from a write in the middle of the walk, not from the close.
-    fill(300);
+    // from a write in the middle of the walk, not from the commit.
+    fill(600);
+    const std::string path = folder.file(print::kPrintFileName);
+    std::ofstream(path) << "stari sadržaj";
     db::Query& list = openList();
+    list.recordCount(); // nothing of the database is written while the limit holds
     const std::size_t descriptors = openDescriptors();
     try {
-        print::writePrintFile(list, "/dev/full");
+        testsupport::FileSizeLimit fullDisk(128 * 1024);
+        print::writePrintFile(list, path);
         FAIL() << "a full disk went unnoticed";
     } catch (const platform::IoError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  std::string("Greška pri upisu u datoteku /dev/full: ") + std::strerror(ENOSPC));
+                  "Greška pri radu sa datotekom (upis): " + path + ": " + std::strerror(EFBIG));
     }
     EXPECT_FALSE(list.eof()) << "the walk went on after the failed write";
     EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(readFile(path), "stari sadržaj");
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "report/Expression.h"
+
 #include "LrfBuilder.h"
 #include "report/ReportError.h"
 
@@ -81,14 +83,40 @@ TEST(Expressions, ErrorsStopPreparationWithAClearMessage) {
         {QStringLiteral("[SUM(IZNOS)]"), "only in footers"},
         {QStringLiteral("[IZNOS #Q]"), "Unknown display format"},
         {QStringLiteral("[FORMATDATETIME('yyyy', NAZIV)]"), "needs a date"},
-        {QStringLiteral("[") + QString(5000, QLatin1Char('(')) + QStringLiteral("1]"),
+        {QStringLiteral("[") + QString(3000, QLatin1Char('(')) + QStringLiteral("1]"),
          "nested too deeply"},
-        {QStringLiteral("[") + QString(5000, QLatin1Char('-')) + QStringLiteral("1]"),
+        {QStringLiteral("[") + QString(3000, QLatin1Char('-')) + QStringLiteral("1]"),
          "nested too deeply"},
+        // A chain is as deep as it is long, and a long concatenation was quadratic: both
+        // are refused by length.
+        {QStringLiteral("[1") + QStringLiteral("+1").repeated(59999) + QStringLiteral("]"),
+         "je predugačak: 119999 znakova, a najviše je 4096"},
+        {QStringLiteral("['") + QString(100, QLatin1Char('a')) +
+             QStringLiteral("'+'%1'").arg(QString(100, QLatin1Char('a'))).repeated(19999) +
+             QStringLiteral("]"),
+         "je predugačak"},
     };
     for (const auto& [memo, expected] : cases) {
         const QString message = prepareError(memo);
-        EXPECT_TRUE(message.contains(QLatin1String(expected)))
+        EXPECT_TRUE(message.contains(QString::fromUtf8(expected)))
             << memo.left(40).toStdString() << " -> " << message.left(200).toStdString();
     }
+}
+
+TEST(Expressions, LongChainsUpToTheLimitEvaluate) {
+    struct Names final : expr::Context {
+        Value lookup(const QStringList&) override { return Value(QStringLiteral("Nalog 1")); }
+        Value aggregate(const expr::Node&) override { return {}; }
+    } names;
+    const auto value = [&](const QString& text) {
+        return expr::evaluate(*expr::parse(text), names).toText();
+    };
+    // 2,000 terms: deeper than any nesting allowed, folded without recursion.
+    EXPECT_EQ(value(QStringLiteral("1") + QStringLiteral("+1").repeated(1999)),
+              QStringLiteral("2000"));
+    const QString text = QStringLiteral("NAZIV") + QStringLiteral("+'-'+NAZIV").repeated(300);
+    ASSERT_LE(text.size(), expr::kMaxExpressionLength);
+    EXPECT_EQ(value(text), QStringLiteral("Nalog 1") + QStringLiteral("-Nalog 1").repeated(300));
+    // Numbers add until the first text; from there on everything is text.
+    EXPECT_EQ(value(QStringLiteral("1+2+'x'+3+4")), QStringLiteral("3x34"));
 }

@@ -262,3 +262,31 @@ TEST(Loader, DialogPagesAndInvisiblePages) {
     EXPECT_FALSE(t.pages[0].visible);
     EXPECT_TRUE(t.pages[1].visible);
 }
+
+TEST(Loader, TemplatesBeyondTheLimitsAreRefused) {
+    // A 50 MB memo and 100,000 objects took minutes and gigabytes; the limits refuse both
+    // shapes at their first step over.
+    const QString bigMemo(static_cast<qsizetype>(kMaxTemplateBytes), QLatin1Char('x'));
+    EXPECT_EQ(loadError(LrfBuilder().memo(QStringLiteral("M"), 0, 0, 10, 10, bigMemo).bytes()),
+              QStringLiteral("Error while loading report: šablon je veći od 4 MB"));
+    LrfBuilder many;
+    for (int i = 0; i <= kMaxTemplateObjects; ++i)
+        many.memo(QStringLiteral("M%1").arg(i), 0, 0, 10, 10, QStringLiteral("x"));
+    EXPECT_EQ(loadError(many.bytes()),
+              QStringLiteral("Error while loading report\nšablon ima više od 10000 objekata"));
+
+    // Up to the limits a template loads.
+    LrfBuilder most;
+    for (int i = 0; i < kMaxTemplateObjects; ++i)
+        most.memo(QStringLiteral("M%1").arg(i), 0, 0, 10, 10, QStringLiteral("x"));
+    EXPECT_EQ(readTemplate(most.bytes(), {}).pages[0].views.size(),
+              static_cast<std::size_t>(kMaxTemplateObjects));
+    const QString largeMemo(static_cast<qsizetype>(kMaxTemplateBytes) - 4096, QLatin1Char('y'));
+    EXPECT_EQ(
+        readTemplate(LrfBuilder().memo(QStringLiteral("M"), 0, 0, 10, 10, largeMemo).bytes(), {})
+            .pages[0]
+            .views[0]
+            .memo.join(QString())
+            .size(),
+        largeMemo.size());
+}

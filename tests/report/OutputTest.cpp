@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "LrfBuilder.h"
 #include "report/Find.h"
 #include "report/Paint.h"
@@ -5,6 +6,8 @@
 #include "report/PreparedFile.h"
 #include "report/ReportError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,4 +119,31 @@ TEST(Output, FindMarksEveryHit) {
     EXPECT_TRUE(item.adjusted(-1, -1, 1, 1).contains(mark)) << mark.x() << "," << mark.y();
     EXPECT_GT(mark.left(), item.left() + 20); // after "Uplatilac "
     EXPECT_TRUE(findText(r, QStringLiteral("nema")).empty());
+}
+
+TEST(Output, AFullDiskLeavesTheOldPdfAndPreparedFile) {
+    QTemporaryDir dir;
+    const PreparedReport r = sample(20);
+    using Writer = void (*)(const PreparedReport&, const QString&);
+    const Writer writers[] = {
+        [](const PreparedReport& p, const QString& path) { writePdf(p, path); }, savePrepared};
+    for (Writer write : writers) {
+        const QString path = dir.filePath(QStringLiteral("out"));
+        write(r, path);
+        const qint64 whole = QFileInfo(path).size();
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("stari");
+        }
+        {
+            testsupport::FileSizeLimit fullDisk(static_cast<rlim_t>(whole / 2));
+            EXPECT_THROW(write(r, path), ReportError);
+        }
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("stari"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("out")});
+    }
 }

@@ -7,6 +7,9 @@
 #include "print/PrintFile.h"
 #include "store/Schema.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -41,33 +45,47 @@ std::string readFile(const std::string& path) {
            << "exit status " << run.status << "\nstdout: " << run.out << "\nstderr: " << run.err;
 }
 
-// Runs the tool with `args` in `folder`; its output lands in files of a scratch folder.
-ToolRun runAdmin(const std::string& folder, std::vector<std::string> args) {
-    TempDir scratch;
-    const std::string outPath = scratch.file("out"), errPath = scratch.file("err");
-    args.insert(args.begin(), TALUPEX_ADMIN);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0)
-            ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+// The tool started in `folder` with `args`; its output lands in files of a scratch folder.
+class AdminProcess {
+public:
+    AdminProcess(const std::string& folder, std::vector<std::string> args) {
+        const std::string outPath = m_scratch.file("out"), errPath = m_scratch.file("err");
+        args.insert(args.begin(), TALUPEX_ADMIN);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(out, 1) < 0 ||
+                ::dup2(err, 2) < 0)
+                ::_exit(126);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
     }
-    ToolRun run;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    return run;
+    pid_t pid() const { return m_pid; }
+    ToolRun wait() {
+        ToolRun run;
+        int status = 0;
+        if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid)
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        m_pid = -1;
+        run.out = readFile(m_scratch.file("out"));
+        run.err = readFile(m_scratch.file("err"));
+        return run;
+    }
+
+private:
+    TempDir m_scratch;
+    pid_t m_pid = -1;
+};
+
+ToolRun runAdmin(const std::string& folder, std::vector<std::string> args) {
+    return AdminProcess(folder, std::move(args)).wait();
 }
 
 std::unique_ptr<db::Connection> connectTo(const std::string& folder) {
@@ -240,6 +258,75 @@ TEST_F(AdminTool, PrintFileFailureLeavesNoFileBehind) {
     EXPECT_NE(r.err.find(folder + "/virman.txt"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(folder + "/virman.txt"));
     EXPECT_EQ(entries(folder), before) << "a temporary file was left";
+}
+
+TEST_F(AdminTool, PrintFileFollowsNoPlantedLink) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "3"})));
+    // Links planted for the names a predictable scheme would use next, and at the file.
+    const std::string victim = scratch.file("tudja.txt");
+    std::ofstream(victim) << "ne dirati";
+    const long next = std::stol(readFile("/proc/sys/kernel/ns_last_pid"));
+    for (long pid = next; pid < next + 200; ++pid)
+        fs::create_symlink(victim, folder + "/virman.txt.tmp-" + std::to_string(pid));
+    fs::create_symlink(victim, folder + "/virman.txt");
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"print-file"})));
+    EXPECT_EQ(readFile(victim), "ne dirati");
+    EXPECT_FALSE(fs::is_symlink(folder + "/virman.txt"));
+    const std::string printed = readFile(folder + "/virman.txt");
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3 * 24);
+}
+
+TEST_F(AdminTool, AnInterruptedDemoLeavesAllNewOrdersOrNoneAndForcedWritesOn) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "5"})));
+    for (int signal : {SIGINT, SIGTERM}) {
+        AdminProcess demo(folder, {"demo", "50000000"});
+        // Long enough for the tool to be inside its statement; the outcome holds either way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ::kill(demo.pid(), signal);
+        const ToolRun run = demo.wait();
+        EXPECT_EQ(run.status, 130) << run.err;
+        EXPECT_EQ(run.err, "talupex-admin demo: prekinuto\n");
+        EXPECT_EQ(column(folder, "select count(*) from virman"), std::vector<std::string>{"5"});
+        EXPECT_EQ(column(folder, "select mon$forced_writes from mon$database"),
+                  std::vector<std::string>{"1"});
+    }
+}
+
+TEST_F(AdminTool, AReportKilledOrInterruptedWhileWritingLeavesTheOldPdf) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "1500"})));
+    const std::string pdf = folder + "/o.pdf";
+    std::ofstream(pdf) << "stari PDF";
+    for (int signal : {SIGKILL, SIGTERM}) {
+        // A killed tool cannot remove its temporary file; only a new one counts.
+        const std::set<std::string> before = entries(folder);
+        AdminProcess report(folder, {"report", "vir03.lrf", "o.pdf"});
+        // Wait for the temporary PDF: the tool is then writing.
+        bool writing = false;
+        for (int i = 0; i < 60000 && !writing; ++i) {
+            for (const std::string& name : entries(folder))
+                writing = writing || (name.starts_with(".o.pdf.") && !before.contains(name));
+            if (!writing)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::kill(report.pid(), signal);
+        const ToolRun run = report.wait();
+        ASSERT_TRUE(writing) << "the report was never seen writing: " << run.err;
+        EXPECT_EQ(run.status, signal == SIGKILL ? 128 + SIGKILL : 130) << run.err;
+        EXPECT_EQ(readFile(pdf), "stari PDF");
+    }
+}
+
+TEST_F(AdminTool, AReportThatCannotWriteItsPdfFails) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "2"})));
+    fs::create_directory(folder + "/o.pdf");
+    const ToolRun run = runAdmin(folder, {"report", "vir03.lrf", "o.pdf"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("PDF o.pdf se ne može upisati"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // demo N: adds N sample orders to the working folder's database.
 #include "Commands.h"
 #include "DemoOrders.h"
+#include "Interruption.h"
 #include "WorkingFolder.h"
-#include "WriteMode.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 
@@ -41,12 +41,14 @@ int runDemo(Args args) {
         first = std::get<std::int64_t>(existing.value(0));
     }
     {
-        // Switched while attached: the engine stays loaded from the first service call to
-        // the last (unloading it between them races with its own threads).
-        AsyncWritesWhileLoading fastLoad(connection);
-        // One statement: the server loops, and everything lands in one transaction.
+        // One statement: the server loops, and everything lands in one transaction, so
+        // forced writes cost one sync of each page at the commit, not one per order. An
+        // interruption cancels it and leaves none of the new orders.
+        CancelOnTermination cancel(connection);
+        throwIfInterrupted();
         connection.executeDirect(demoOrdersStatement(first, count));
     }
+    throwIfInterrupted();
     connection.disconnect();
     std::cout << "Dodato naloga: " << count << ".\n";
     return 0;

@@ -1,6 +1,7 @@
 // report TEMPLATE OUT.pdf [filter options]: the order list through a report template into a
 // PDF, the pages the window's print buttons would show in the preview.
 #include "Commands.h"
+#include "Interruption.h"
 #include "OrderList.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
@@ -52,6 +53,7 @@ int runReport(Args args) {
 
     db::Connection connection;
     connectWorkingFolder(connection);
+    CancelOnTermination cancel(connection);
     db::Query list(connection);
     openOrderList(list, filter);
     if (list.isEmpty())
@@ -70,8 +72,11 @@ int runReport(Args args) {
         throw std::runtime_error("Šablon " + templatePath +
                                  " nije dao nijednu stranu; "
                                  "PDF nije upisan.");
+    throwIfInterrupted();
     try {
-        report::writePdf(prepared, QString::fromStdString(pdfPath));
+        // Stopped between pages, the old PDF stays.
+        report::writePdf(prepared, QString::fromStdString(pdfPath),
+                         [](int) { throwIfInterrupted(); });
     } catch (const report::ReportError& e) {
         throw failure("PDF " + pdfPath + " se ne može upisati", e);
     }

@@ -1,8 +1,10 @@
 // talupex-admin: work on a TALUPEX working folder without the window.
 #include "Commands.h"
+#include "Interruption.h"
 #include "db/Client.h"
 #include "db/DatabaseError.h"
 #include "platform/Formats.h"
+#include "platform/Signals.h"
 
 #include <exception>
 #include <iostream>
@@ -27,20 +29,34 @@ std::string explain(const db::DatabaseError& e) {
     return text;
 }
 
+// Ctrl+C or kill: whatever the command was doing (a cancelled statement fails with the
+// server's error) was undone or finished whole.
+int interrupted(const admin::Command& c) {
+    std::cerr << "talupex-admin " << c.name << ": prekinuto\n";
+    return 130;
+}
+
 int runCommand(const std::vector<std::string>& args) {
     for (const admin::Command& c : admin::commands()) {
         if (c.name != args[0])
             continue;
         try {
-            return c.run(admin::Args(args).subspan(1));
+            const int status = c.run(admin::Args(args).subspan(1));
+            return platform::terminationRequested() ? interrupted(c) : status;
+        } catch (const admin::Interrupted&) {
+            return interrupted(c);
         } catch (const admin::UsageError& e) {
             std::cerr << "talupex-admin " << c.name << ": " << e.message
                       << "\nUpotreba: talupex-admin " << c.name << ' ' << c.usage << '\n';
             return 2;
         } catch (const db::DatabaseError& e) {
+            if (platform::terminationRequested())
+                return interrupted(c);
             std::cerr << "talupex-admin " << c.name << ": " << explain(e) << '\n';
             return 1;
         } catch (const std::exception& e) {
+            if (platform::terminationRequested())
+                return interrupted(c);
             std::cerr << "talupex-admin " << c.name << ": " << e.what() << '\n';
             return 1;
         }
@@ -56,6 +72,7 @@ int main(int argc, char** argv) {
     // The same process-wide formats the window sets at start, so amounts and dates in
     // everything the tool writes match the window's.
     platform::useProgramFormats();
+    platform::catchTerminationSignals();
 
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {

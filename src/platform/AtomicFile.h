@@ -1,0 +1,50 @@
+#pragma once
+// Replacing a file whole or not at all. The bytes go to a new temporary file beside the
+// target, created exclusively under an unpredictable name (so no planted file or link is
+// ever opened); commit() syncs it and renames it over the target. Until then the target is
+// untouched, and an error or a destruction without commit removes the temporary file: a
+// full disk or a crash never leaves half a file under the target's name. A link at the
+// target is replaced by the file, never followed.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class AtomicFile {
+public:
+    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+    // Creates the temporary file in the target's folder. An existing regular file's
+    // permission bits are kept for the new one. Throws IoError (nothing is created then).
+    explicit AtomicFile(std::string target, std::size_t bufferSize = kDefaultBufferSize);
+    // Without a commit, removes the temporary file; never throws.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Appends to the buffer; a full buffer is written out first. Throws IoError.
+    void write(std::string_view bytes);
+    // Writes out the buffer, syncs the file, renames it over the target and syncs the
+    // folder. Throws IoError; the temporary file is then removed and the target is as it
+    // was. Nothing may be written afterwards.
+    void commit();
+
+    const std::string& target() const { return m_target; }
+    const std::string& temporaryPath() const { return m_temporary; }
+
+private:
+    void flush();
+    void discard() noexcept;
+    [[noreturn]] void fail(const char* what, int error);
+
+    std::string m_target;
+    std::string m_temporary;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+    int m_fd = -1;
+};
+
+} // namespace platform

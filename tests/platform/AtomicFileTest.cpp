@@ -1,0 +1,169 @@
+#include "platform/AtomicFile.h"
+
+#include "FileSizeLimit.h"
+#include "TempDatabase.h"
+#include "platform/AtomicFileDevice.h"
+#include "platform/BatchCommand.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using testsupport::FileSizeLimit;
+using testsupport::TempDir;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class AtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target = dir.file("virman.txt");
+        std::ofstream(target) << old;
+    }
+    TempDir dir;
+    std::string target;
+    const std::string old = "stari sadržaj";
+};
+
+TEST_F(AtomicFile, ReplacesTheFileWholeOnlyAtCommitAndKeepsItsMode) {
+    ::chmod(target.c_str(), 0640);
+    {
+        platform::AtomicFile out(target, 16);
+        out.write("prvi deo, ");
+        out.write(std::string(100, 'x'));
+        EXPECT_EQ(readFile(target), old) << "the target changed before the commit";
+        EXPECT_EQ(entries(dir.path()).size(), 2u);
+        out.commit();
+    }
+    EXPECT_EQ(readFile(target), "prvi deo, " + std::string(100, 'x'));
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"virman.txt"});
+
+    // A new file is made, too.
+    platform::AtomicFile fresh(dir.file("novi.pdf"));
+    fresh.commit();
+    EXPECT_TRUE(fs::is_regular_file(dir.file("novi.pdf")));
+}
+
+TEST_F(AtomicFile, WithoutCommitTheOldFileStaysAndNothingIsLeft) {
+    {
+        platform::AtomicFile out(target, 16);
+        out.write(std::string(1000, 'y'));
+    }
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"virman.txt"});
+}
+
+TEST_F(AtomicFile, FullDiskFailsTheWriteOrCommitAndLeavesTheOldFile) {
+    for (std::size_t size : {std::size_t{200'000}, std::size_t{70'000}}) {
+        // 200 KB fails in a write of the full buffer, 70 KB in the commit's last write.
+        try {
+            FileSizeLimit limit(64 * 1024);
+            platform::AtomicFile out(target);
+            out.write(std::string(size, 'z'));
+            out.commit();
+            ADD_FAILURE() << "a full disk went unnoticed for " << size;
+        } catch (const platform::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find("Greška pri radu sa datotekom (upis): " + target),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(readFile(target), old);
+        EXPECT_EQ(entries(dir.path()), std::set<std::string>{"virman.txt"});
+    }
+}
+
+TEST_F(AtomicFile, KillDuringTheWriteLeavesTheOldFile) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::AtomicFile out(target, 4096);
+        out.write(std::string(100'000, 'k')); // on disk already, but under another name
+        (void)!::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(child, 0);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFile(target), old);
+}
+
+TEST_F(AtomicFile, APlantedLinkIsReplacedNeverFollowed) {
+    const std::string victim = dir.file("tudja.txt");
+    std::ofstream(victim) << "ne dirati";
+    fs::remove(target);
+    fs::create_symlink(victim, target);
+    platform::AtomicFile out(target);
+    // The temporary name cannot be guessed ahead of time.
+    EXPECT_NE(out.temporaryPath(), target + ".tmp-" + std::to_string(::getpid()));
+    EXPECT_NE(out.temporaryPath(), platform::AtomicFile(target).temporaryPath());
+    out.write("novo");
+    out.commit();
+    EXPECT_EQ(readFile(victim), "ne dirati");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(readFile(target), "novo");
+}
+
+TEST_F(AtomicFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
+    const std::string folder = dir.file("fascikla");
+    fs::create_directory(folder);
+    for (const std::string& path : {folder, dir.file("nema/virman.txt")}) {
+        try {
+            platform::AtomicFile out(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const platform::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"fascikla", "virman.txt"}));
+}
+
+TEST_F(AtomicFile, DeviceKeepsTheFirstFailedWriteForTheCommit) {
+    {
+        platform::AtomicFileDevice device(target);
+        FileSizeLimit limit(64 * 1024);
+        // Qt's writers ignore a failed write; the device does not.
+        for (int i = 0; i < 100; ++i)
+            device.write(std::string(4096, 'p').c_str(), 4096);
+        EXPECT_THROW(device.commit(), platform::IoError);
+    }
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"virman.txt"});
+
+    platform::AtomicFileDevice device(target);
+    device.write("%PDF", 4);
+    device.commit();
+    EXPECT_EQ(readFile(target), "%PDF");
+}
+
+} // namespace
