@@ -9,6 +9,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev libgmock-dev googletest
   poppler-utils xvfb xauth fonts-liberation2
+  libzint-dev zbar-tools
 )
 if [ "${1:-}" = "--server" ]; then
   packages+=(firebird3.0-server)

@@ -31,6 +31,7 @@ STOCK_SHIFT_MM = (0.0, 0.0)
 #   mark   small empty box with its label to the left (hitno)
 #   vline  vertical divider from y down h mm
 #   text   fixed text (title, form number); "label" is the text, "value" its font size
+#   qr     NBS IPS QR code of the slip (a square, quiet zone included); label below it
 #
 # kind     x      y     w     h     label                                  value
 UPLATA = [
@@ -47,8 +48,9 @@ UPLATA = [
     ("box",   110.0, 30.5, 94.0,  7.0, "račun primaoca",                       "[PR_TR]"),
     ("box",   110.0, 47.5, 12.0,  7.0, "model i poziv na broj (odobrenje)",    "[PR_PNB21]"),
     ("box",   125.0, 47.5, 79.0,  7.0, None,                                   "[PR_PNB22]"),
-    ("mark",  198.0, 80.0,  6.0,  6.0, "hitno",                                None),
+    ("mark",  160.0, 62.0,  6.0,  6.0, "hitno",                                None),
     ("line",  110.0, 86.0, 45.0,  0.0, "datum izvršenja",                      "[DATUM #Ddd.mm.yyyy]"),
+    ("qr",    172.0, 56.5, 32.0, 32.0, "NBS IPS QR",                           "[IPS_QR]"),
     ("text",    5.0, 91.0, 60.0,  3.5, "Obrazac br. 1",                        "form"),
 ]
 
@@ -148,6 +150,18 @@ def line(page, x_mm, y_mm, w_mm, h_mm, style="frsSolid", color="clBlack", width=
            frame_xml("", style, color, width)))
 
 
+def barcode(page, rect_mm, text, bar_type):
+    """A TfrBarCodeView; the engine fills the square with the code and its quiet zone."""
+    x, y, w, h = rect_mm
+    page.add(
+        "<Name Value=%s/><ClassName Value=\"TfrBarCodeView\"/><Visible Value=\"True\"/>"
+        "<Typ Value=\"gtAddIn\"/>%s<Flags Value=\"1\"/>%s"
+        "<BarCode BarType=\"%s\" ShowText=\"0\" CheckSum=\"0\" Zoom=\"1\" Angle=\"0\"/>"
+        "<Data><Memo Value=%s/></Data>"
+        % (quoteattr(page.name("Code")), size_xml(ux(x), uy(y), ux(w), uy(h)), frame_xml(""),
+           bar_type, quoteattr(text)))
+
+
 def value_align(value):
     return "taRightJustify" if "IZNOS" in value else "taLeftJustify"
 
@@ -193,6 +207,13 @@ def draw_form(page, rows, drawn=True, amount=True, shift=(0.0, 0.0)):
             if value:
                 memo(page, "Value", (x + dx, y - VALUE_LINE_MM + dy, w, VALUE_LINE_MM - 0.3),
                      value, VALUE_PT, align="taCenter", layout="tlBottom")
+        elif kind == "qr":
+            # The slip's code comes from the order list's IPS_QR column: empty, and so
+            # nothing printed, when the order cannot make a valid code.
+            barcode(page, (x + dx, y + dy, w, h), value, "bcCodeQR")
+            if drawn:
+                memo(page, "Label", (x, y + h + 0.3, w, LABEL_HEIGHT_MM), label, LABEL_PT,
+                     align="taCenter")
         else:
             raise ValueError("unknown kind of row: %r" % kind)
 

@@ -1,6 +1,7 @@
 #include "print/QueryDataSet.h"
 
 #include "db/Query.h"
+#include "print/PaymentOrder.h"
 
 namespace print {
 
@@ -40,10 +41,13 @@ QStringList QueryDataSet::columnNames() const {
     QStringList names;
     for (std::size_t i = 0; i < m_query.fieldCount(); ++i)
         names << QString::fromStdString(m_query.field(i).name);
+    names << QLatin1String(kIpsQrColumn);
     return names;
 }
 
 report::Value QueryDataSet::value(const QString& column) const {
+    if (column.compare(QLatin1String(kIpsQrColumn), Qt::CaseInsensitive) == 0)
+        return ipsQrText(paymentOrder(m_query, m_row));
     const std::size_t index = m_query.fieldIndex(column.toStdString());
     db::Value v = m_row ? m_query.valueAt(*m_row, index) : m_query.value(index);
     return std::visit(

@@ -1,6 +1,6 @@
 #pragma once
 // The report engine's view of the order list: every row from the first to the last, in
-// the list's order, all columns by name.
+// the list's order, all columns by name, and the computed IPS_QR (PaymentOrder.h).
 
 #include "report/DataSet.h"
 

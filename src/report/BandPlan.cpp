@@ -27,7 +27,7 @@ bool isSupported(BandType t) {
 
 PlacedView compile(const View& v, QRect rect) {
     PlacedView p{&v, rect, {}, {}};
-    if (v.kind == ViewKind::Memo) {
+    if (v.kind == ViewKind::Memo || v.kind == ViewKind::BarCode) {
         try {
             p.memo = compileMemo(v.memo);
         } catch (const ReportError& e) {

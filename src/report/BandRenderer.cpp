@@ -1,5 +1,6 @@
 #include "BandRenderer.h"
 
+#include "BarCode.h"
 #include "ReportError.h"
 
 namespace report {
@@ -104,12 +105,40 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
             out.items.push_back(std::move(item));
             break;
         }
+        case ViewKind::BarCode:
+            barCode(obj, r, context, out);
+            break;
         case ViewKind::Band:
             break;
         }
     }
     out.height = height;
     return out;
+}
+
+// A code that cannot be made leaves its place empty and says why; the report goes on.
+void BandRenderer::barCode(const PlacedView& obj, const QRectF& r, expr::Context& context,
+                           RenderedBand& out) {
+    const View& v = *obj.view;
+    QString text;
+    try {
+        if (!obj.memo.empty())
+            text =
+                expandLine(obj.memo.front(), context, DisplayFormat{v.format, v.formatStr}, false);
+    } catch (const ReportError& e) {
+        throw ReportError(QStringLiteral("%1: %2").arg(v.name, e.message()));
+    }
+    if (text.trimmed().isEmpty())
+        return;
+    BarCodeLayout code = layoutBarCode(v, text, r);
+    if (code.item) {
+        out.items.push_back(std::move(*code.item));
+        return;
+    }
+    const QString warning =
+        QStringLiteral("%1: bar-kod nije odštampan (%2)").arg(v.name, code.error);
+    if (m_warnings && !m_warnings->contains(warning))
+        m_warnings->append(warning);
 }
 
 void BandRenderer::commit(const RenderedBand& band) {

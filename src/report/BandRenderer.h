@@ -17,7 +17,9 @@ struct RenderedBand {
 
 class BandRenderer {
 public:
-    explicit BandRenderer(TextLayouter& layouter) : m_layouter(layouter) {}
+    /// `warnings` collects what could not be printed (each once); may be null.
+    explicit BandRenderer(TextLayouter& layouter, QStringList* warnings = nullptr)
+        : m_layouter(layouter), m_warnings(warnings) {}
 
     /// Evaluates and lays out the objects. With `stretch` the band grows to fit its text.
     RenderedBand render(const std::vector<PlacedView>& objects, double designHeight, bool stretch,
@@ -31,7 +33,10 @@ public:
     static std::optional<RenderedBand> split(RenderedBand& band, double room);
 
 private:
+    void barCode(const PlacedView& obj, const QRectF& r, expr::Context& context, RenderedBand& out);
+
     TextLayouter& m_layouter;
+    QStringList* m_warnings;
 };
 
 } // namespace report

@@ -93,20 +93,26 @@ std::vector<CompiledLine> compileMemo(const QStringList& lines) {
     return out;
 }
 
+QString expandLine(const CompiledLine& line, expr::Context& context,
+                   const DisplayFormat& memoFormat, bool hideZeros) {
+    QString text;
+    for (const auto& seg : line) {
+        if (!seg.expr) {
+            text += seg.literal;
+            continue;
+        }
+        const Value v = expr::evaluate(*seg.expr, context);
+        text += formatValue(v, seg.format.value_or(memoFormat), hideZeros);
+    }
+    return text;
+}
+
 QStringList expandMemo(const std::vector<CompiledLine>& lines, expr::Context& context,
                        const DisplayFormat& memoFormat, bool hideZeros) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(lines.size()));
     for (const auto& line : lines) {
-        QString text;
-        for (const auto& seg : line) {
-            if (!seg.expr) {
-                text += seg.literal;
-                continue;
-            }
-            const Value v = expr::evaluate(*seg.expr, context);
-            text += formatValue(v, seg.format.value_or(memoFormat), hideZeros);
-        }
+        const QString text = expandLine(line, context, memoFormat, hideZeros);
         // A value may hold line breaks (a name above its address): each part is a line of
         // its own, as if the memo had stored it so.
         if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))

@@ -24,6 +24,10 @@ std::vector<CompiledLine> compileMemo(const QStringList& lines);
 /// Expands compiled lines: each expression is evaluated and rendered with its inline
 /// format, or with the memo's format when it has none. Line breaks inside a value
 /// split the line there.
+/// One compiled line expanded as it is, line breaks of values kept.
+QString expandLine(const CompiledLine& line, expr::Context& context,
+                   const DisplayFormat& memoFormat, bool hideZeros);
+
 QStringList expandMemo(const std::vector<CompiledLine>& lines, expr::Context& context,
                        const DisplayFormat& memoFormat, bool hideZeros);
 

@@ -156,6 +156,39 @@ void drawShape(QPainter& p, const PreparedItem& item) {
     p.setBrush(Qt::NoBrush);
 }
 
+// Bars and modules are one filled path, so neighbouring modules show no seam at any zoom.
+void drawBarCode(QPainter& p, const PreparedItem& item) {
+    const QRectF r = item.rect;
+    p.save();
+    p.translate(r.topLeft());
+    switch (item.angle) {
+    case 90: // reads bottom to top, like rotated memo text
+        p.translate(0, r.height());
+        p.rotate(-90);
+        break;
+    case 180:
+        p.translate(r.width(), r.height());
+        p.rotate(180);
+        break;
+    case 270:
+        p.translate(r.width(), 0);
+        p.rotate(90);
+        break;
+    default:
+        break;
+    }
+    p.fillPath(item.bars, Qt::black);
+    if (!item.lines.empty()) {
+        const QFont font = makeFont(item.font, item.pixelSize);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const double ascent = QFontMetricsF(font).ascent();
+        for (const auto& line : item.lines)
+            p.drawText(QPointF(line.pos.x(), line.pos.y() + ascent), line.text);
+    }
+    p.restore();
+}
+
 } // namespace
 
 void paintPage(const PreparedReport& report, int index, QPainter& p, const QRectF& target) {
@@ -185,6 +218,12 @@ void paintPage(const PreparedReport& report, int index, QPainter& p, const QRect
             break;
         case PreparedItem::Kind::Shape:
             drawShape(p, item);
+            break;
+        case PreparedItem::Kind::BarCode:
+            if (item.fill.isValid())
+                p.fillRect(item.rect, item.fill);
+            drawBarCode(p, item);
+            drawFrame(p, item);
             break;
         }
     }

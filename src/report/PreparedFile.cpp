@@ -10,7 +10,7 @@ namespace report {
 namespace {
 
 constexpr quint32 kMagic = 0x544C5052; // "TLPR"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;        // 2: bar codes
 constexpr quint32 kMaxCount = 10000000;
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
@@ -38,16 +38,16 @@ void writeItem(QDataStream& s, const PreparedItem& i) {
       << qint32(i.pitch) << i.rotated << i.clip << quint32(i.lines.size());
     for (const auto& l : i.lines)
         s << l.pos << l.text << l.justifyTo;
-    s << i.image << qint32(i.pictureFlags) << qint32(i.shape);
+    s << i.image << qint32(i.pictureFlags) << qint32(i.shape) << i.bars << qint32(i.angle);
 }
 
 PreparedItem readItem(QDataStream& s) {
     PreparedItem i;
-    qint32 kind = 0, pixel = 0, pitch = 0, pflags = 0, shape = 0;
+    qint32 kind = 0, pixel = 0, pitch = 0, pflags = 0, shape = 0, angle = 0;
     quint32 lines = 0;
     s >> kind >> i.rect >> i.fill >> i.frame >> i.font >> pixel >> pitch >> i.rotated >> i.clip >>
         lines;
-    if (s.status() != QDataStream::Ok || lines > kMaxCount || kind < 0 || kind > 3)
+    if (s.status() != QDataStream::Ok || lines > kMaxCount || kind < 0 || kind > 4)
         throw ReportError(QStringLiteral("The prepared report file is damaged"));
     i.kind = static_cast<PreparedItem::Kind>(kind);
     i.pixelSize = pixel;
@@ -57,8 +57,9 @@ PreparedItem readItem(QDataStream& s) {
         s >> l.pos >> l.text >> l.justifyTo;
         i.lines.push_back(std::move(l));
     }
-    s >> i.image >> pflags >> shape;
+    s >> i.image >> pflags >> shape >> i.bars >> angle;
     i.pictureFlags = pflags;
+    i.angle = angle;
     i.shape = static_cast<ShapeType>(std::clamp(shape, 0, 5));
     return i;
 }

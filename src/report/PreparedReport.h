@@ -5,8 +5,10 @@
 #include "Template.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace report {
@@ -18,7 +20,7 @@ struct TextLine {
 };
 
 struct PreparedItem {
-    enum class Kind { Text, Line, Picture, Shape };
+    enum class Kind { Text, Line, Picture, Shape, BarCode };
     Kind kind = Kind::Text;
     QRectF rect;
     QColor fill; // invalid = none
@@ -35,6 +37,10 @@ struct PreparedItem {
     int pictureFlags = 0;
     // Shape
     ShapeType shape = ShapeType::Rectangle;
+    // Bar code: bars and modules in the code's own frame (x along the code), turned by
+    // `angle` into `rect`; its text is `lines` in that frame.
+    QPainterPath bars;
+    int angle = 0;
 };
 
 struct PreparedPage {
@@ -48,6 +54,7 @@ struct PreparedPage {
 struct PreparedReport {
     QString title;
     std::vector<PreparedPage> pages;
+    QStringList warnings; // what preparation left out, each once
 };
 
 } // namespace report

@@ -27,7 +27,7 @@ public:
     PageRun(const Template& t, BandPlan& plan, DataSet* data, const PrepareOptions& options,
             PreparedReport& out, int totalPages, TextLayouter& layouter)
         : m_template(t), m_plan(plan), m_data(data), m_options(options), m_out(out),
-          m_totalPages(totalPages), m_renderer(layouter),
+          m_totalPages(totalPages), m_renderer(layouter, &out.warnings),
           m_now(options.now.value_or(QDateTime::currentDateTime())) {}
 
     void run();

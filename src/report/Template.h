@@ -13,7 +13,7 @@
 
 namespace report {
 
-enum class ViewKind { Memo, Picture, Line, Shape, Band };
+enum class ViewKind { Memo, Picture, Line, Shape, Band, BarCode };
 
 enum class BandType {
     ReportTitle,
@@ -94,6 +94,34 @@ struct MemoProps {
     int paragraphGap = 0;
 };
 
+// LazReport's bar-code types in their order, then the 2-D ones (FastReport's names).
+enum class BarType {
+    Code25Interleaved,
+    Code25Industrial,
+    Code25Matrix,
+    Code39,
+    Code39Extended,
+    Code128A,
+    Code128B,
+    Code128C,
+    Code93,
+    Code93Extended,
+    Msi,
+    PostNet,
+    Codabar,
+    Ean8,
+    Ean13,
+    Qr
+};
+
+struct BarCodeProps {
+    BarType type = BarType::Code39;
+    bool showText = true;
+    bool checkSum = true;
+    double zoom = 1.0; // layout units per narrow module of a 1-D code
+    int angle = 0;     // 0, 90, 180 or 270, counter-clockwise
+};
+
 struct BandProps {
     BandType type = BandType::None;
     QString datasetStr;
@@ -119,6 +147,7 @@ struct View {
     QImage picture;
     ShapeType shape = ShapeType::Rectangle;
     BandProps band;
+    BarCodeProps barcode;
 };
 
 struct Margins {

@@ -58,12 +58,28 @@ const std::array<const char*, 6> kShapes{"frstRectangle", "frstRoundRect", "frst
 const std::array<const char*, 6> kTypNames{"gtMemo",      "gtPicture", "gtBand",
                                            "gtSubReport", "gtLine",    "gtAddIn"};
 
+const std::array<const char*, 16> kBarTypes{"bcCode_2_5_interleaved",
+                                            "bcCode_2_5_industrial",
+                                            "bcCode_2_5_matrix",
+                                            "bcCode39",
+                                            "bcCode39Extended",
+                                            "bcCode128A",
+                                            "bcCode128B",
+                                            "bcCode128C",
+                                            "bcCode93",
+                                            "bcCode93Extended",
+                                            "bcCodeMSI",
+                                            "bcCodePostNet",
+                                            "bcCodeCodabar",
+                                            "bcCodeEAN8",
+                                            "bcCodeEAN13",
+                                            "bcCodeQR"};
+
 // Add-ins LazReport ships whose output this engine leaves out.
-const std::array<const char*, 16> kSkippedAddIns{
-    "TfrBarCodeView", "TfrCheckBoxView", "TlrCrossView",   "TlrLabel",
-    "TlrEdit",        "TlrButtonPanel",  "TLRFormStorage", "TLRSQLQuery",
-    "TLRDbf",         "TlrButton",       "TlrComboBox",    "TlrMemo",
-    "TlrCheckBox",    "TlrRadioButton",  "TlrListBox",     "TlrDateEdit"};
+const std::array<const char*, 15> kSkippedAddIns{
+    "TfrCheckBoxView", "TlrCrossView", "TlrLabel",       "TlrEdit",    "TlrButtonPanel",
+    "TLRFormStorage",  "TLRSQLQuery",  "TLRDbf",         "TlrButton",  "TlrComboBox",
+    "TlrMemo",         "TlrCheckBox",  "TlrRadioButton", "TlrListBox", "TlrDateEdit"};
 
 bool hasFlagName(const QString& set, const char* name) {
     return set.split(QLatin1Char(','), Qt::SkipEmptyParts).contains(QLatin1String(name));
@@ -151,6 +167,33 @@ void readPicture(const xml::Node& n, View& v, QStringList& warnings) {
         warnings << QStringLiteral("%1: picture cannot be decoded, picture skipped").arg(v.name);
 }
 
+// Properties written through RTTI: booleans as 0/1 (or True/False), LazReport's setters
+// ignore a zoom outside 1..4 and an angle other than a quarter turn.
+void readBarCode(const xml::Node& n, View& v, QStringList& warnings) {
+    auto& b = v.barcode;
+    const std::optional<QString> type = n.attribute(QStringLiteral("BarCode/BarType"));
+    b.type = enumByName(type, kBarTypes, BarType::Code39);
+    if (type && !type->isEmpty() && enumByName(type, kBarTypes, BarType::Qr) != b.type)
+        warnings << QStringLiteral("%1: nepoznata vrsta bar-koda %2, štampa se Code 39")
+                        .arg(v.name, *type);
+    auto flag = [&](const char* name, bool fallback) {
+        const QString text =
+            n.attribute(QStringLiteral("BarCode/") + QLatin1String(name)).value_or(QString());
+        if (text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("0"))
+            return false;
+        return xml::toBool(text.isEmpty() ? std::nullopt : std::optional<QString>(text), fallback);
+    };
+    b.showText = flag("ShowText", true);
+    b.checkSum = flag("CheckSum", true);
+    const double zoom = xml::toDouble(n.attribute(QStringLiteral("BarCode/Zoom")), 1.0);
+    b.zoom = zoom >= 1.0 && zoom <= 4.0 ? zoom : 1.0;
+    const int angle =
+        static_cast<int>(xml::toDouble(n.attribute(QStringLiteral("BarCode/Angle")), 0.0));
+    b.angle = angle == 90 || angle == 180 || angle == 270 ? angle : 0;
+}
+
 } // namespace
 
 QStringList splitLines(const QString& text) {
@@ -207,6 +250,11 @@ std::optional<View> readView(const xml::Node& n, int version, QStringList& warni
     if (cls.compare(QLatin1String("TfrRoundRectView"), Qt::CaseInsensitive) == 0) {
         v.kind = ViewKind::Memo; // printed as a plain memo
         readMemo(n, v);
+        return v;
+    }
+    if (cls.compare(QLatin1String("TfrBarCodeView"), Qt::CaseInsensitive) == 0) {
+        v.kind = ViewKind::BarCode;
+        readBarCode(n, v, warnings);
         return v;
     }
     for (const char* skipped : kSkippedAddIns) {

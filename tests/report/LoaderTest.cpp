@@ -200,9 +200,13 @@ TEST(Loader, ObjectsWithTheirProperties) {
     EXPECT_FALSE(m.fill.isValid());
     EXPECT_EQ(firstOfKind(t, ViewKind::Line).rect.left(), 5);
     EXPECT_EQ(firstOfKind(t, ViewKind::Shape).shape, ShapeType::Ellipse);
-    // Bar code and cross-tab are skipped, not fatal.
-    EXPECT_EQ(t.pages[0].views.size(), 3u);
-    EXPECT_EQ(t.warnings.size(), 2);
+    // A bar code in the other spelling, with LazReport's defaults; the cross-tab is skipped.
+    const View& bar = firstOfKind(t, ViewKind::BarCode);
+    EXPECT_EQ(bar.barcode.type, BarType::Code39);
+    EXPECT_TRUE(bar.barcode.showText && bar.barcode.checkSum);
+    EXPECT_EQ(bar.barcode.angle, 0);
+    EXPECT_EQ(t.pages[0].views.size(), 4u);
+    EXPECT_EQ(t.warnings.size(), 1);
 }
 
 TEST(Loader, PicturesDecodeOrAreSkipped) {

@@ -19,6 +19,9 @@ std::span<const Command> commands() {
                 "ŠABLON IZLAZ.pdf [--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] "
                 "[--to DO]",
                 "štampa listu naloga (po želji filtriranu) kroz šablon u PDF", runReport},
+        Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
+                "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
+                runCheck},
     };
     return table;
 }

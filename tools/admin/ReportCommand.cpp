@@ -80,6 +80,8 @@ int runReport(Args args) {
     } catch (const report::ReportError& e) {
         throw failure("PDF " + pdfPath + " se ne može upisati", e);
     }
+    for (const QString& warning : prepared.warnings)
+        std::cerr << "Upozorenje: " << warning.toStdString() << '\n';
     std::cout << "U " << pdfPath << " upisano strana: " << prepared.pages.size() << ".\n";
     return 0;
 }

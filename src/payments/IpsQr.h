@@ -1,0 +1,59 @@
+#pragma once
+// The NBS IPS QR string of a payment slip (K:PR): built from an order's values, and checked
+// by the rules the NBS validator applies. Reasons are Serbian, for the user.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace payments {
+
+/// What a slip's code is built from, as the order holds it.
+struct IpsOrder {
+    QString payeeAccount; // "BBB-NNN…-KK" or 18 digits
+    QString payee;        // name and address, lines split by line breaks
+    QString currency = QStringLiteral("RSD");
+    qint64 amountHundredths = 0;
+    QString payer;
+    QString paymentCode;
+    QString purpose;
+    QString model;     // of the payee's reference; empty when none applies
+    QString reference; // the payee's reference (odobrenje)
+};
+
+/// One rule a string breaks: the NBS validator's code where it is known, the tag, the
+/// reason in Serbian (naming the field as the form does).
+struct IpsError {
+    int code = 608;
+    QString tag;
+    QString reason;
+};
+
+struct IpsResult {
+    QString text;                 // the string; meaningful only when ok()
+    std::vector<IpsError> errors; // why no code can be made
+    bool ok() const { return errors.empty(); }
+};
+
+/// Largest UTF-8 string that fits QR version 13 at error correction M in byte mode.
+inline constexpr int kIpsMaxBytes = 331;
+
+/// Builds the string in the NBS tag order K|V|C|R|N|I|P|SF|S|RO: empty optional values are
+/// left out, names keep up to three lines joined by CR LF, the purpose's lines become one
+/// line, the reference gets model 00 when it has none. Then checks it (ipsErrors) and its
+/// size.
+IpsResult buildIpsQr(const IpsOrder& order);
+
+/// Every rule a K:PR string breaks; empty when it is valid. A broken frame (a stray '|',
+/// surrounding spaces) stops the check at the first error.
+std::vector<IpsError> ipsErrors(const QString& text);
+
+/// The first character of `text` that the code does not allow in a name or purpose
+/// (anything but Serbian and English Latin letters, digits, space and the NBS specials);
+/// a null QChar when there is none. Line breaks are allowed only when `lineBreaks` is set.
+QChar disallowedCharacter(const QString& text, bool lineBreaks);
+
+/// The Serbian name of a tag's field, as the form labels it.
+QString ipsFieldName(const QString& tag);
+
+} // namespace payments

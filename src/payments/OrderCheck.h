@@ -1,0 +1,42 @@
+#pragma once
+// The checks of one payment order: what would print wrongly on a form, and why its slip
+// would get no NBS IPS QR code.
+
+#include "payments/IpsQr.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace payments {
+
+/// The values of an order that the forms print, as the order list holds them.
+struct Order {
+    QString payer;
+    QString payerAccount;
+    QString payerModel;
+    QString payerReference;
+    QString paymentCode;
+    QString currency = QStringLiteral("RSD");
+    qint64 amountHundredths = 0;
+    QString payee;
+    QString payeeAccount;
+    QString payeeModel;
+    QString payeeReference;
+    QString purpose;
+};
+
+/// The values of the slip's code.
+IpsOrder ipsOrder(const Order& order);
+
+/// Every reason, in Serbian and each once, why the order would print wrongly or without
+/// its code; empty when it prints right with its code. A payer's account or reference
+/// left as the form's default is not checked (a slip for paying in has none).
+QStringList orderProblems(const Order& order);
+
+/// Form boxes for names and the purpose: three lines of 35 characters.
+inline constexpr int kBoxLines = 3;
+inline constexpr int kBoxLineLength = 35;
+/// A reference on the form, control number included.
+inline constexpr int kReferenceLength = 23;
+
+} // namespace payments

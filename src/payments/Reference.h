@@ -1,0 +1,25 @@
+#pragma once
+// Reference numbers (poziv na broj) under model 97: two control digits in front of the body,
+// Latin letters counted as 10 (A) to 35 (Z).
+
+#include <QString>
+#include <optional>
+
+namespace payments {
+
+/// The remainder mod 97 of a string of digits and Latin letters (letters as two digits);
+/// -1 when it holds any other character or is empty.
+int mod97(const QString& digitsAndLetters);
+
+/// The control number of a model-97 body, or nullopt when the body is empty or holds
+/// anything but digits and Latin letters.
+std::optional<int> model97Control(const QString& body);
+
+/// Whether a model-97 reference (control number, then the body) is right.
+bool model97Valid(const QString& reference);
+
+/// A reference as it goes into the code: spaces removed, and under model 97 the dashes too
+/// (on paper both only split the number into groups).
+QString referenceForCode(const QString& model, const QString& reference);
+
+} // namespace payments

@@ -1,0 +1,196 @@
+#include "payments/IpsQr.h"
+
+#include "Printers.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+using namespace payments;
+
+namespace {
+
+const QString kF1 = QStringLiteral(
+    "K:PR|V:01|C:1|R:845000000040484987|N:JP EPS BEOGRAD|I:RSD3702,65|SF:289|S:UPLATA PO RAČUNU "
+    "ZA EL. ENERGIJU|RO:97163220000111111111000");
+const QString kF2 = QStringLiteral(
+    "K:PR|V:01|C:1|R:845000000040484987|N:JP EPS BEOGRAD\r\nBALKANSKA 13|I:RSD3596,13|P:MRĐO "
+    "MAČKATOVIĆ\r\nŽUPSKA 13\r\nBEOGRAD 6|SF:189|S:UPLATA PO RAČUNU ZA EL. "
+    "ENERGIJU|RO:97163220000111111111000");
+const QString kInfostan =
+    QStringLiteral("K:PR|V:01|C:1|R:200220618010100048|N:JKP INFOSTAN TEHNOLOGIJE "
+                   "BEOGRAD|I:RSD1287,60|SF:122|S:OBJEDINJENA NAPLATA|RO:11804071936013-26093-1");
+
+// The order a valid string stands for, read back from its tags.
+IpsOrder orderOf(const QString& text) {
+    QHash<QString, QString> tags;
+    for (const QString& f : text.split(u'|'))
+        tags.insert(f.section(u':', 0, 0), f.section(u':', 1));
+    IpsOrder o;
+    o.payeeAccount = tags.value(QStringLiteral("R"));
+    o.payee = tags.value(QStringLiteral("N"));
+    const QString amount = tags.value(QStringLiteral("I")).mid(3);
+    o.amountHundredths =
+        amount.section(u',', 0, 0).toLongLong() * 100 + amount.section(u',', 1).toLongLong();
+    o.payer = tags.value(QStringLiteral("P"));
+    o.paymentCode = tags.value(QStringLiteral("SF"));
+    o.purpose = tags.value(QStringLiteral("S"));
+    o.model = tags.value(QStringLiteral("RO")).left(2);
+    o.reference = tags.value(QStringLiteral("RO")).mid(2);
+    return o;
+}
+
+IpsOrder sample() {
+    IpsOrder o;
+    o.payeeAccount = QStringLiteral("845-404849-87");
+    o.payee = QStringLiteral("JP EPS BEOGRAD");
+    o.amountHundredths = 370265;
+    o.paymentCode = QStringLiteral("289");
+    o.purpose = QStringLiteral("UPLATA PO RAČUNU ZA EL. ENERGIJU");
+    o.model = QStringLiteral("97");
+    o.reference = QStringLiteral("16-3220000111111111000");
+    return o;
+}
+
+} // namespace
+
+TEST(IpsQr, NbsSamplesAreValidAndRebuiltByteForByte) {
+    for (const QString& text : {kF1, kF2, kInfostan}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(ipsErrors(text).empty());
+        const IpsResult r = buildIpsQr(orderOf(text));
+        ASSERT_TRUE(r.ok()) << r.errors.front().reason.toStdString();
+        EXPECT_EQ(r.text, text);
+    }
+}
+
+TEST(IpsQr, InvalidSamplesAreRejectedWithTheValidatorsCode) {
+    auto with = [](const QString& from, const QString& to) {
+        return QString(kF1).replace(from, to);
+    };
+    struct Case {
+        QString text;
+        int code;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {kF1 + QStringLiteral("|"), 620, ""},
+        {QStringLiteral("|") + kF1, 619, ""},
+        {kF1 + QStringLiteral("\r\n"), 602, ""},
+        {QStringLiteral(" ") + kF1, 602, ""},
+        {QChar(0xFEFF) + kF1, 602, ""},
+        {with(QStringLiteral("S:UPLATA PO RAČUNU ZA EL. ENERGIJU"), QStringLiteral("S:")), 602,
+         "S"},
+        {kF1 + QStringLiteral("|SF:221"), 605, "SF"},
+        {with(QStringLiteral("I:RSD3702,65"), QStringLiteral("I:RSD370265")), 608, "I"},
+        {with(QStringLiteral("I:RSD3702,65"), QStringLiteral("I:RSD1.025,00")), 608, "I"},
+        {with(QStringLiteral("I:RSD3702,65"), QStringLiteral("I:RSD1025.00")), 608, "I"},
+        {with(QStringLiteral("I:RSD3702,65"), QStringLiteral("I:RSD 1025,00")), 608, "I"},
+        {with(QStringLiteral("I:RSD3702,65"), QStringLiteral("I:RSD,01")), 608, "I"},
+        {with(QStringLiteral("I:RSD3702,65"), QStringLiteral("I:EUR3702,65")), 608, "I"},
+        {with(QStringLiteral("R:845000000040484987"), QStringLiteral("R:845000000040484988")), 608,
+         "R"},
+        {with(QStringLiteral("RO:97163220000111111111000"), QStringLiteral("RO:9715123412")), 608,
+         "RO"},
+        {with(QStringLiteral("RO:97163220000111111111000"), QStringLiteral("RO:9714-123412")), 608,
+         "RO"},
+        {with(QStringLiteral("RO:97163220000111111111000"), QStringLiteral("RO:00 1234")), 608,
+         "RO"},
+        {with(QStringLiteral("N:JP EPS BEOGRAD"), QStringLiteral("N:ЈП ЕПС")), 608, "N"},
+        {with(QStringLiteral("N:JP EPS BEOGRAD"), QStringLiteral("N:A|B")), 602, ""},
+        {with(QStringLiteral("N:JP EPS BEOGRAD"), QStringLiteral("N:A\r\nB\r\nC\r\nD")), 608, "N"},
+        {with(QStringLiteral("SF:289"), QStringLiteral("SF:389")), 608, "SF"},
+        {with(QStringLiteral("SF:289"), QStringLiteral("SF:101")), 608, "SF"},
+        {with(QStringLiteral("S:UPLATA"), QStringLiteral("S:UPLATA\\")), 608, "S"},
+        {kF1 + QStringLiteral("|RL:123"), 613, ""},
+        {with(QStringLiteral("K:PR"), QStringLiteral("K:pr")), 601, "K"},
+        {with(QStringLiteral("|SF:289"), QString()), 604, "SF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto errors = ipsErrors(c.text);
+        ASSERT_EQ(errors.size(), 1u) << errors.size();
+        EXPECT_EQ(errors[0].code, c.code);
+        EXPECT_EQ(errors[0].tag, QLatin1String(c.tag));
+        EXPECT_FALSE(errors[0].reason.isEmpty());
+    }
+}
+
+TEST(IpsQr, BuilderNormalisesTheOrdersValues) {
+    IpsOrder o = sample();
+    o.payee = QStringLiteral(" JP EPS BEOGRAD \nBALKANSKA 13\n");
+    o.payer = QStringLiteral(".");
+    o.purpose = QStringLiteral("UPLATA PO RAČUNU\r\nZA EL. ENERGIJU");
+    const IpsResult r = buildIpsQr(o);
+    ASSERT_TRUE(r.ok()) << r.errors.front().reason.toStdString();
+    EXPECT_EQ(r.text, QStringLiteral("K:PR|V:01|C:1|R:845000000040484987|N:JP EPS "
+                                     "BEOGRAD\r\nBALKANSKA 13|I:RSD3702,65|SF:289|S:UPLATA PO "
+                                     "RAČUNU ZA EL. ENERGIJU|RO:97163220000111111111000"));
+
+    o = sample();
+    o.model = QStringLiteral(" ");
+    o.reference = QStringLiteral("1234 5678");
+    o.amountHundredths = 0;
+    EXPECT_TRUE(buildIpsQr(o).text.endsWith(QStringLiteral("|I:RSD0,00|SF:289|S:UPLATA PO RAČUNU "
+                                                           "ZA EL. ENERGIJU|RO:0012345678")));
+    o.reference = QStringLiteral(" ");
+    o.purpose = QString();
+    EXPECT_TRUE(buildIpsQr(o).text.endsWith(QStringLiteral("|SF:289")));
+}
+
+TEST(IpsQr, OrdersThatCannotMakeACodeSayWhy) {
+    struct Case {
+        const char* what;
+        void (*change)(IpsOrder&);
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"wrong account control",
+         [](IpsOrder& o) { o.payeeAccount = QStringLiteral("845-404849-88"); }, "R"},
+        {"account left blank",
+         [](IpsOrder& o) { o.payeeAccount = QStringLiteral("000-0000000000000-00"); }, "R"},
+        {"payment code 3xx", [](IpsOrder& o) { o.paymentCode = QStringLiteral("389"); }, "SF"},
+        {"payment code default", [](IpsOrder& o) { o.paymentCode = QStringLiteral("2__"); }, "SF"},
+        {"purpose too long",
+         [](IpsOrder& o) { o.purpose = QStringLiteral("Uplata po računu za električnu energiju"); },
+         "S"},
+        {"payee in Cyrillic", [](IpsOrder& o) { o.payee = QStringLiteral("ЈП ЕПС Београд"); }, "N"},
+        {"payee missing", [](IpsOrder& o) { o.payee = QStringLiteral("."); }, "N"},
+        {"payer with a pipe", [](IpsOrder& o) { o.payer = QStringLiteral("A | B"); }, "P"},
+        {"negative amount", [](IpsOrder& o) { o.amountHundredths = -100; }, "I"},
+        {"amount too large", [](IpsOrder& o) { o.amountHundredths = 100000000000000; }, "I"},
+        {"foreign currency", [](IpsOrder& o) { o.currency = QStringLiteral("EUR"); }, "I"},
+        {"model 97 control",
+         [](IpsOrder& o) { o.reference = QStringLiteral("17-3220000111111111000"); }, "RO"},
+        {"slash without model",
+         [](IpsOrder& o) {
+             o.model = QStringLiteral(" ");
+             o.reference = QStringLiteral("1234/2016");
+         },
+         "RO"},
+        {"reference too long",
+         [](IpsOrder& o) {
+             o.model = QStringLiteral("11");
+             o.reference = QString(24, u'1');
+         },
+         "RO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IpsOrder o = sample();
+        c.change(o);
+        const IpsResult r = buildIpsQr(o);
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0].tag, QLatin1String(c.tag));
+    }
+}
+
+TEST(IpsQr, ACodeBeyondVersion13IsRefused) {
+    IpsOrder o = sample();
+    o.payee = QString(70, u'Š');
+    o.payer = QString(70, u'Đ');
+    o.purpose = QString(35, u'Ž');
+    const IpsResult r = buildIpsQr(o);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_GT(r.text.toUtf8().size(), kIpsMaxBytes);
+    EXPECT_EQ(r.errors[0].tag, QString());
+}

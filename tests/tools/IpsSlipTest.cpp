@@ -1,0 +1,130 @@
+// The payment slip's NBS IPS QR codes end to end: demo orders, vir01.lrf through
+// talupex-admin report into a PDF, the PDF's pages decoded by zbarimg, and talupex-admin
+// check naming exactly the orders that got no code.
+#include "TempDatabase.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "payments/IpsQr.h"
+#include "print/PaymentOrder.h"
+#include "store/Schema.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// A command line of fixed words and the test's own scratch paths (no quoting needed).
+Outcome run(const std::string& command) {
+    Outcome r;
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return r;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        r.out.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+Outcome admin(const std::string& folder, const std::string& args) {
+    return run("cd " + folder + " && " TALUPEX_ADMIN " " + args);
+}
+
+// Every code on the PDF's pages; zbar's binary mode keeps the UTF-8 bytes as they are and
+// runs the codes together, and each starts with its K:PR tag.
+std::multiset<std::string> decodedCodes(const std::string& pdf, const std::string& folder) {
+    EXPECT_EQ(run("pdftoppm -r 300 -png " + pdf + " " + folder + "/page").status, 0);
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png")
+            all +=
+                run("zbarimg -q --raw -Sdisable -Sqrcode.enable -Sbinary " + entry.path().string())
+                    .out;
+    std::multiset<std::string> codes;
+    for (std::size_t at = all.find("K:PR|"); at != std::string::npos;) {
+        const std::size_t next = all.find("K:PR|", at + 1);
+        std::string code = all.substr(at, next - at);
+        while (!code.empty() && code.back() == '\n') // zbar ends a page's output with one
+            code.pop_back();
+        codes.insert(code);
+        at = next;
+    }
+    return codes;
+}
+
+} // namespace
+
+TEST(IpsSlip, CodesOnTheSlipsDecodeToTheBuiltStringsAndCheckNamesTheRest) {
+    TempDir scratch;
+    const std::string folder = scratch.file("work");
+    ASSERT_EQ(admin(scratch.path(), "init work").status, 0);
+    ASSERT_EQ(admin(folder, "demo 12").status, 0);
+    ASSERT_EQ(admin(folder, "report vir01.lrf slips.pdf").status, 0);
+    const Outcome check = admin(folder, "check");
+
+    // What the builder makes of each order of the list, read after the tool is done (an
+    // embedded database serves one process at a time).
+    std::multiset<std::string> expected;
+    std::set<std::string> without;
+    std::string clientWithCode;
+    {
+        db::Connection c;
+        c.database = folder + "/talupex.fdb";
+        c.libraryLocation = testsupport::systemClientLibrary();
+        c.user = "SYSDBA";
+        c.properties = {"codepage=UTF8"};
+        c.connect();
+        db::Query list(c);
+        list.addSql(store::kOrderListSql);
+        list.open();
+        const std::size_t id = list.fieldIndex("ID");
+        const std::size_t client = list.fieldIndex("SIFKOM");
+        for (std::size_t row = 0; row < list.fetchedCount() || list.fetchMore(64) > 0; ++row) {
+            const QString code = print::ipsQrText(print::paymentOrder(list, row));
+            if (code.isEmpty())
+                without.insert(db::valueToText(list.valueAt(row, id)));
+            else
+                expected.insert(code.toStdString());
+            if (!code.isEmpty() && clientWithCode.empty())
+                clientWithCode = db::valueToText(list.valueAt(row, client));
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_FALSE(without.empty()); // the demo has references with '/', long purposes
+
+    TempDir pages;
+    const std::multiset<std::string> decoded = decodedCodes(folder + "/slips.pdf", pages.path());
+    EXPECT_EQ(decoded, expected);
+    for (const std::string& code : decoded)
+        EXPECT_TRUE(payments::ipsErrors(QString::fromStdString(code)).empty()) << code;
+
+    EXPECT_EQ(check.status, 1);
+    std::set<std::string> listed;
+    for (std::size_t at = 0; at < check.out.size();) {
+        const std::size_t end = check.out.find('\n', at);
+        const std::string line = check.out.substr(at, end - at);
+        EXPECT_NE(line.find(": "), std::string::npos) << line;
+        listed.insert(line.substr(0, line.find(':')));
+        at = end == std::string::npos ? end : end + 1;
+    }
+    EXPECT_EQ(listed, without);
+
+    // A list whose orders all make their code: nothing listed, status 0.
+    const Outcome clean =
+        admin(folder, "check --from " + clientWithCode + " --to " + clientWithCode);
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "");
+}
