@@ -208,17 +208,15 @@ TEST(Scaling, PixelsPerInchScalesOnlyWhenTheHorizontalValueDiffers) {
     }
 }
 
-TEST(Scaling, ScreenWidthScalesEdgesAndFontsButNotGridColumns) {
+TEST(Scaling, ScreenWidthScalesEdgesAndFontsButNotTheRowHeight) {
     WindowHarness h({.screen = {1366, 96, 96}});
     EXPECT_EQ(h.w().DBGrid1->geometry(), QRect(11, 96, 670, 393));
     EXPECT_EQ(h.w().size(),
               QSize(mainwindow::MulDiv(1011, 133, 100), mainwindow::MulDiv(497, 133, 100)));
     EXPECT_EQ(h.w().Panel3->font().pixelSize(), mainwindow::MulDiv(24, 133, 100));
+    // The grid's columns follow the fonts (a test of their own); the row height does not.
     for (int width : {800, 1366, 1920}) {
         WindowHarness s({.screen = {width, 96, 96}});
-        const int expected[] = {50, 30, 150, 150, 85};
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(s.w().DBGrid1->columnWidth(i), expected[i]) << width;
         EXPECT_EQ(s.w().DBGrid1->defaultRowHeight(), 30);
     }
 }

@@ -144,8 +144,9 @@ TEST(BarCode, EveryTypeAtEveryAngleIsDrawnAndReadsBack) {
             EXPECT_EQ(across ? code.rect.width() : code.rect.height(), 50);
             EXPECT_EQ(code.lines.empty(), angle >= 180); // the text shown or not
         }
-        if (!t.decoded.isEmpty())
+        if (!t.decoded.isEmpty()) {
             EXPECT_EQ(decode(r, code.rect, dir.path()), t.decoded);
+        }
     }
 }
 
