@@ -1,11 +1,14 @@
 #include "store/WorkingFolderSetup.h"
 
 #include "db/Connection.h"
+#include "platform/AtomicFile.h"
 #include "platform/Installation.h"
 #include "platform/Paths.h"
 #include "store/ConnectionSettings.h"
 #include "store/Schema.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -57,8 +60,14 @@ int copyTemplates(const fs::path& dir, CreatedPaths& created) {
         const fs::path target = dir / entry.path().filename();
         if (fs::exists(fs::symlink_status(target)))
             continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (in.bad())
+            throw std::runtime_error("Šablon " + entry.path().string() + " ne može da se pročita.");
         created.add(target);
-        fs::copy_file(entry.path(), target);
+        platform::AtomicFile copy(target.string());
+        copy.write(bytes);
+        copy.commit();
         ++copied;
     }
     return copied;
