@@ -40,6 +40,18 @@ struct HangGuard {
     }
 };
 
+// Runs the program with these answers; true when it went on to serve its window (which is
+// then closed once every answer is used).
+bool runServed(ModalAnswers& answers) {
+    bool served = false;
+    answers.whenIdle = [&served](QWidget* window) {
+        served = window != nullptr;
+        QApplication::closeAllWindows();
+    };
+    EXPECT_EQ(app::runProgram(application()), 0);
+    return served;
+}
+
 } // namespace
 
 TEST(Program, InstallChoiceEndsTheProgramBeforeTheWindowIsServed) {
@@ -52,13 +64,7 @@ TEST(Program, InstallChoiceEndsTheProgramBeforeTheWindowIsServed) {
     answers.then(ModalAnswers::click(QStringLiteral("Instaliraj server")));
     answers.then(ModalAnswers::ok()); // the restart message
     answers.then(ModalAnswers::ok()); // the probe's error
-    bool served = false;
-    answers.whenIdle = [&served](QWidget* window) {
-        served = window != nullptr;
-        QApplication::closeAllWindows();
-    };
-    EXPECT_EQ(app::runProgram(application()), 0);
-    EXPECT_FALSE(served);
+    EXPECT_FALSE(runServed(answers));
     ASSERT_EQ(answers.texts.size(), 4) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(answers.texts[2], QStringLiteral("Ponovo pokrenite program "));
     EXPECT_EQ(answers.unplanned, 0);
@@ -102,13 +108,7 @@ TEST(Program, QuestionClosedWithoutAButtonGoesOn) {
         answers.then(ModalAnswers::ok());
         answers.then(close);
         answers.then(ModalAnswers::ok()); // the probe's error
-        bool served = false;
-        answers.whenIdle = [&served](QWidget* window) {
-            served = window != nullptr;
-            QApplication::closeAllWindows();
-        };
-        EXPECT_EQ(app::runProgram(application()), 0);
-        EXPECT_TRUE(served);
+        EXPECT_TRUE(runServed(answers));
         EXPECT_EQ(answers.texts.size(), 3);
         EXPECT_EQ(answers.unplanned, 0);
     }
