@@ -5,6 +5,7 @@
 #include "db/DatabaseError.h"
 #include "platform/Formats.h"
 #include "platform/Signals.h"
+#include "store/ErrorText.h"
 
 #include <exception>
 #include <iostream>
@@ -17,16 +18,6 @@ void printHelp(std::ostream& out) {
     out << "Upotreba: talupex-admin KOMANDA [ARGUMENTI]\n\nKomande:\n";
     for (const admin::Command& c : admin::commands())
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
-}
-
-// Embedded, a database belongs to one process at a time; say what to do about it.
-std::string explain(const db::DatabaseError& e) {
-    std::string text = e.what();
-    if (text.find("already opened") != std::string::npos)
-        text += "\nBazu talupex.fdb trenutno koristi drugi program (npr. otvoren prozor "
-                "TALUPEX). Zatvorite ga, ili za zajednički rad podesite server u "
-                "connection.ini.";
-    return text;
 }
 
 // Ctrl+C or kill: whatever the command was doing (a cancelled statement fails with the
@@ -52,7 +43,7 @@ int runCommand(const std::vector<std::string>& args) {
         } catch (const db::DatabaseError& e) {
             if (platform::terminationRequested())
                 return interrupted(c);
-            std::cerr << "talupex-admin " << c.name << ": " << explain(e) << '\n';
+            std::cerr << "talupex-admin " << c.name << ": " << store::userMessage(e) << '\n';
             return 1;
         } catch (const std::exception& e) {
             if (platform::terminationRequested())
