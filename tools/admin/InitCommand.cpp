@@ -73,6 +73,7 @@ int initOnServer(Args args) {
     store::ConnectionSettings settings = store::loadConnectionSettings();
     for (const std::string& warning : settings.warnings)
         std::cerr << warning << '\n';
+    connection.connectTimeout = settings.connectTimeout;
     connection.libraryLocation = settings.clientLibrary.empty()
                                      ? platform::requireSystemClientLibrary()
                                      : settings.clientLibrary;
