@@ -12,6 +12,7 @@
 #error "Termination signals not built on this platform yet"
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 #endif
@@ -70,6 +71,37 @@ bool terminationRequested() {
 int terminationNotifier() {
     makePipe();
     return g_pipe[0];
+}
+
+TerminationWatcher::TerminationWatcher(std::function<void()> action) {
+    if (::pipe(m_stop) != 0)
+        throw IoError(std::string("Greška pri pripremi prekida: ") + std::strerror(errno));
+    const int notifier = terminationNotifier();
+    const int stop = m_stop[0];
+    m_thread = std::thread([action = std::move(action), notifier, stop] {
+        pollfd fds[2] = {{notifier, POLLIN, 0}, {stop, POLLIN, 0}};
+        for (;;) {
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (fds[1].revents != 0)
+                return;
+            if (fds[0].revents != 0)
+                break;
+        }
+        pollfd stopOnly{stop, POLLIN, 0};
+        for (;;) {
+            action();
+            if (::poll(&stopOnly, 1, 50) != 0)
+                return;
+        }
+    });
+}
+
+TerminationWatcher::~TerminationWatcher() {
+    (void)!::write(m_stop[1], "x", 1);
+    m_thread.join();
+    ::close(m_stop[0]);
+    ::close(m_stop[1]);
 }
 
 } // namespace platform
