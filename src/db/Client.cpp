@@ -2,8 +2,8 @@
 
 #include "db/DatabaseError.h"
 #include "db/Status.h"
+#include "platform/SharedLibrary.h"
 
-#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,18 +30,14 @@ Client& Client::forLibrary(const std::string& path) {
 }
 
 Client::Client(const std::string& path) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        throw DatabaseError(ErrorKind::ClientLibraryMissing,
-                            "Firebird klijentska biblioteka " + path +
-                                " ne može da se učita: " + (why ? why : "nepoznat razlog"));
-    }
+    std::string why;
+    void* entryPoint = platform::loadLibrarySymbol(path, "fb_get_master_interface", why);
+    if (!entryPoint)
+        throw DatabaseError(ErrorKind::ClientLibraryMissing, "Firebird klijentska biblioteka " +
+                                                                 path +
+                                                                 " ne može da se učita: " + why);
     using GetMaster = Firebird::IMaster* (*)();
-    auto* entry = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
-    if (!entry)
-        throw DatabaseError(ErrorKind::ClientLibraryMissing,
-                            path + " nije Firebird klijentska biblioteka.");
+    auto* entry = reinterpret_cast<GetMaster>(entryPoint);
     m_master = entry();
     m_provider = m_master->getDispatcher();
     m_util = m_master->getUtilInterface();
