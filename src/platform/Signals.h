@@ -8,7 +8,9 @@
 
 namespace platform {
 
-// From now on SIGINT, SIGTERM and SIGHUP set a flag instead of killing the process.
+// From now on SIGINT, SIGTERM and SIGHUP set a flag instead of killing the process. Call
+// it first thing in main, before any thread starts: the signals are then blocked in every
+// thread and taken by one of ours (a process started later must unblock them again).
 void catchTerminationSignals();
 // True once such a signal came (async-signal-safe flag).
 bool terminationRequested();

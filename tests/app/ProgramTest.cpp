@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -116,6 +117,11 @@ TEST(Program, QuestionClosedWithoutAButtonGoesOn) {
 
 namespace {
 
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool holdsFile(pid_t pid, const std::string& path) {
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
@@ -150,21 +156,24 @@ TEST(Program, TerminationSignalsEndItAsClosingTheWindowDoes) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (chdir(folder.path().c_str()) == 0)
+            // What the program says goes to a file the test shows when it fails.
+            if (chdir(folder.path().c_str()) == 0 && freopen("program.log", "w", stderr) != nullptr)
                 execl(TALUPEX_PROGRAM, TALUPEX_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Up once the main connection holds the database.
+        // Up once the main connection holds the database: the probe holds it only for a
+        // moment, the main connection for good.
         bool up = false;
-        for (int i = 0; i < 3000 && !up; ++i) {
-            up = holdsFile(pid, database);
-            if (!up)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0, held = 0; i < 3000 && !up; ++i) {
+            held = holdsFile(pid, database) ? held + 1 : 0;
+            up = held >= 50;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_TRUE(up) << signal;
         kill(pid, signal);
         int status = 0;
-        ASSERT_TRUE(ended(pid, status)) << "still running after signal " << signal;
+        ASSERT_TRUE(ended(pid, status)) << "still running after signal " << signal << "; it said:\n"
+                                        << slurp(folder.file("program.log"));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "signal " << signal << " status " << status;
         // Detached: the database opens again and holds its order.
