@@ -19,6 +19,7 @@ int MessageBoxDialogs::question(const QString& title, const QString& text,
                                 const std::vector<QuestionButton>& buttons) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, m_parent);
     std::vector<std::pair<QAbstractButton*, int>> results;
+    results.reserve(buttons.size());
     for (const QuestionButton& b : buttons)
         results.emplace_back(box.addButton(b.caption, QMessageBox::AcceptRole), b.result);
     // Closing the dialog without a button must not count as any of them.

@@ -11,7 +11,7 @@ namespace print {
 
 class FileWriter {
 public:
-    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+    static constexpr std::size_t kDefaultBufferSize = std::size_t{64} * 1024;
 
     // Creates the file, or truncates an existing one. Throws platform::IoError when it
     // cannot be opened for writing; nothing is written then.

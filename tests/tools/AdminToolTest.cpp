@@ -47,6 +47,7 @@ ToolRun runAdmin(const std::string& folder, std::vector<std::string> args) {
     const std::string outPath = scratch.file("out"), errPath = scratch.file("err");
     args.insert(args.begin(), TALUPEX_ADMIN);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
