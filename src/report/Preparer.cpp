@@ -488,7 +488,7 @@ Value PageRun::variable(const QString& upperName, const Variable& v) {
             m_variableDepth = 0;
             throw ReportError(QStringLiteral("Variable %1 refers to itself").arg(upperName));
         }
-        const Value r = expr::evaluate(*expr::parse(v.field), *this);
+        Value r = expr::evaluate(*expr::parse(v.field), *this);
         --m_variableDepth;
         return r;
     }
@@ -533,7 +533,7 @@ Value PageRun::lookup(const QStringList& name) {
             return Value(m_template.title);
         throw ReportError(QStringLiteral("Undefined symbol: %1").arg(full));
     }
-    const QString dataSet = name[name.size() - 2];
+    const QString& dataSet = name[name.size() - 2];
     if (m_data && m_data->names().contains(dataSet, Qt::CaseInsensitive)) {
         if (!m_cursor) {
             if (m_data->columnNames().contains(name.last(), Qt::CaseInsensitive))

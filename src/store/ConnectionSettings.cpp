@@ -171,7 +171,7 @@ ConnectionSettings loadConnectionSettings(const std::string& path) {
         if (onlyOwnerCanRead(path))
             s.password = password;
         else
-            s.warnings.push_back(
+            s.warnings.emplace_back(
                 "Lozinka iz connection.ini se ne koristi: datoteku mogu da čitaju i drugi "
                 "korisnici. Ograničite pristup (chmod 600 connection.ini) pa ponovo pokrenite "
                 "program.");

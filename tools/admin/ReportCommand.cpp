@@ -30,8 +30,8 @@ std::runtime_error failure(const std::string& what, const report::ReportError& e
 int runReport(Args args) {
     if (args.size() < 2)
         throw UsageError{"navedite šablon i PDF datoteku koju treba upisati"};
-    const std::string templatePath = args[0];
-    const std::string pdfPath = args[1];
+    const std::string& templatePath = args[0];
+    const std::string& pdfPath = args[1];
     const std::optional<orders::FilterTexts> filter = parseFilterOptions(args.subspan(2));
     if (!std::filesystem::is_regular_file(templatePath))
         throw std::runtime_error("Šablon " + templatePath + " ne postoji.");

@@ -1,5 +1,6 @@
 // talupex-admin: work on a TALUPEX working folder without the window.
 #include "Commands.h"
+#include "Help.h"
 #include "Interruption.h"
 #include "db/Client.h"
 #include "db/DatabaseError.h"
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-void printHelp(std::ostream& out) {
-    out << "Upotreba: talupex-admin KOMANDA [ARGUMENTI]\n\nKomande:\n";
-    for (const admin::Command& c : admin::commands())
-        out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
-}
 
 // Ctrl+C or kill: whatever the command was doing (a cancelled statement fails with the
 // server's error) was undone or finished whole.
@@ -53,7 +48,7 @@ int runCommand(const std::vector<std::string>& args) {
         }
     }
     std::cerr << "talupex-admin: nepoznata komanda \"" << args[0] << "\"\n\n";
-    printHelp(std::cerr);
+    admin::printHelp(std::cerr);
     return 2;
 }
 
@@ -67,8 +62,12 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        printHelp(args.empty() ? std::cerr : std::cout);
+        admin::printHelp(args.empty() ? std::cerr : std::cout);
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        admin::printVersion(std::cout);
+        return 0;
     }
     const int status = runCommand(args);
     // Stop the embedded engine's threads before the libraries are finalised.

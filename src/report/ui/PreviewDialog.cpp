@@ -165,7 +165,7 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     m_scroll->setWidget(m_view);
     layout->addWidget(m_scroll, 1);
 
-    auto shortcut = [this](QKeySequence key, auto f) {
+    auto shortcut = [this](const QKeySequence& key, auto f) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, f);
     };
     shortcut(QKeySequence(Qt::Key_PageDown), [this] { goToPage(currentPage() + 1); });
