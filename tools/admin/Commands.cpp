@@ -19,6 +19,11 @@ std::span<const Command> commands() {
                 "ŠABLON IZLAZ.pdf [--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] "
                 "[--to DO]",
                 "štampa listu naloga (po želji filtriranu) kroz šablon u PDF", runReport},
+        Command{"render",
+                "ŠABLON IZLAZ.pdf [--data NAZIV=DATOTEKA.csv]... [--var NAZIV=VREDNOST]...",
+                "štampa bilo koji šablon u PDF bez baze: podaci iz CSV datoteka (prva je "
+                "glavna), promenljive zadate ovde; navodi sve što se ne štampa",
+                runRender},
         Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
                 "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
                 runCheck},
