@@ -97,7 +97,11 @@ private:
     };
     std::vector<OuterLevel> m_outer;         // the levels around the running one, master first
     std::vector<const DataLevel*> m_running; // the levels running, master first
-    std::map<DataSet*, std::optional<RowCursor::Row>> m_firstRows; // of sets no band walks now
+    struct FirstRow {
+        std::unique_ptr<RowCursor> cursor; // its columns; read once, on first need
+        bool read = false;
+    };
+    std::map<DataSet*, FirstRow> m_firstRows; // of sets no band is walking
     std::set<const expr::Node*> m_unknownAggregates;
     qint64 m_lineThrough = 0;
     int m_rowsDone = 0;
@@ -590,18 +594,16 @@ std::optional<Value> PageRun::fieldOf(DataSet* set, const QString& column) {
     for (auto it = m_outer.rbegin(); it != m_outer.rend(); ++it)
         if (it->cursor && it->cursor->dataSet() == set)
             return at(it->cursor.get(), it->row);
-    RowCursor probe(set, 0);
-    if (probe.column(column) < 0)
+    FirstRow& first = m_firstRows[set];
+    if (!first.cursor)
+        first.cursor = std::make_unique<RowCursor>(set, 0);
+    if (first.cursor->column(column) < 0)
         return std::nullopt;
-    auto cached = m_firstRows.find(set);
-    if (cached == m_firstRows.end()) {
-        probe.first();
-        std::optional<RowCursor::Row> row;
-        if (probe.current())
-            row = *probe.current();
-        cached = m_firstRows.emplace(set, std::move(row)).first;
+    if (!first.read) {
+        first.cursor->first();
+        first.read = true;
     }
-    return at(&probe, cached->second ? &*cached->second : nullptr);
+    return at(first.cursor.get(), first.cursor->current());
 }
 
 Value PageRun::undefined(const QString& name) {
