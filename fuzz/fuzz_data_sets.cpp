@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <list>
 
+// Fontconfig keeps its caches to the end of the process, which the sanitizer calls a leak.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
