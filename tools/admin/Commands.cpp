@@ -35,6 +35,15 @@ constexpr std::array kReportOptions{
     Option{"--payer, --purpose, --payee, --from, --to", "kao kod print-file"},
 };
 
+constexpr std::array kRenderOptions{
+    Option{"ŠABLON", "bilo koji šablon .lrf"},
+    Option{"IZLAZ.pdf", "PDF koji se upisuje; postojeći ostaje ceo ako upis ne uspe"},
+    Option{"--data NAZIV=DATOTEKA.csv",
+           "skup podataka NAZIV iz CSV datoteke (UTF-8, prvi red su nazivi kolona); prvi "
+           "--data je glavni skup izveštaja"},
+    Option{"--var NAZIV=VREDNOST", "vrednost promenljive NAZIV"},
+};
+
 } // namespace
 
 std::span<const Command> commands() {
@@ -55,6 +64,11 @@ std::span<const Command> commands() {
                 "[--to DO]",
                 "štampa listu naloga (po želji filtriranu) kroz šablon u PDF", runReport,
                 kReportOptions},
+        Command{"render",
+                "ŠABLON IZLAZ.pdf [--data NAZIV=DATOTEKA.csv]... [--var NAZIV=VREDNOST]...",
+                "štampa bilo koji šablon u PDF bez baze: podaci iz CSV datoteka (prva je "
+                "glavna), promenljive zadate ovde; navodi sve što se ne štampa",
+                runRender, kRenderOptions},
         Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
                 "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
                 runCheck, kFilterOptions},

@@ -31,6 +31,7 @@ int runInit(Args args);
 int runDemo(Args args);
 int runPrintFile(Args args);
 int runReport(Args args);
+int runRender(Args args);
 int runCheck(Args args);
 
 // A mistake in the command line: main shows it with the command's usage.
