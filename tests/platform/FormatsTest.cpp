@@ -53,13 +53,9 @@ TEST(Formats, DecimalsAsFieldTextAndBack) {
         const char* text;
         std::optional<Decimal> value;
     } parses[] = {
-        {"-1234.56", Decimal{-123456, 2}},
-        {"7", Decimal{700, 2}},
-        {"0.5", Decimal{50, 2}},
+        {"-1234.56", Decimal{-123456, 2}}, {"7", Decimal{700, 2}}, {"0.5", Decimal{50, 2}},
         {"1.234", std::nullopt}, // more decimals than the scale holds
-        {"1,234.00", std::nullopt},
-        {"", std::nullopt},
-        {"12a", std::nullopt},
+        {"1,234.00", std::nullopt},        {"", std::nullopt},     {"12a", std::nullopt},
     };
     for (const auto& p : parses)
         EXPECT_EQ(parseDecimal(p.text, 2, fs), p.value) << p.text;

@@ -127,7 +127,7 @@ TEST(OutsideTemplates, FieldsOutsideDataBands) {
 
 // The designer's "no data set" placeholder, in English and in a translation.
 TEST(OutsideTemplates, NoneIsNoDataSet) {
-    for (const QString placeholder : {QStringLiteral("[None]"), QStringLiteral("[Нет]")}) {
+    for (const QString& placeholder : {QStringLiteral("[None]"), QStringLiteral("[Нет]")}) {
         const QByteArray lrf =
             LrfBuilder()
                 .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
