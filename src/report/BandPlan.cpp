@@ -264,6 +264,7 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
                      [](const BandInfo* a, const BandInfo* b) { return top(a) < top(b); });
     plan.masters = levelRuns(levelBands, 0, warnings);
     std::vector<DataLevel*> masters;
+    masters.reserve(plan.masters.size());
     for (auto& m : plan.masters)
         masters.push_back(&m);
     attach(masters, levelRuns(levelBands, 1, warnings), warnings);

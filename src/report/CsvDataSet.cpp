@@ -122,7 +122,7 @@ namespace {
 [[noreturn]] void tooLarge(const QString& source) {
     throw ReportError(QStringLiteral("%1: datoteka je veća od %2 MB")
                           .arg(source)
-                          .arg(kMaxCsvBytes / (1024 * 1024)),
+                          .arg(kMaxCsvBytes / (qsizetype{1024} * 1024)),
                       source);
 }
 

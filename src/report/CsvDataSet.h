@@ -10,7 +10,7 @@
 namespace report {
 
 /// Larger files are refused: a preview needs a few rows, not a database dump.
-inline constexpr qsizetype kMaxCsvBytes = 64 * 1024 * 1024;
+inline constexpr qsizetype kMaxCsvBytes = qsizetype{64} * 1024 * 1024;
 
 /// Reads CSV text (RFC 4180: comma-separated, fields in double quotes may hold commas,
 /// line breaks and doubled quotes; CRLF or LF line ends; UTF-8, a leading byte-order mark

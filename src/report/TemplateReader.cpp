@@ -19,7 +19,7 @@ constexpr int kMaxMargin = 100000;
 const QString kLoadError = QStringLiteral("Error while loading report");
 
 QString tooLarge() {
-    return QStringLiteral("šablon je veći od %1 MB").arg(kMaxTemplateBytes / (1024 * 1024));
+    return QStringLiteral("šablon je veći od %1 MB").arg(kMaxTemplateBytes / (qint64{1024} * 1024));
 }
 
 QString tooManyObjects() {

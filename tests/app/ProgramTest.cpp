@@ -101,7 +101,7 @@ TEST(Program, BootstrapShowsEveryMessageThenEndsTheProgram) {
 
 TEST(Program, QuestionClosedWithoutAButtonGoesOn) {
     // Escape and the close button of the real question both answer "go on".
-    for (auto close : {ModalAnswers::escape(), ModalAnswers::closeWindow()}) {
+    for (const auto& close : {ModalAnswers::escape(), ModalAnswers::closeWindow()}) {
         testsupport::TempWorkingFolder folder;
         testsupport::CurrentDirectory cwd(folder.path());
         fs::remove(folder.file("libfbclient.so"));
@@ -149,6 +149,10 @@ bool ended(pid_t pid, int& status) {
 TEST(Program, TerminationSignalsEndItAsClosingTheWindowDoes) {
     if (testsupport::onServer())
         GTEST_SKIP() << "watches the embedded database file";
+#ifdef __SANITIZE_ADDRESS__
+    // Under the sanitizers the child's exit status is the runtime's, not the program's.
+    GTEST_SKIP() << "checks the exit status of the program built without sanitizers";
+#endif
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         testsupport::TempWorkingFolder folder;
         folder.insertOrder("sifkom, rbr", "'1', 1");
@@ -175,7 +179,8 @@ TEST(Program, TerminationSignalsEndItAsClosingTheWindowDoes) {
         ASSERT_TRUE(ended(pid, status)) << "still running after signal " << signal << "; it said:\n"
                                         << slurp(folder.file("program.log"));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "signal " << signal << " status " << status;
+            << "signal " << signal << " status " << status << "; it said:\n"
+            << slurp(folder.file("program.log"));
         // Detached: the database opens again and holds its order.
         EXPECT_EQ(folder.scalar("select count(*) from virman"), "1");
     }

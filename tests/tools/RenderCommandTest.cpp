@@ -67,7 +67,7 @@ const char* const kTemplate = R"(<?xml version="1.0" encoding="utf-8"?>
 
 TEST(RenderCommand, PrintsTemplatesFromCsvListsWarningsAndFailsOnlyWithoutPages) {
     TempDir dir;
-    const std::string d = dir.path();
+    const std::string& d = dir.path();
     writeFile(d + "/t.lrf", kTemplate);
     writeFile(d + "/nalozi.csv",
               "NAZIV,IZNOS\r\n\"Petrović, d.o.o.\",\"1,234.50\"\r\nDrugi,10\r\n");
@@ -99,7 +99,7 @@ TEST(RenderCommand, PrintsTemplatesFromCsvListsWarningsAndFailsOnlyWithoutPages)
 // The public templates collected for the engine (tests/report/fixtures/public) all print.
 TEST(RenderCommand, PrintsEachPublicTemplate) {
     TempDir dir;
-    const std::string d = dir.path();
+    const std::string& d = dir.path();
     for (const auto& entry : fs::directory_iterator(TALUPEX_PUBLIC_TEMPLATES)) {
         if (entry.path().extension() != ".lrf")
             continue;

@@ -38,8 +38,8 @@ std::pair<QString, QString> assignment(const std::string& option, const std::str
 int runRender(Args args) {
     if (args.size() < 2)
         throw UsageError{"navedite šablon i PDF datoteku koju treba upisati"};
-    const std::string templatePath = args[0];
-    const std::string pdfPath = args[1];
+    const std::string& templatePath = args[0];
+    const std::string& pdfPath = args[1];
     std::vector<std::pair<QString, QString>> data;
     report::PrepareOptions options;
     options.ignoreMissing = true;
