@@ -3,6 +3,7 @@
 // on outside files. What the engine leaves out is listed; the exit status fails only when
 // nothing could be printed.
 #include "Commands.h"
+#include "HeadlessReport.h"
 #include "Interruption.h"
 #include "report/CsvDataSet.h"
 #include "report/Pdf.h"
@@ -10,8 +11,6 @@
 #include "report/ReportError.h"
 #include "report/TemplateReader.h"
 
-#include <QGuiApplication>
-#include <filesystem>
 #include <iostream>
 #include <list>
 #include <stdexcept>
@@ -19,10 +18,6 @@
 namespace admin {
 
 namespace {
-
-std::runtime_error failure(const std::string& what, const report::ReportError& e) {
-    return std::runtime_error(what + ": " + e.message().toStdString());
-}
 
 // "NAME=VALUE" split at the first '='; both parts needed.
 std::pair<QString, QString> assignment(const std::string& option, const std::string& text) {
@@ -55,23 +50,8 @@ int runRender(Args args) {
         else
             options.variables.insert(name, report::csvValue(value));
     }
-    if (!std::filesystem::is_regular_file(templatePath))
-        throw std::runtime_error("Šablon " + templatePath + " ne postoji.");
-
-    // Text layout and PDF output need Qt's fonts, hence an application; no window opens.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "talupex-admin";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-
-    report::Template layout;
-    try {
-        layout = report::loadTemplate(QString::fromStdString(templatePath));
-    } catch (const report::ReportError& e) {
-        throw failure("Šablon " + templatePath + " se ne može učitati", e);
-    }
+    const HeadlessReport headless(templatePath);
+    const report::Template& layout = headless.layout();
     // The first --data is the report's own data set.
     std::list<report::MemoryDataSet> sets;
     std::vector<report::DataSet*> bound;
@@ -80,7 +60,7 @@ int runRender(Args args) {
         try {
             sets.push_back(report::loadCsv(file, {setName}));
         } catch (const report::ReportError& e) {
-            throw failure("Podaci za " + setName.toStdString() + " se ne mogu pročitati", e);
+            throw reportFailure("Podaci za " + setName.toStdString() + " se ne mogu pročitati", e);
         }
         bound.push_back(&sets.back());
     }
@@ -89,7 +69,7 @@ int runRender(Args args) {
     try {
         prepared = report::prepare(layout, bound, options);
     } catch (const report::ReportError& e) {
-        throw failure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
+        throw reportFailure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
     }
     for (const QString& warning : prepared.warnings)
         std::cerr << "Upozorenje: " << warning.toStdString() << '\n';
@@ -102,7 +82,7 @@ int runRender(Args args) {
         report::writePdf(prepared, QString::fromStdString(pdfPath),
                          [](int) { throwIfInterrupted(); });
     } catch (const report::ReportError& e) {
-        throw failure("PDF " + pdfPath + " se ne može upisati", e);
+        throw reportFailure("PDF " + pdfPath + " se ne može upisati", e);
     }
     std::cout << "U " << pdfPath << " upisano strana: " << prepared.pages.size() << ".\n";
     return 0;
