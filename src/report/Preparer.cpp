@@ -20,6 +20,17 @@ struct Accumulator {
     Value sum = Value(0);
     qint64 count = 0;
     Value min, max;
+
+    // Adds one value to the sum, minimum and maximum; a null value counts for none of them.
+    void take(const Value& v) {
+        if (v.isNull())
+            return;
+        sum = add(sum, v);
+        if (min.isNull() || compare(v, min) < 0)
+            min = v;
+        if (max.isNull() || compare(v, max) > 0)
+            max = v;
+    }
 };
 
 // One run of one design page over the data.
@@ -339,14 +350,7 @@ void PageRun::accumulate(const BandInfo& data) {
                 continue;
             if (n->args.empty())
                 throw ReportError(QStringLiteral("%1 needs a value").arg(n->function));
-            const Value v = expr::evaluate(*n->args[0], *this);
-            if (v.isNull())
-                continue;
-            a.sum = add(a.sum, v);
-            if (a.min.isNull() || compare(v, a.min) < 0)
-                a.min = v;
-            if (a.max.isNull() || compare(v, a.max) > 0)
-                a.max = v;
+            a.take(expr::evaluate(*n->args[0], *this));
         }
     }
 }
@@ -379,15 +383,8 @@ void PageRun::wholeSetAggregates() {
         }
         Accumulator a;
         for (cursor.first(); !cursor.atEnd(); cursor.advance()) {
-            const Value& v = (*cursor.current())[static_cast<std::size_t>(index)];
             ++a.count;
-            if (v.isNull())
-                continue;
-            a.sum = add(a.sum, v);
-            if (a.min.isNull() || compare(v, a.min) < 0)
-                a.min = v;
-            if (a.max.isNull() || compare(v, a.max) > 0)
-                a.max = v;
+            a.take((*cursor.current())[static_cast<std::size_t>(index)]);
         }
         m_acc[node] = a;
     }
