@@ -35,48 +35,66 @@ std::size_t fetchRows(db::detail::ConnectionImpl& c, IStatement* stmt,
                       const std::vector<db::Value>& params, std::size_t limit,
                       std::size_t screen = 0, bench::Clock::time_point* screenAt = nullptr) {
     db::detail::Status st(*c.client);
-    ITransaction* tra = c.startRead(st);
+    db::detail::TransactionGuard tra(*c.client, c.startRead(st));
     std::vector<unsigned char> input;
-    db::detail::Layout in = db::detail::inputMessage(st, stmt, params, input);
-    db::detail::Layout out = db::detail::outputLayout(st, stmt);
-    IResultSet* rs = stmt->openCursor(&st, tra, in.metadata(),
+    db::detail::MessageLayout in = db::detail::inputMessage(st, stmt, params, input);
+    db::detail::MessageLayout out = db::detail::outputLayout(st, stmt);
+    IResultSet* rs = stmt->openCursor(st.get(), tra.get(), in.metadata(),
                                       input.empty() ? nullptr : input.data(), out.metadata(), 0);
     st.check();
     std::vector<unsigned char> buffer(out.length());
     std::size_t rows = 0;
     if (screenAt)
         *screenAt = bench::Clock::now();
-    while ((limit == 0 || rows < limit) && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+    while ((limit == 0 || rows < limit) &&
+           rs->fetchNext(st.get(), buffer.data()) == IStatus::RESULT_OK)
         if (++rows == screen && screenAt)
             *screenAt = bench::Clock::now();
     st.check();
-    rs->close(&st);
+    rs->close(st.get());
     st.check();
-    tra->commit(&st);
-    st.check();
+    tra.commit(st);
     return rows;
 }
 
 IStatement* prepare(db::detail::ConnectionImpl& c, const std::string& sql) {
     db::detail::Status st(*c.client);
-    ITransaction* tra = c.startRead(st);
-    IStatement* stmt = c.prepare(st, tra, sql);
-    tra->commit(&st);
-    st.check();
+    db::detail::TransactionGuard tra(*c.client, c.startRead(st));
+    IStatement* stmt = c.prepare(st, tra.get(), sql).release();
+    tra.commit(st);
     return stmt;
 }
 
 void execute(db::detail::ConnectionImpl& c, IStatement* stmt,
              const std::vector<db::Value>& params) {
     db::detail::Status st(*c.client);
-    ITransaction* tra = c.startWrite(st);
+    db::detail::TransactionGuard tra(*c.client, c.startWrite(st));
     std::vector<unsigned char> input;
-    db::detail::Layout in = db::detail::inputMessage(st, stmt, params, input);
-    stmt->execute(&st, tra, in.metadata(), input.empty() ? nullptr : input.data(), nullptr,
-                  nullptr);
+    db::detail::MessageLayout in = db::detail::inputMessage(st, stmt, params, input);
+    stmt->execute(st.get(), tra.get(), in.metadata(), input.empty() ? nullptr : input.data(),
+                  nullptr, nullptr);
     st.check();
-    tra->commit(&st);
+    tra.commit(st);
+}
+
+// Attaches with the client API alone, as the settings say, so the floor owes nothing to
+// our own connection class.
+void attachBare(db::detail::ConnectionImpl& c, const db::Connection& settings) {
+    db::Client& client = db::Client::forLibrary(settings.libraryLocation);
+    db::detail::Status st(client);
+    db::detail::Disposed<IXpbBuilder> dpb(
+        client.util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
     st.check();
+    dpb->insertString(st.get(), isc_dpb_user_name, settings.user.c_str());
+    if (!settings.password.empty())
+        dpb->insertString(st.get(), isc_dpb_password, settings.password.c_str());
+    dpb->insertString(st.get(), isc_dpb_lc_ctype, settings.characterSet().c_str());
+    st.check();
+    const std::string target = settings.connectionString();
+    c.attachment.reset(client.provider()->attachDatabase(
+        st.get(), target.c_str(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get())));
+    st.check();
+    c.client = &client;
 }
 
 } // namespace
@@ -108,10 +126,10 @@ int main(int argc, char** argv) try {
         return 0;
     }
 
-    db::Connection connection;
-    store::ConfigureConnection(connection, store::loadConnectionSettings());
-    connection.connect();
-    auto& c = connection.impl();
+    db::Connection settings;
+    store::ConfigureConnection(settings, store::loadConnectionSettings());
+    db::detail::ConnectionImpl c;
+    attachBare(c, settings);
 
     std::string listSql(store::kOrderListSql);
     if (prefix > 0)
@@ -156,16 +174,17 @@ int main(int argc, char** argv) try {
         std::vector<db::Value> found;
         {
             db::detail::Status st(*c.client);
-            ITransaction* tra = c.startRead(st);
-            db::detail::Layout out = db::detail::outputLayout(st, ids);
-            IResultSet* rs = ids->openCursor(&st, tra, nullptr, nullptr, out.metadata(), 0);
+            db::detail::TransactionGuard tra(*c.client, c.startRead(st));
+            db::detail::MessageLayout out = db::detail::outputLayout(st, ids);
+            IResultSet* rs =
+                ids->openCursor(st.get(), tra.get(), nullptr, nullptr, out.metadata(), 0);
             st.check();
             std::vector<unsigned char> buffer(out.length());
-            while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+            while (rs->fetchNext(st.get(), buffer.data()) == IStatus::RESULT_OK)
                 found.push_back(db::detail::decode(out.slots().front(), buffer.data(), {}));
-            rs->close(&st);
-            tra->commit(&st);
+            rs->close(st.get());
             st.check();
+            tra.commit(st);
         }
         ids->release();
         IStatement* del = prepare(c, "delete from virman where id = ?");

@@ -18,9 +18,16 @@ std::map<std::string, std::unique_ptr<Client>>& registry() {
     return clients;
 }
 
+// Guards the registry: a watcher thread may reach a client while the main thread loads one.
+std::mutex& registryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 Client& Client::forLibrary(const std::string& path) {
+    const std::lock_guard<std::mutex> hold(registryLock());
     auto& clients = registry();
     auto it = clients.find(path);
     if (it != clients.end())
@@ -44,12 +51,11 @@ Client::Client(const std::string& path) {
 }
 
 void Client::shutdownAll() noexcept {
+    const std::lock_guard<std::mutex> hold(registryLock());
     for (auto& [path, client] : registry()) {
-        Firebird::IStatus* st = client->m_master->getStatus();
-        Firebird::CheckStatusWrapper wrapper(st);
+        detail::Status st(*client);
         // Nothing to report at exit: a failed shutdown only means threads die with us.
-        client->m_provider->shutdown(&wrapper, 3000, fb_shutrsn_app_stopped);
-        st->dispose();
+        client->m_provider->shutdown(st.get(), 3000, fb_shutrsn_app_stopped);
     }
 }
 
@@ -96,7 +102,7 @@ ErrorKind kindOf(const std::vector<long>& codes) {
 
 std::string Status::message() {
     char buffer[2048];
-    m_client.util()->formatStatus(buffer, sizeof buffer, m_raw);
+    m_client.util()->formatStatus(buffer, sizeof buffer, m_raw.get());
     return buffer;
 }
 

@@ -23,7 +23,7 @@ Client& ConnectionImpl::requireClient() const {
 
 namespace {
 
-ITransaction* start(Client& client, IAttachment* att, Status& st, bool write) {
+Released<ITransaction> start(IAttachment* att, Status& st, bool write) {
     std::vector<unsigned char> tpb{isc_tpb_version3,
                                    static_cast<unsigned char>(write ? isc_tpb_write : isc_tpb_read),
                                    isc_tpb_read_committed, isc_tpb_rec_version};
@@ -33,80 +33,71 @@ ITransaction* start(Client& client, IAttachment* att, Status& st, bool write) {
         tpb.push_back(1);
         tpb.push_back(10); // seconds: another desk's lock does not hang us for ever
     }
-    (void)client;
-    ITransaction* tra = att->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
+    Released<ITransaction> tra(
+        att->startTransaction(st.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
     st.check();
     return tra;
 }
 
 } // namespace
 
-ITransaction* ConnectionImpl::startRead(Status& st) {
-    return start(requireClient(), attachment, st, false);
+Released<ITransaction> ConnectionImpl::startRead(Status& st) {
+    requireClient();
+    return start(attachment.get(), st, false);
 }
 
-ITransaction* ConnectionImpl::startWrite(Status& st) {
-    return start(requireClient(), attachment, st, true);
+Released<ITransaction> ConnectionImpl::startWrite(Status& st) {
+    requireClient();
+    return start(attachment.get(), st, true);
 }
 
-IStatement* ConnectionImpl::prepare(Status& st, ITransaction* tra, const std::string& sql) {
+Released<IStatement> ConnectionImpl::prepare(Status& st, ITransaction* tra,
+                                             const std::string& sql) {
     auto it = statements.find(sql);
     if (it != statements.end()) {
-        IStatement* stmt = it->second;
+        Released<IStatement> stmt = std::move(it->second);
         statements.erase(it);
         return stmt;
     }
-    IStatement* stmt =
-        attachment->prepare(&st, tra, 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    Released<IStatement> stmt(attachment->prepare(st.get(), tra, 0, sql.c_str(), 3,
+                                                  IStatement::PREPARE_PREFETCH_METADATA));
     st.check();
     return stmt;
 }
 
-void ConnectionImpl::giveBack(const std::string& sql, IStatement* stmt) {
+void ConnectionImpl::giveBack(const std::string& sql, Released<IStatement> stmt) {
     if (!stmt)
         return;
     if (statements.size() >= 32) {
-        // Keep the cache small: forget the oldest-looking entry.
+        // Keep the cache small: free the statement that sorts first by its text.
         auto victim = statements.begin();
         Status st(*client);
-        victim->second->free(&st);
-        if (st.failed())
-            victim->second->release();
+        endOrRelease(victim->second, st, [](IStatement* s, auto* w) { s->free(w); });
         statements.erase(victim);
     }
-    statements.emplace(sql, stmt);
+    statements.emplace(sql, std::move(stmt));
 }
 
 std::string ConnectionImpl::readBlob(ITransaction* tra, const ISC_QUAD& id) {
     Status st(*client);
     ISC_QUAD copy = id;
-    IBlob* blob = attachment->openBlob(&st, tra, &copy, 0, nullptr);
+    Released<IBlob> blob(attachment->openBlob(st.get(), tra, &copy, 0, nullptr));
     st.check();
     std::string out;
     char buf[16384];
     for (;;) {
         unsigned got = 0;
-        int rc = blob->getSegment(&st, sizeof buf, buf, &got);
-        if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
-            out.append(buf, got);
-            continue;
-        }
-        break;
+        int rc = blob->getSegment(st.get(), sizeof buf, buf, &got);
+        if (rc != IStatus::RESULT_OK && rc != IStatus::RESULT_SEGMENT)
+            break;
+        out.append(buf, got);
     }
-    if (st.failed()) {
-        std::string msg = st.message();
-        blob->release();
-        throw DatabaseError(ErrorKind::ServerError, msg);
-    }
-    blob->close(&st);
-    if (st.failed())
-        blob->release();
+    st.check(); // a failed read throws with the server's codes
+    endOrRelease(blob, st, [](IBlob* b, auto* w) { b->close(w); });
     return out;
 }
 
 void ConnectionImpl::releaseStatements() noexcept {
-    for (auto& [sql, stmt] : statements)
-        stmt->release();
     statements.clear();
 }
 
@@ -114,15 +105,13 @@ TransactionGuard::~TransactionGuard() {
     if (!m_tra)
         return;
     Status st(m_client);
-    m_tra->rollback(&st);
-    if (st.failed())
-        m_tra->release(); // the attachment is gone; nothing more to undo
+    // When the attachment is gone there is nothing more to undo; only our reference goes.
+    endOrRelease(m_tra, st, [](ITransaction* t, auto* w) { t->rollback(w); });
 }
 
 void TransactionGuard::commit(Status& st) {
-    m_tra->commit(&st);
-    st.check();
-    m_tra = nullptr;
+    if (!endOrRelease(m_tra, st, [](ITransaction* t, auto* w) { t->commit(w); }))
+        st.check();
 }
 
 } // namespace detail
@@ -134,9 +123,16 @@ Connection::~Connection() {
         disconnect();
     } catch (...) {
         // Detaching at destruction: the server may already be gone; nothing to tell.
-        if (m_impl->attachment)
-            m_impl->attachment->release();
-        m_impl->attachment = nullptr;
+        m_impl->attachment.reset();
+    }
+    // Queries that outlive us refuse to run instead of reaching a freed connection.
+    for (Query* q : m_impl->queries) {
+        try {
+            q->close();
+        } catch (...) {
+            // A listener's failure while closing; the query is closed all the same.
+        }
+        q->m_connection = nullptr;
     }
 }
 
@@ -168,20 +164,15 @@ namespace {
 
 void fillDpb(detail::Status& st, IXpbBuilder* dpb, const Connection& c) {
     if (!c.user.empty())
-        dpb->insertString(&st, isc_dpb_user_name, c.user.c_str());
+        dpb->insertString(st.get(), isc_dpb_user_name, c.user.c_str());
     if (!c.password.empty())
-        dpb->insertString(&st, isc_dpb_password, c.password.c_str());
-    dpb->insertString(&st, isc_dpb_lc_ctype, c.characterSet().c_str());
-    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertString(st.get(), isc_dpb_password, c.password.c_str());
+    dpb->insertString(st.get(), isc_dpb_lc_ctype, c.characterSet().c_str());
+    dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
     if (c.connectTimeout > 0)
-        dpb->insertInt(&st, isc_dpb_connect_timeout, c.connectTimeout);
+        dpb->insertInt(st.get(), isc_dpb_connect_timeout, c.connectTimeout);
     st.check();
 }
-
-struct XpbOwner {
-    IXpbBuilder* b;
-    ~XpbOwner() { b->dispose(); }
-};
 
 } // namespace
 
@@ -190,8 +181,8 @@ void Connection::createDatabase(std::string_view defaultCharacterSet, int pageSi
         throw DatabaseError(ErrorKind::InvalidInput, "Veza sa bazom je već uspostavljena.");
     const std::string charset(defaultCharacterSet);
     attach(true, [&](detail::Status& st, IXpbBuilder* dpb) {
-        dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
-        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+        dpb->insertString(st.get(), isc_dpb_set_db_charset, charset.c_str());
+        dpb->insertInt(st.get(), isc_dpb_page_size, pageSize);
     });
 }
 
@@ -209,22 +200,22 @@ void Connection::attach(bool create,
                             "Veza nije podešena: nije zadata baza podataka.");
     Client& client = Client::forLibrary(libraryLocation);
     detail::Status st(client);
-    IXpbBuilder* dpb = client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    detail::Disposed<IXpbBuilder> dpb(
+        client.util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
     st.check();
-    XpbOwner guard{dpb};
-    fillDpb(st, dpb, *this);
-    moreParameters(st, dpb);
+    fillDpb(st, dpb.get(), *this);
+    moreParameters(st, dpb.get());
     st.check();
     std::string target = connectionString();
     IProvider* provider = client.provider();
-    IAttachment* att =
-        create ? provider->createDatabase(&st, target.c_str(), dpb->getBufferLength(&st),
-                                          dpb->getBuffer(&st))
-               : provider->attachDatabase(&st, target.c_str(), dpb->getBufferLength(&st),
-                                          dpb->getBuffer(&st));
+    detail::Released<IAttachment> att(
+        create ? provider->createDatabase(st.get(), target.c_str(), dpb->getBufferLength(st.get()),
+                                          dpb->getBuffer(st.get()))
+               : provider->attachDatabase(st.get(), target.c_str(), dpb->getBufferLength(st.get()),
+                                          dpb->getBuffer(st.get())));
     st.check();
     m_impl->client = &client;
-    m_impl->attachment = att;
+    m_impl->attachment = std::move(att);
 }
 
 void Connection::dropDatabase() {
@@ -233,9 +224,9 @@ void Connection::dropDatabase() {
         q->close();
     m_impl->releaseStatements();
     detail::Status st(*m_impl->client);
-    m_impl->attachment->dropDatabase(&st);
-    st.check(); // still attached when the drop fails
-    m_impl->attachment = nullptr;
+    m_impl->attachment->dropDatabase(st.get());
+    st.check();                         // still attached when the drop fails
+    (void)m_impl->attachment.release(); // the library has freed it
 }
 
 bool Connection::connected() const {
@@ -256,13 +247,9 @@ void Connection::disconnect() {
         q->close();
     m_impl->releaseStatements();
     detail::Status st(*m_impl->client);
-    IAttachment* att = m_impl->attachment;
-    m_impl->attachment = nullptr;
-    att->detach(&st);
-    if (st.failed()) {
-        att->release();
+    if (!detail::endOrRelease(m_impl->attachment, st,
+                              [](IAttachment* a, auto* w) { a->detach(w); }))
         st.check();
-    }
 }
 
 void Connection::executeDirect(std::string_view sql) {
@@ -272,20 +259,20 @@ void Connection::executeDirect(std::string_view sql) {
     detail::Status st(client);
     detail::TransactionGuard tra(client, m_impl->startWrite(st));
     std::string text(sql);
-    m_impl->attachment->execute(&st, tra.get(), 0, text.c_str(), 3, nullptr, nullptr, nullptr,
+    m_impl->attachment->execute(st.get(), tra.get(), 0, text.c_str(), 3, nullptr, nullptr, nullptr,
                                 nullptr);
     st.check();
     tra.commit(st);
 }
 
 void Connection::cancelOperation() noexcept {
-    IAttachment* att = m_impl->attachment;
+    IAttachment* att = m_impl->attachment.get();
     if (!att || !m_impl->client)
         return;
     try {
         detail::Status st(*m_impl->client);
         // An idle attachment answers with an error; there is then nothing to cancel.
-        att->cancelOperation(&st, fb_cancel_raise);
+        att->cancelOperation(st.get(), fb_cancel_raise);
     } catch (...) {
         // Called from a watcher thread that has no one to tell.
     }

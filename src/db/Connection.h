@@ -21,9 +21,15 @@ class Status;
 } // namespace detail
 
 // One database connection: the settings the caller assigns, and at most one attachment.
-// Every statement commits as soon as it has run (autocommit). Not thread-safe: use it
-// from one thread. Queries bound to it must be destroyed or closed before it; the
-// destructor detaches (and closes any open queries) and never throws.
+// Every statement commits as soon as it has run (autocommit).
+//
+// Threads: a connection and its queries belong to the thread that made them; only
+// cancelOperation() may be called from another thread. Separate connections may be used
+// from separate threads.
+//
+// Lifetime: the destructor detaches, closes the queries bound to it, and never throws.
+// A query may outlive its connection: it stays closed, and opening or running it then
+// fails with a DatabaseError.
 class Connection {
 public:
     Connection();
@@ -72,10 +78,9 @@ public:
     // "host/port:database" or the plain database path, as handed to the client library.
     std::string connectionString() const;
 
-    detail::ConnectionImpl& impl() const { return *m_impl; }
-
 private:
     friend class Query;
+    detail::ConnectionImpl& impl() const { return *m_impl; }
     // Attaches to (or creates) the database the settings name; `moreParameters` adds to
     // the attachment's parameter block.
     void attach(bool create,

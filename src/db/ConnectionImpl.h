@@ -2,6 +2,7 @@
 // Private side of db::Connection, shared with db::Query.
 
 #include "db/Client.h"
+#include "db/Owned.h"
 #include "db/Status.h"
 
 #include <firebird/Interface.h>
@@ -17,38 +18,36 @@ namespace db::detail {
 
 struct ConnectionImpl {
     Client* client = nullptr;
-    Firebird::IAttachment* attachment = nullptr;
+    Released<Firebird::IAttachment> attachment;
     // Prepared statements kept for reuse; a query borrows one and gives it back.
-    std::multimap<std::string, Firebird::IStatement*> statements;
+    std::multimap<std::string, Released<Firebird::IStatement>> statements;
+    // The open queries, closed by a disconnect, and detached when the connection goes.
     std::vector<Query*> queries;
 
     Client& requireClient() const;
-    Firebird::ITransaction* startRead(Status& st);
-    Firebird::ITransaction* startWrite(Status& st);
-    Firebird::IStatement* prepare(Status& st, Firebird::ITransaction* tra, const std::string& sql);
-    void giveBack(const std::string& sql, Firebird::IStatement* stmt);
+    Released<Firebird::ITransaction> startRead(Status& st);
+    Released<Firebird::ITransaction> startWrite(Status& st);
+    Released<Firebird::IStatement> prepare(Status& st, Firebird::ITransaction* tra,
+                                           const std::string& sql);
+    void giveBack(const std::string& sql, Released<Firebird::IStatement> stmt);
     std::string readBlob(Firebird::ITransaction* tra, const ISC_QUAD& id);
     void releaseStatements() noexcept;
 };
 
-// Rolls back (or just releases) a transaction unless it was committed: for error paths.
+// Rolls back a transaction unless it was committed: for error paths.
 class TransactionGuard {
 public:
-    TransactionGuard(Client& client, Firebird::ITransaction* tra) : m_client(client), m_tra(tra) {}
+    TransactionGuard(Client& client, Released<Firebird::ITransaction> tra)
+        : m_client(client), m_tra(std::move(tra)) {}
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
     void commit(Status& st);
-    Firebird::ITransaction* get() const { return m_tra; }
-    Firebird::ITransaction* release() {
-        auto* t = m_tra;
-        m_tra = nullptr;
-        return t;
-    }
+    Firebird::ITransaction* get() const { return m_tra.get(); }
 
 private:
     Client& m_client;
-    Firebird::ITransaction* m_tra;
+    Released<Firebird::ITransaction> m_tra;
 };
 
 } // namespace db::detail

@@ -33,85 +33,64 @@ template <typename T> void store(unsigned char* p, T v) {
 
 } // namespace
 
-Layout::Layout(Status& st, IMessageMetadata* meta) : m_meta(meta) {
-    unsigned count = meta->getCount(&st);
+MessageLayout::MessageLayout(Status& st, Released<IMessageMetadata> meta)
+    : m_meta(std::move(meta)) {
+    IMessageMetadata* m = m_meta.get();
+    unsigned count = m->getCount(st.get());
     st.check();
     m_slots.resize(count);
     for (unsigned i = 0; i < count; ++i) {
         Slot& s = m_slots[i];
-        s.type = meta->getType(&st, i) & ~1u;
-        s.scale = meta->getScale(&st, i);
-        s.length = meta->getLength(&st, i);
-        s.charSet = meta->getCharSet(&st, i);
-        s.subType = meta->getSubType(&st, i);
-        s.offset = meta->getOffset(&st, i);
-        s.nullOffset = meta->getNullOffset(&st, i);
+        s.type = m->getType(st.get(), i) & ~1u;
+        s.scale = m->getScale(st.get(), i);
+        s.length = m->getLength(st.get(), i);
+        s.charSet = m->getCharSet(st.get(), i);
+        s.subType = m->getSubType(st.get(), i);
+        s.offset = m->getOffset(st.get(), i);
+        s.nullOffset = m->getNullOffset(st.get(), i);
         st.check();
     }
-    m_length = meta->getMessageLength(&st);
+    m_length = m->getMessageLength(st.get());
     st.check();
 }
 
-Layout::~Layout() {
-    if (m_meta)
-        m_meta->release();
-}
-
-Layout::Layout(Layout&& other) noexcept
-    : m_meta(other.m_meta), m_slots(std::move(other.m_slots)), m_length(other.m_length) {
-    other.m_meta = nullptr;
-}
-
-Layout& Layout::operator=(Layout&& other) noexcept {
-    if (this != &other) {
-        if (m_meta)
-            m_meta->release();
-        m_meta = other.m_meta;
-        m_slots = std::move(other.m_slots);
-        m_length = other.m_length;
-        other.m_meta = nullptr;
-    }
-    return *this;
-}
-
-Layout outputLayout(Status& st, IStatement* stmt) {
-    IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+MessageLayout outputLayout(Status& st, IStatement* stmt) {
+    Released<IMessageMetadata> meta(stmt->getOutputMetadata(st.get()));
     st.check();
-    IMetadataBuilder* builder = meta->getBuilder(&st);
-    unsigned count = meta->getCount(&st);
+    Released<IMetadataBuilder> builder(meta->getBuilder(st.get()));
+    st.check();
+    unsigned count = meta->getCount(st.get());
     st.check();
     for (unsigned i = 0; i < count; ++i) {
-        unsigned type = meta->getType(&st, i) & ~1u;
+        unsigned type = meta->getType(st.get(), i) & ~1u;
         st.check();
         // The builder does not size a retyped column itself.
         if (type == SQL_SHORT || type == SQL_LONG) {
-            builder->setType(&st, i, SQL_INT64 | 1);
-            builder->setLength(&st, i, sizeof(ISC_INT64));
+            builder->setType(st.get(), i, SQL_INT64 | 1);
+            builder->setLength(st.get(), i, sizeof(ISC_INT64));
         } else if (type == SQL_FLOAT || type == SQL_D_FLOAT) {
-            builder->setType(&st, i, SQL_DOUBLE | 1);
-            builder->setLength(&st, i, sizeof(double));
+            builder->setType(st.get(), i, SQL_DOUBLE | 1);
+            builder->setLength(st.get(), i, sizeof(double));
         }
         st.check();
     }
-    IMessageMetadata* coerced = builder->getMetadata(&st);
-    builder->release();
-    meta->release();
+    Released<IMessageMetadata> coerced(builder->getMetadata(st.get()));
     st.check();
-    return Layout(st, coerced);
+    return MessageLayout(st, std::move(coerced));
 }
 
 std::vector<FieldInfo> describe(Status& st, IMessageMetadata* meta) {
     std::vector<FieldInfo> fields;
-    unsigned count = meta->getCount(&st);
+    unsigned count = meta->getCount(st.get());
     st.check();
     for (unsigned i = 0; i < count; ++i) {
         FieldInfo f;
-        f.name = meta->getAlias(&st, i);
-        f.relation = meta->getRelation(&st, i);
-        unsigned type = meta->getType(&st, i) & ~1u;
-        int scale = meta->getScale(&st, i);
-        unsigned length = meta->getLength(&st, i);
-        f.nullable = meta->isNullable(&st, i);
+        f.name = meta->getAlias(st.get(), i);
+        f.relation = meta->getRelation(st.get(), i);
+        unsigned type = meta->getType(st.get(), i) & ~1u;
+        int scale = meta->getScale(st.get(), i);
+        unsigned length = meta->getLength(st.get(), i);
+        f.nullable = meta->isNullable(st.get(), i);
         st.check();
         f.scale = -scale;
         switch (type) {
@@ -149,72 +128,70 @@ std::vector<FieldInfo> describe(Status& st, IMessageMetadata* meta) {
     return fields;
 }
 
-Layout inputMessage(Status& st, IStatement* stmt, const std::vector<Value>& values,
-                    std::vector<unsigned char>& buffer) {
-    IMessageMetadata* meta = stmt->getInputMetadata(&st);
+MessageLayout inputMessage(Status& st, IStatement* stmt, const std::vector<Value>& values,
+                           std::vector<unsigned char>& buffer) {
+    Released<IMessageMetadata> meta(stmt->getInputMetadata(st.get()));
     st.check();
-    unsigned count = meta->getCount(&st);
+    unsigned count = meta->getCount(st.get());
     st.check();
     if (count != values.size()) {
-        meta->release();
         throw DatabaseError(ErrorKind::InvalidInput, "Naredba očekuje " + std::to_string(count) +
                                                          " parametara, a dato je " +
                                                          std::to_string(values.size()) + ".");
     }
-    IMetadataBuilder* builder = meta->getBuilder(&st);
+    Released<IMetadataBuilder> builder(meta->getBuilder(st.get()));
     st.check();
     for (unsigned i = 0; i < count; ++i) {
         const Value& v = values[i];
         if (auto* s = std::get_if<std::string>(&v)) {
-            builder->setType(&st, i, SQL_VARYING | 1);
-            builder->setScale(&st, i, 0);
-            builder->setCharSet(&st, i, kUtf8);
-            builder->setLength(&st, i, static_cast<unsigned>(std::max<std::size_t>(s->size(), 1)));
+            builder->setType(st.get(), i, SQL_VARYING | 1);
+            builder->setScale(st.get(), i, 0);
+            builder->setCharSet(st.get(), i, kUtf8);
+            builder->setLength(st.get(), i,
+                               static_cast<unsigned>(std::max<std::size_t>(s->size(), 1)));
         } else if (std::holds_alternative<std::int64_t>(v)) {
-            builder->setType(&st, i, SQL_INT64 | 1);
-            builder->setLength(&st, i, sizeof(ISC_INT64));
-            builder->setScale(&st, i, 0);
+            builder->setType(st.get(), i, SQL_INT64 | 1);
+            builder->setLength(st.get(), i, sizeof(ISC_INT64));
+            builder->setScale(st.get(), i, 0);
         } else if (auto* d = std::get_if<Decimal>(&v)) {
-            builder->setType(&st, i, SQL_INT64 | 1);
-            builder->setLength(&st, i, sizeof(ISC_INT64));
-            builder->setScale(&st, i, -d->scale);
+            builder->setType(st.get(), i, SQL_INT64 | 1);
+            builder->setLength(st.get(), i, sizeof(ISC_INT64));
+            builder->setScale(st.get(), i, -d->scale);
         } else if (std::holds_alternative<double>(v)) {
-            builder->setType(&st, i, SQL_DOUBLE | 1);
-            builder->setLength(&st, i, sizeof(double));
-            builder->setScale(&st, i, 0);
+            builder->setType(st.get(), i, SQL_DOUBLE | 1);
+            builder->setLength(st.get(), i, sizeof(double));
+            builder->setScale(st.get(), i, 0);
         } else if (std::holds_alternative<Date>(v)) {
-            builder->setType(&st, i, SQL_TYPE_DATE | 1);
-            builder->setLength(&st, i, sizeof(ISC_DATE));
-            builder->setScale(&st, i, 0);
+            builder->setType(st.get(), i, SQL_TYPE_DATE | 1);
+            builder->setLength(st.get(), i, sizeof(ISC_DATE));
+            builder->setScale(st.get(), i, 0);
         } else if (std::holds_alternative<Time>(v)) {
-            builder->setType(&st, i, SQL_TYPE_TIME | 1);
-            builder->setLength(&st, i, sizeof(ISC_TIME));
-            builder->setScale(&st, i, 0);
+            builder->setType(st.get(), i, SQL_TYPE_TIME | 1);
+            builder->setLength(st.get(), i, sizeof(ISC_TIME));
+            builder->setScale(st.get(), i, 0);
         } else if (std::holds_alternative<Timestamp>(v)) {
-            builder->setType(&st, i, SQL_TIMESTAMP | 1);
-            builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-            builder->setScale(&st, i, 0);
+            builder->setType(st.get(), i, SQL_TIMESTAMP | 1);
+            builder->setLength(st.get(), i, sizeof(ISC_TIMESTAMP));
+            builder->setScale(st.get(), i, 0);
         } else if (std::holds_alternative<bool>(v)) {
-            builder->setType(&st, i, SQL_BOOLEAN | 1);
-            builder->setLength(&st, i, 1);
-            builder->setScale(&st, i, 0);
+            builder->setType(st.get(), i, SQL_BOOLEAN | 1);
+            builder->setLength(st.get(), i, 1);
+            builder->setScale(st.get(), i, 0);
         } else {
-            unsigned type = meta->getType(&st, i) & ~1u;
+            unsigned type = meta->getType(st.get(), i) & ~1u;
             st.check();
             if (type == SQL_BLOB) {
-                builder->setType(&st, i, SQL_VARYING | 1);
-                builder->setLength(&st, i, 1);
+                builder->setType(st.get(), i, SQL_VARYING | 1);
+                builder->setLength(st.get(), i, 1);
             } else {
-                builder->setType(&st, i, type | 1);
+                builder->setType(st.get(), i, type | 1);
             }
         }
         st.check();
     }
-    IMessageMetadata* built = builder->getMetadata(&st);
-    builder->release();
-    meta->release();
+    Released<IMessageMetadata> built(builder->getMetadata(st.get()));
     st.check();
-    Layout layout(st, built);
+    MessageLayout layout(st, std::move(built));
     buffer.assign(layout.length(), 0);
     for (unsigned i = 0; i < count; ++i) {
         const Slot& s = layout.slots()[i];

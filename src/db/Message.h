@@ -22,34 +22,29 @@ struct Slot {
 };
 
 // A message layout that owns its metadata reference.
-class Layout {
+class MessageLayout {
 public:
-    Layout() = default;
-    Layout(Status& st, Firebird::IMessageMetadata* meta); // takes over one reference
-    ~Layout();
-    Layout(Layout&& other) noexcept;
-    Layout& operator=(Layout&& other) noexcept;
-    Layout(const Layout&) = delete;
-    Layout& operator=(const Layout&) = delete;
+    MessageLayout() = default;
+    MessageLayout(Status& st, Released<Firebird::IMessageMetadata> meta);
 
-    Firebird::IMessageMetadata* metadata() const { return m_meta; }
+    Firebird::IMessageMetadata* metadata() const { return m_meta.get(); }
     const std::vector<Slot>& slots() const { return m_slots; }
     unsigned length() const { return m_length; }
 
 private:
-    Firebird::IMessageMetadata* m_meta = nullptr;
+    Released<Firebird::IMessageMetadata> m_meta;
     std::vector<Slot> m_slots;
     unsigned m_length = 0;
 };
 
 // Output layout with every column coerced to a type we decode (int64, double, ...).
-Layout outputLayout(Status& st, Firebird::IStatement* stmt);
+MessageLayout outputLayout(Status& st, Firebird::IStatement* stmt);
 // Describes the output columns for the caller.
 std::vector<FieldInfo> describe(Status& st, Firebird::IMessageMetadata* meta);
 // Input layout whose parameter types follow the values given (text as VARCHAR of its
 // length, so a long LIKE pattern is never cut); fills `buffer`.
-Layout inputMessage(Status& st, Firebird::IStatement* stmt, const std::vector<Value>& values,
-                    std::vector<unsigned char>& buffer);
+MessageLayout inputMessage(Status& st, Firebird::IStatement* stmt, const std::vector<Value>& values,
+                           std::vector<unsigned char>& buffer);
 
 using BlobReader = std::function<std::string(const ISC_QUAD&)>;
 Value decode(const Slot& slot, const unsigned char* buffer, const BlobReader& readBlob);

@@ -41,10 +41,10 @@ std::string quoted(const std::string& name) {
 struct Query::Cursor {
     detail::ConnectionImpl& conn;
     std::string sql;
-    IStatement* statement = nullptr;
-    ITransaction* transaction = nullptr;
-    IResultSet* resultSet = nullptr;
-    detail::Layout layout;
+    detail::Released<IStatement> statement;
+    detail::Released<ITransaction> transaction;
+    detail::Released<IResultSet> resultSet;
+    detail::MessageLayout layout;
     std::vector<unsigned char> buffer;
 
     explicit Cursor(detail::ConnectionImpl& c) : conn(c) {}
@@ -54,36 +54,27 @@ struct Query::Cursor {
 
     bool done() const { return resultSet == nullptr; }
 
-    // Releases the server side once every row is read, or at close; never throws.
+    // Ends the server side once every row is read, or at close; never throws. Whatever
+    // cannot be ended (the connection is gone) is only released.
     void finish() noexcept {
-        if (!conn.client)
+        if (!conn.client) {
+            resultSet.reset();
+            transaction.reset();
+            statement.reset();
             return;
+        }
         detail::Status st(*conn.client);
-        if (resultSet) {
-            resultSet->close(&st);
-            if (st.failed())
-                resultSet->release();
-            resultSet = nullptr;
-        }
-        if (transaction) {
-            detail::Status st2(*conn.client);
-            transaction->commit(&st2);
-            if (st2.failed())
-                transaction->release();
-            transaction = nullptr;
-        }
-        if (statement) {
-            if (conn.attachment)
-                conn.giveBack(sql, statement);
-            else
-                statement->release();
-            statement = nullptr;
-        }
+        detail::endOrRelease(resultSet, st, [](IResultSet* r, auto* w) { r->close(w); });
+        detail::Status st2(*conn.client);
+        detail::endOrRelease(transaction, st2, [](ITransaction* t, auto* w) { t->commit(w); });
+        if (statement && conn.attachment)
+            conn.giveBack(sql, std::move(statement));
+        statement.reset();
     }
 };
 
-Query::Query(Connection& connection) : m_connection(connection) {
-    m_connection.impl().queries.push_back(this);
+Query::Query(Connection& connection) : m_connection(&connection) {
+    m_connection->impl().queries.push_back(this);
 }
 
 Query::~Query() {
@@ -92,8 +83,16 @@ Query::~Query() {
     } catch (...) {
         // Closing only releases server handles; a dead connection has nothing to release.
     }
-    auto& qs = m_connection.impl().queries;
+    if (!m_connection)
+        return;
+    auto& qs = m_connection->impl().queries;
     qs.erase(std::remove(qs.begin(), qs.end(), this), qs.end());
+}
+
+Connection& Query::connection() const {
+    if (!m_connection)
+        throw DatabaseError(ErrorKind::ConnectionLost, "Veza sa bazom podataka više ne postoji.");
+    return *m_connection;
 }
 
 void Query::clearSql() {
@@ -155,28 +154,28 @@ void Query::setCurrent(std::optional<std::size_t> row) {
 void Query::open() {
     if (isOpen())
         return;
-    if (!m_connection.connected())
-        m_connection.connect();
-    auto& conn = m_connection.impl();
+    Connection& connection = this->connection();
+    if (!connection.connected())
+        connection.connect();
+    auto& conn = connection.impl();
     Client& client = conn.requireClient();
     detail::Status st(client);
     auto cursor = std::make_unique<Cursor>(conn);
     cursor->sql = sql();
     cursor->transaction = conn.startRead(st);
-    cursor->statement = conn.prepare(st, cursor->transaction, cursor->sql);
-    cursor->layout = detail::outputLayout(st, cursor->statement);
+    cursor->statement = conn.prepare(st, cursor->transaction.get(), cursor->sql);
+    cursor->layout = detail::outputLayout(st, cursor->statement.get());
     {
-        IMessageMetadata* meta = cursor->statement->getOutputMetadata(&st);
+        detail::Released<IMessageMetadata> meta(cursor->statement->getOutputMetadata(st.get()));
         st.check();
-        auto fields = detail::describe(st, meta);
-        meta->release();
-        m_fields = std::move(fields);
+        m_fields = detail::describe(st, meta.get());
     }
     std::vector<unsigned char> input;
-    detail::Layout inLayout = detail::inputMessage(st, cursor->statement, m_params, input);
-    cursor->resultSet = cursor->statement->openCursor(&st, cursor->transaction, inLayout.metadata(),
-                                                      input.empty() ? nullptr : input.data(),
-                                                      cursor->layout.metadata(), 0);
+    detail::MessageLayout inLayout =
+        detail::inputMessage(st, cursor->statement.get(), m_params, input);
+    cursor->resultSet.reset(cursor->statement->openCursor(
+        st.get(), cursor->transaction.get(), inLayout.metadata(),
+        input.empty() ? nullptr : input.data(), cursor->layout.metadata(), 0));
     st.check();
     cursor->buffer.assign(cursor->layout.length(), 0);
     m_cursor = std::move(cursor);
@@ -219,8 +218,8 @@ void Query::close() {
 
 void Query::execute() {
     close();
-    if (!m_connection.connected())
-        m_connection.connect();
+    if (!connection().connected())
+        connection().connect();
     runWrite(sql(), m_params, nullptr);
 }
 
@@ -232,9 +231,9 @@ std::size_t Query::fetchMore(std::size_t n) {
     std::size_t first = m_rows->size();
     std::size_t got = 0;
     std::vector<Value> row(m_fields.size());
-    auto readBlob = [&c](const ISC_QUAD& id) { return c.conn.readBlob(c.transaction, id); };
+    auto readBlob = [&c](const ISC_QUAD& id) { return c.conn.readBlob(c.transaction.get(), id); };
     while (got < n) {
-        int rc = c.resultSet->fetchNext(&st, c.buffer.data());
+        int rc = c.resultSet->fetchNext(st.get(), c.buffer.data());
         st.check();
         if (rc != IStatus::RESULT_OK) {
             c.finish();
@@ -281,7 +280,7 @@ void Query::checkActive(const char* what) const {
                                 ").");
 }
 
-void Query::checkBrowseMode() {
+void Query::settleEdit() {
     if (m_state != QueryState::Edit && m_state != QueryState::Insert)
         return;
     notify([](QueryListener& l) { l.updateRecord(); });
@@ -293,7 +292,7 @@ void Query::checkBrowseMode() {
 
 void Query::first() {
     checkActive("first");
-    checkBrowseMode();
+    settleEdit();
     if (isEmpty()) {
         setCurrent(std::nullopt);
         m_eof = m_bof = true;
@@ -306,7 +305,7 @@ void Query::first() {
 
 void Query::next() {
     checkActive("next");
-    checkBrowseMode();
+    settleEdit();
     if (!m_current) {
         m_eof = true;
         return;
@@ -322,7 +321,7 @@ void Query::next() {
 
 void Query::prior() {
     checkActive("prior");
-    checkBrowseMode();
+    settleEdit();
     if (!m_current || *m_current == 0) {
         m_bof = true;
         return;
@@ -333,7 +332,7 @@ void Query::prior() {
 
 void Query::last() {
     checkActive("last");
-    checkBrowseMode();
+    settleEdit();
     recordCount();
     if (m_rows->size() == 0) {
         m_eof = m_bof = true;
@@ -349,7 +348,7 @@ bool Query::moveTo(std::size_t row) {
     checkActive("move");
     if (m_current && *m_current == row && m_state == QueryState::Browse)
         return true;
-    checkBrowseMode();
+    settleEdit();
     while (row >= m_rows->size() && fetchMore(kFetchBatch) > 0) {
     }
     if (row >= m_rows->size())
@@ -453,13 +452,13 @@ void Query::edit() {
 
 void Query::append() {
     checkActive("append");
-    checkBrowseMode();
+    settleEdit();
     startNewRow(m_rows->size());
 }
 
 void Query::insert() {
     checkActive("insert");
-    checkBrowseMode();
+    settleEdit();
     startNewRow(m_current.value_or(0));
 }
 
@@ -509,7 +508,7 @@ void Query::loadEditingInfo() {
                                 "Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
         table = f.relation;
     }
-    Query keys(m_connection);
+    Query keys(connection());
     keys.setSql("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
                 "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
                 "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
@@ -548,29 +547,31 @@ void Query::post() {
 
 std::uint64_t Query::runWrite(const std::string& text, const std::vector<Value>& params,
                               std::vector<Value>* returned) {
-    auto& conn = m_connection.impl();
+    auto& conn = connection().impl();
     Client& client = conn.requireClient();
     detail::Status st(client);
     detail::TransactionGuard tra(client, conn.startWrite(st));
-    IStatement* stmt = conn.prepare(st, tra.get(), text);
+    detail::Released<IStatement> prepared = conn.prepare(st, tra.get(), text);
+    IStatement* stmt = prepared.get();
+    // The statement goes back to the cache on every path, a failed run included.
     struct GiveBack {
         detail::ConnectionImpl& c;
         const std::string& sql;
-        IStatement* s;
-        ~GiveBack() { c.giveBack(sql, s); }
-    } giveBack{conn, text, stmt};
+        detail::Released<IStatement>& s;
+        ~GiveBack() { c.giveBack(sql, std::move(s)); }
+    } giveBack{conn, text, prepared};
     std::vector<unsigned char> input;
-    detail::Layout inLayout = detail::inputMessage(st, stmt, params, input);
-    detail::Layout outLayout;
+    detail::MessageLayout inLayout = detail::inputMessage(st, stmt, params, input);
+    detail::MessageLayout outLayout;
     std::vector<unsigned char> output;
     if (returned) {
         outLayout = detail::outputLayout(st, stmt);
         output.assign(outLayout.length(), 0);
     }
-    stmt->execute(&st, tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
+    stmt->execute(st.get(), tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
                   returned ? outLayout.metadata() : nullptr, returned ? output.data() : nullptr);
     st.check();
-    std::uint64_t affected = stmt->getAffectedRecords(&st);
+    std::uint64_t affected = stmt->getAffectedRecords(st.get());
     st.check();
     if (returned) {
         auto readBlob = [&conn, &tra](const ISC_QUAD& id) { return conn.readBlob(tra.get(), id); };
@@ -684,7 +685,7 @@ void Query::remove() {
 bool Query::locate(std::string_view column, std::string_view text) {
     if (!isOpen())
         return false;
-    checkBrowseMode();
+    settleEdit();
     std::size_t col = fieldIndex(column);
     for (std::size_t row = 0;; ++row) {
         if (row >= m_rows->size() && fetchMore(kFetchBatch) == 0)

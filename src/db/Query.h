@@ -57,11 +57,9 @@ public:
 class Query {
 public:
     explicit Query(Connection& connection);
-    ~Query(); // closes; never throws
+    ~Query(); // closes; never throws; may outlive its connection
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
-
-    Connection& connection() const { return m_connection; }
 
     // SQL text. Every line is ended by CR LF in the text sent to the server. Changing the text
     // closes an open query.
@@ -136,9 +134,12 @@ public:
     void removeListener(QueryListener* l);
 
 private:
+    friend class Connection;
     struct Cursor;
+    // The connection, or a DatabaseError once it is gone.
+    Connection& connection() const;
     void checkActive(const char* what) const;
-    void checkBrowseMode();
+    void settleEdit();
     void setState(QueryState s);
     void notify(const std::function<void(QueryListener&)>& f);
     void setCurrent(std::optional<std::size_t> row);
@@ -151,7 +152,7 @@ private:
     std::uint64_t runWrite(const std::string& text, const std::vector<Value>& params,
                            std::vector<Value>* returned);
 
-    Connection& m_connection;
+    Connection* m_connection; // null once the connection is destroyed
     std::vector<std::string> m_sqlLines;
     std::vector<Value> m_params;
     std::vector<FieldInfo> m_fields;

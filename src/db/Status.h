@@ -4,18 +4,17 @@
 
 #include "db/Client.h"
 #include "db/DatabaseError.h"
+#include "db/Owned.h"
 
 namespace db::detail {
 
 class Status {
 public:
     explicit Status(Client& client)
-        : m_client(client), m_raw(client.master()->getStatus()), m_wrapper(m_raw) {}
-    ~Status() { m_raw->dispose(); }
+        : m_client(client), m_raw(client.master()->getStatus()), m_wrapper(m_raw.get()) {}
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;
 
-    Firebird::CheckStatusWrapper* operator&() { return &m_wrapper; }
     Firebird::CheckStatusWrapper* get() { return &m_wrapper; }
 
     bool failed() const { return (m_raw->getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
@@ -26,7 +25,7 @@ public:
 
 private:
     Client& m_client;
-    Firebird::IStatus* m_raw;
+    Disposed<Firebird::IStatus> m_raw;
     Firebird::CheckStatusWrapper m_wrapper;
 };
 

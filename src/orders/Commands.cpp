@@ -27,7 +27,7 @@ std::string postNewOrder(db::Query& list) {
 
 } // namespace
 
-void ReloadAtNewestOrder(db::Query& list, const std::string& id) {
+void reloadAtOrder(db::Query& list, const std::string& id) {
     list.close();
     replaceSql(list, store::kOrderListSql);
     list.open();
@@ -37,7 +37,7 @@ void ReloadAtNewestOrder(db::Query& list, const std::string& id) {
 void addOrder(db::Query& list) {
     list.append();
     list.setFieldText("pl_tr", "");
-    ReloadAtNewestOrder(list, postNewOrder(list));
+    reloadAtOrder(list, postNewOrder(list));
 }
 
 void deleteOrder(db::Query& list) {
@@ -51,7 +51,7 @@ void duplicateOrder(db::Query& list) {
     list.append();
     for (std::size_t i = 0; i < texts.size(); ++i)
         list.setFieldText(kCopiedColumns[i], texts[i]);
-    ReloadAtNewestOrder(list, postNewOrder(list));
+    reloadAtOrder(list, postNewOrder(list));
 }
 
 void confirmRefresh(db::Query& list,

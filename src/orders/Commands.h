@@ -10,10 +10,10 @@ class Query;
 
 namespace orders {
 
-// Makes the order with identifier `id` the current row of the unfiltered list.
-// The identifier comes from the insert itself, so another desk's order stored in the
-// meantime can never be taken for ours.
-void ReloadAtNewestOrder(db::Query& list, const std::string& id);
+// Reopens the unfiltered list with the order `id` as its current row. Callers pass the
+// identifier the insert itself returned, so another desk's order stored in the meantime
+// can never be taken for theirs.
+void reloadAtOrder(db::Query& list, const std::string& id);
 
 // "Dodaj": a new order with the empty payer account and every other column at its default.
 void addOrder(db::Query& list);

@@ -141,3 +141,70 @@ TEST(Query, BoundParametersAreNeverPartOfTheText) {
     q.open(); // longer than the column: still a valid pattern
     EXPECT_EQ(q.recordCount(), 0u);
 }
+
+// Each way an open can fail after the client library has handed out statements, metadata,
+// transactions or blobs. Under the sanitizers' leak check (CI) a handle left behind on any
+// of these paths fails the run; here the query must stay closed and usable.
+TEST(Query, FailuresOnTheWayToRowsLeaveTheQueryClosedAndUsable) {
+    TempWorkingFolder folder;
+    folder.insertOrder("id, pl_opis", "1, 'nije broj'");
+    folder.execute("create table notes (id integer, body blob sub_type text character set "
+                   "utf8)");
+    // A letter that the connection's character set below cannot hold: reading the blob
+    // fails in the middle, after the blob is open.
+    folder.execute("insert into notes values (1, 'Жица')");
+    struct Case {
+        const char* sql;
+        std::vector<db::Value> params;
+        db::ErrorKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"select * from virman where nosuch = 1", {}, db::ErrorKind::ServerError}, // prepare
+        {"select * from virman where id = ?", {}, db::ErrorKind::InvalidInput},    // parameters
+        {"select * from virman where id = ?",
+         {std::string("x")},
+         db::ErrorKind::InvalidInput}, // conversion when the cursor opens
+        {"select cast(pl_opis as integer) from virman",
+         {},
+         db::ErrorKind::InvalidInput},                              // conversion at the first fetch
+        {"select body from notes", {}, db::ErrorKind::ServerError}, // reading the blob
+    };
+    auto c = folder.connect();
+    c->disconnect();
+    c->properties = {"codepage=WIN1250"};
+    c->connect();
+    db::Query q(*c);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        q.setSql(k.sql);
+        q.setParams(k.params);
+        try {
+            q.open();
+            ADD_FAILURE() << "opened";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.kind(), k.kind) << e.what();
+        }
+        EXPECT_FALSE(q.isOpen());
+    }
+    q.setSql("select id from virman");
+    q.setParams({});
+    q.open();
+    EXPECT_EQ(q.fieldText("id"), "1");
+}
+
+TEST(Query, OutlivesItsConnectionAndThenRefusesToRun) {
+    TempWorkingFolder folder;
+    auto c = folder.connect();
+    auto q = std::make_unique<db::Query>(*c);
+    q->setSql("select * from virman");
+    q->open();
+    c.reset(); // closes the query and detaches
+    EXPECT_FALSE(q->isOpen());
+    try {
+        q->open();
+        ADD_FAILURE() << "opened without a connection";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::ConnectionLost);
+    }
+    q.reset();
+}

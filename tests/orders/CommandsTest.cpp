@@ -170,16 +170,31 @@ TEST(ConfirmRefresh, OnAnEmptyListShowsTheFirstRowOfTheRereadList) {
     EXPECT_EQ(h.w().ZQuery1.fieldText("rbr"), "1");
 }
 
-TEST(ReloadAtNewestOrder, AnotherDesksInsertDoesNotChangeWhichOrderBecomesCurrent) {
+TEST(AddOrder, AnotherDesksInsertBetweenOurPostAndTheReloadDoesNotTakeOurPlace) {
     WindowHarness h;
     auto otherDesk = h.folder.connect();
     db::Query& list = h.w().ZQuery1;
-    list.append();
-    list.setFieldText("pl_opis", "mine");
-    list.post();
-    std::string mine = list.fieldText("id");
-    // Between our post and the reload another desk stores an order with a higher number.
-    otherDesk->executeDirect("insert into virman (pl_opis) values ('theirs')");
-    orders::ReloadAtNewestOrder(list, mine);
-    EXPECT_EQ(list.fieldText("pl_opis"), "mine");
+    // Lands the other desk's order right after our post, before the list is reopened.
+    struct OtherDeskInsertsAfterOurPost : db::QueryListener {
+        db::Query& list;
+        db::Connection& other;
+        bool inserting = false;
+        bool done = false;
+        OtherDeskInsertsAfterOurPost(db::Query& l, db::Connection& o) : list(l), other(o) {}
+        void stateChanged() override {
+            if (list.state() == db::QueryState::Insert)
+                inserting = true;
+            else if (inserting && !done && list.state() == db::QueryState::Browse) {
+                done = true;
+                other.executeDirect("insert into virman (pl_opis) values ('theirs')");
+            }
+        }
+    } interleave(list, *otherDesk);
+    list.addListener(&interleave);
+    orders::addOrder(list);
+    list.removeListener(&interleave);
+    ASSERT_TRUE(interleave.done);
+    EXPECT_NE(list.fieldText("pl_opis"), "theirs");
+    EXPECT_EQ(list.fieldText("id"), h.folder.scalar("select min(id) from virman"));
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
 }
