@@ -46,7 +46,7 @@ public:
     virtual void updateRecord() {}
 };
 
-// A query over one connection, Zeos-style: SQL text as lines, positional '?' parameters,
+// A query over one connection: SQL text as lines, positional '?' parameters,
 // a cursor that fetches rows only as they are needed, a current row, and edit/insert
 // states whose post writes through to the table at once.
 //

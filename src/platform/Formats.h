@@ -15,7 +15,7 @@ struct FormatSettings {
     char decimalSeparator = '.';
     char thousandSeparator = ',';
     char dateSeparator = '/';
-    // Delphi-style pattern: d, dd, m, mm, yy, yyyy; '/' stands for dateSeparator.
+    // Pattern letters: d, dd, m, mm, yy, yyyy; '/' stands for dateSeparator.
     std::string shortDateFormat = "mm/dd/yyyy";
 };
 
@@ -33,8 +33,9 @@ struct Decimal {
     friend bool operator==(const Decimal&, const Decimal&) = default;
 };
 
-// FormatFloat-style patterns ("#,##0.00", "###,###,##0.00", "0.000", "#.##", ";" sections
-// for negative and zero, quoted literals). Rounds half away from zero, exactly.
+// Number patterns as templates and the window write them ("#,##0.00", "###,###,##0.00", "0.000",
+// "#.##", ";" sections for negative and zero, quoted literals). Rounds half away from zero,
+// exactly.
 std::string formatFloat(std::string_view pattern, Decimal value,
                         const FormatSettings& fs = formatSettings());
 std::string formatFloat(std::string_view pattern, double value,
@@ -53,7 +54,7 @@ using Date = std::chrono::year_month_day;
 
 // Date in the short date format ("dd.mm.yyyy" once start-up has run).
 std::string formatDate(Date d, const FormatSettings& fs = formatSettings());
-// Delphi FormatDateTime subset: d dd ddd? m mm yy yyyy h hh n nn s ss, '/' ':' and quotes.
+// Date and time patterns: d dd ddd? m mm yy yyyy h hh n nn s ss, '/' ':' and quotes.
 std::string formatDateTime(std::string_view pattern, Date d, int hour = 0, int minute = 0,
                            int second = 0, const FormatSettings& fs = formatSettings());
 // Parses a date in the order of the short date format, with the date separator; day and

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using report::test::LrfBuilder;
+using testsupport::click;
 using testsupport::WindowHarness;
 
 namespace {
@@ -26,10 +27,6 @@ QByteArray templateNamed(const QString& title) {
 
 void put(const WindowHarness& h, const char* name, const QByteArray& bytes) {
     std::ofstream(h.folder.file(name), std::ios::binary).write(bytes.data(), bytes.size());
-}
-
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 } // namespace

@@ -8,15 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using testsupport::click;
 using testsupport::WindowHarness;
-
-namespace {
-
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-} // namespace
 
 TEST(AddCommand, StoresDefaultsWithAnEmptyPayerAccountAndMakesItCurrent) {
     WindowHarness h;

@@ -1,4 +1,5 @@
 // talupex-admin init --host … --database …: the database made on the test server.
+#include "AdminTool.h"
 #include "TempDatabase.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -15,29 +16,16 @@ using testsupport::TempDir;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-struct ToolRun {
+struct Outcome {
     int status;
     std::string output;
 };
 
 // Runs the tool in `dir` with `input` on its standard input (never on the command line).
-ToolRun admin(const TempDir& dir, const std::string& args, const std::string& input) {
-    const std::string out = dir.file("out.txt");
-    const std::string command =
-        "cd '" + dir.path() + "' && '" TALUPEX_ADMIN "' " + args + " >'" + out + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "w");
-    if (!pipe)
-        return {-1, {}};
-    std::fwrite(input.data(), 1, input.size(), pipe);
-    const int status = ::pclose(pipe);
-    return {status, slurp(out)};
+Outcome admin(const TempDir& dir, const std::string& args, const std::string& input) {
+    const testsupport::ToolRun r =
+        testsupport::runAdmin(dir.path(), testsupport::words(args), input);
+    return {r.status, r.out + r.err};
 }
 
 } // namespace
@@ -66,7 +54,7 @@ TEST(AdminInitOnServer, CreatesTheDatabaseWithTheSchemaAndShowsNoPassword) {
                     (how == Credentials::WrongInput ? std::string("not-") : std::string()) +
                     server.password + "\n";
         }
-        ToolRun r = admin(dir, "init --host " + hostArg + " --database " + database, input);
+        Outcome r = admin(dir, "init --host " + hostArg + " --database " + database, input);
         SCOPED_TRACE(r.output);
         EXPECT_EQ(r.output.find(server.password), std::string::npos);
 

@@ -9,19 +9,11 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using testsupport::click;
+using testsupport::noWindow;
 using testsupport::WindowHarness;
 
 namespace {
-
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-testsupport::WindowOptions noWindow() {
-    testsupport::WindowOptions options;
-    options.createWindow = false;
-    return options;
-}
 
 bool control(const char* action) {
     const char* command = std::getenv("TALUPEX_TEST_SERVER_CONTROL");

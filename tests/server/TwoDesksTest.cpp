@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+using testsupport::click;
+using testsupport::noWindow;
 using testsupport::WindowHarness;
 
 namespace {
@@ -31,16 +33,6 @@ struct Desk {
     db::Query& list() { return window->ZQuery1; }
     std::string currentId() { return list().fieldText("id"); }
 };
-
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-testsupport::WindowOptions noWindow() {
-    testsupport::WindowOptions options;
-    options.createWindow = false;
-    return options;
-}
 
 // Types into a bound edit the way a user does: focus, select all, keys.
 void type(widgets::DBEdit* edit, const QString& text) {

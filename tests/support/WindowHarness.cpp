@@ -1,5 +1,8 @@
 #include "WindowHarness.h"
 
+#include <QAbstractButton>
+#include <QTest>
+
 namespace testsupport {
 
 void RecordingDialogs::message(const QString& text) {
@@ -75,6 +78,16 @@ std::vector<std::string> WindowHarness::column(std::string_view name) {
     for (std::size_t row = 0; row < n; ++row)
         out.push_back(q.textAt(row, col));
     return out;
+}
+
+WindowOptions noWindow() {
+    WindowOptions options;
+    options.createWindow = false;
+    return options;
+}
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 } // namespace testsupport

@@ -6,6 +6,8 @@
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
 
+class QAbstractButton;
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -62,6 +64,12 @@ struct WindowOptions {
     std::vector<int> questionAnswers = {};
     bool createWindow = true;
 };
+
+// Options for a harness whose test builds the window itself (e.g. after changing the folder).
+WindowOptions noWindow();
+
+// Clicks a button with the mouse, as the user does.
+void click(QAbstractButton* button);
 
 class WindowHarness {
 public:

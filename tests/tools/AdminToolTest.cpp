@@ -1,4 +1,6 @@
 // Runs the built talupex-admin in scratch folders, the way an administrator would.
+#include "AdminTool.h"
+
 #include "TempDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -24,14 +26,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::AdminProcess;
+using testsupport::runAdmin;
 using testsupport::TempDir;
+using testsupport::ToolRun;
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,50 +43,6 @@ std::string readFile(const std::string& path) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "exit status " << run.status << "\nstdout: " << run.out << "\nstderr: " << run.err;
-}
-
-// The tool started in `folder` with `args`; its output lands in files of a scratch folder.
-class AdminProcess {
-public:
-    AdminProcess(const std::string& folder, std::vector<std::string> args) {
-        const std::string outPath = m_scratch.file("out"), errPath = m_scratch.file("err");
-        args.insert(args.begin(), TALUPEX_ADMIN);
-        std::vector<char*> argv;
-        argv.reserve(args.size() + 1);
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // Only async-signal-safe calls between fork and exec.
-            int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(out, 1) < 0 ||
-                ::dup2(err, 2) < 0)
-                ::_exit(126);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    pid_t pid() const { return m_pid; }
-    ToolRun wait() {
-        ToolRun run;
-        int status = 0;
-        if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid)
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        m_pid = -1;
-        run.out = readFile(m_scratch.file("out"));
-        run.err = readFile(m_scratch.file("err"));
-        return run;
-    }
-
-private:
-    TempDir m_scratch;
-    pid_t m_pid = -1;
-};
-
-ToolRun runAdmin(const std::string& folder, std::vector<std::string> args) {
-    return AdminProcess(folder, std::move(args)).wait();
 }
 
 std::unique_ptr<db::Connection> connectTo(const std::string& folder) {
@@ -282,7 +238,7 @@ TEST_F(AdminTool, AnInterruptedDemoLeavesAllNewOrdersOrNoneAndForcedWritesOn) {
     const std::string folder = initFolder();
     ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "5"})));
     for (int signal : {SIGINT, SIGTERM}) {
-        AdminProcess demo(folder, {"demo", "50000000"});
+        AdminProcess demo(TALUPEX_ADMIN, folder, {"demo", "50000000"});
         // Long enough for the tool to be inside its statement; the outcome holds either way.
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         ::kill(demo.pid(), signal);
@@ -303,7 +259,7 @@ TEST_F(AdminTool, AReportKilledOrInterruptedWhileWritingLeavesTheOldPdf) {
     for (int signal : {SIGKILL, SIGTERM}) {
         // A killed tool cannot remove its temporary file; only a new one counts.
         const std::set<std::string> before = entries(folder);
-        AdminProcess report(folder, {"report", "vir03.lrf", "o.pdf"});
+        AdminProcess report(TALUPEX_ADMIN, folder, {"report", "vir03.lrf", "o.pdf"});
         // Wait for the temporary PDF: the tool is then writing.
         bool writing = false;
         for (int i = 0; i < 60000 && !writing; ++i) {

@@ -1,6 +1,7 @@
 // The payment slip's NBS IPS QR codes end to end: demo orders, vir01.lrf through
 // talupex-admin report into a PDF, the PDF's pages decoded by zbarimg, and talupex-admin
 // check naming exactly the orders that got no code.
+#include "AdminTool.h"
 #include "TempDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -40,7 +41,8 @@ Outcome run(const std::string& command) {
 }
 
 Outcome admin(const std::string& folder, const std::string& args) {
-    return run("cd " + folder + " && " TALUPEX_ADMIN " " + args);
+    const testsupport::ToolRun r = testsupport::runAdmin(folder, testsupport::words(args));
+    return {r.status, r.out};
 }
 
 // Every code on the PDF's pages; zbar's binary mode keeps the UTF-8 bytes as they are and

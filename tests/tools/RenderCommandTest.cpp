@@ -1,4 +1,5 @@
 // talupex-admin render: any template into a PDF without a database.
+#include "AdminTool.h"
 #include "TempDatabase.h"
 
 #include <cstdlib>
@@ -7,10 +8,11 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
+using testsupport::pdfPages;
 using testsupport::TempDir;
+using testsupport::ToolRun;
 
 namespace {
 
@@ -23,25 +25,8 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string err;
-};
-
 ToolRun render(const std::string& folder, const std::string& args) {
-    const std::string err = folder + "/stderr.txt";
-    const int raw = std::system(
-        ("cd " + folder + " && " TALUPEX_ADMIN " render " + args + " >/dev/null 2>" + err).c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(err)};
-}
-
-int pdfPages(const std::string& path) {
-    const std::string pdf = readFile(path);
-    int pages = 0;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-         at = pdf.find("/Type /Page", at + 1))
-        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
-    return pdf.starts_with("%PDF") ? pages : -1;
+    return testsupport::runAdmin(folder, testsupport::words("render " + args));
 }
 
 // Bands over two named CSV data sets, a host variable, and a field of a set not bound.

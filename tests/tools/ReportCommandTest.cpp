@@ -1,4 +1,5 @@
 // talupex-admin report: the order list of a working folder through a template into a PDF.
+#include "AdminTool.h"
 #include "TempDatabase.h"
 
 #include <cstdlib>
@@ -7,10 +8,11 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
+using testsupport::pdfPages;
 using testsupport::TempDir;
+using testsupport::ToolRun;
 
 namespace {
 
@@ -19,27 +21,9 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string err;
-};
-
-// Runs the tool in `folder`; the paths are the test's own scratch paths (no shell quoting).
+// Runs the tool in `folder`; the paths are the test's own scratch paths.
 ToolRun admin(const std::string& folder, const std::string& args) {
-    const std::string err = folder + "/../stderr.txt";
-    const int raw = std::system(
-        ("cd " + folder + " && " TALUPEX_ADMIN " " + args + " >/dev/null 2>" + err).c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(err)};
-}
-
-// Pages of a PDF as Qt writes them: one "/Type /Page" object each, besides "/Type /Pages".
-int pdfPages(const std::string& path) {
-    const std::string pdf = readFile(path);
-    int pages = 0;
-    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-         at = pdf.find("/Type /Page", at + 1))
-        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
-    return pdf.starts_with("%PDF") ? pages : -1;
+    return testsupport::runAdmin(folder, testsupport::words(args));
 }
 
 TEST(ReportCommand, WritesThePdfOfTheListOrFilteredListAndExplainsFailures) {
