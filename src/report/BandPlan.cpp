@@ -26,7 +26,7 @@ bool isSupported(BandType t) {
 }
 
 PlacedView compile(const View& v, QRect rect) {
-    PlacedView p{&v, rect, {}, {}};
+    PlacedView p{&v, rect, {}};
     if (v.kind == ViewKind::Memo || v.kind == ViewKind::BarCode || v.kind == ViewKind::Picture ||
         v.kind == ViewKind::CheckBox) {
         try {
@@ -162,8 +162,9 @@ bool mentionsTotalPages(const View& v) {
 
 } // namespace
 
-BandPlan planPage(const Page& page, QStringList& warnings) {
+BandPlan planPage(const Page& page) {
     BandPlan plan;
+    QStringList& warnings = plan.warnings;
     plan.page = &page;
     std::vector<const View*> bands;
     std::vector<const View*> objects;

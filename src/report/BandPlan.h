@@ -1,5 +1,6 @@
 #pragma once
-// A design page split into bands, with every memo compiled: built once per preparation.
+// A design page split into bands, with every memo compiled: built once per preparation
+// and only read while pages are prepared.
 
 #include "MemoText.h"
 #include "Template.h"
@@ -14,7 +15,6 @@ struct PlacedView {
     const View* view = nullptr;
     QRect rect; // y relative to the band (absolute for free objects)
     std::vector<CompiledLine> memo;
-    mutable QString lastText; // for hide-duplicates
 };
 
 struct BandInfo {
@@ -62,6 +62,8 @@ struct BandPlan {
     /// data set has a value there.
     std::vector<std::pair<const expr::Node*, QString>> wholeSetAggregates;
     bool usesTotalPages = false;
+    /// What will not print, naming the band.
+    QStringList warnings;
 };
 
 /// A band's data set as written, without the designer's placeholder for none ("[None]",
@@ -69,8 +71,8 @@ struct BandPlan {
 QString dataSetName(const View& band);
 
 /// Places objects on bands (by the top edge, band types in enum order), compiles memo
-/// text and group conditions. Throws ReportError naming the object for bad text. What
-/// will not print is added to `warnings`, naming the band.
-BandPlan planPage(const Page& page, QStringList& warnings);
+/// text and group conditions. Throws ReportError naming the object for bad text. The plan
+/// stays as it is while pages are prepared from it.
+BandPlan planPage(const Page& page);
 
 } // namespace report

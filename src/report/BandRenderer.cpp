@@ -2,6 +2,7 @@
 
 #include "BarCode.h"
 #include "ReportError.h"
+#include "Warnings.h"
 
 namespace report {
 namespace {
@@ -93,7 +94,10 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
             }
             item.font = v.text.font;
             const QString joined = p.expanded.join(QLatin1Char('\n'));
-            const bool duplicate = (v.flags & flags::HideDuplicates) && joined == obj.lastText;
+            const auto last = m_lastPrinted.find(&obj);
+            const bool duplicate =
+                (v.flags & flags::HideDuplicates) &&
+                joined == (last == m_lastPrinted.end() ? QString() : last->second);
             if (!duplicate) {
                 const QSizeF box = v.text.rotated ? QSizeF(r.height(), r.width()) : r.size();
                 TextLayouter::place(p.text, v, box, item);
@@ -140,8 +144,8 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
 }
 
 void BandRenderer::warn(const QString& text) {
-    if (m_warnings && !m_warnings->contains(text))
-        m_warnings->append(text);
+    if (m_warnings)
+        addWarning(*m_warnings, text);
 }
 
 QString BandRenderer::firstLine(const PlacedView& obj, expr::Context& context) {
@@ -253,7 +257,7 @@ void BandRenderer::barCode(const PlacedView& obj, const QRectF& r, expr::Context
 
 void BandRenderer::commit(const RenderedBand& band) {
     for (const auto& [obj, text] : band.printed)
-        obj->lastText = text;
+        m_lastPrinted[obj] = text;
 }
 
 std::optional<RenderedBand> BandRenderer::split(RenderedBand& band, double room) {

@@ -5,6 +5,7 @@
 #include "PreparedReport.h"
 #include "TextLayout.h"
 
+#include <map>
 #include <optional>
 
 namespace report {
@@ -14,6 +15,9 @@ struct RenderedBand {
     double height = 0;
     std::vector<std::pair<const PlacedView*, QString>> printed; // for hide-duplicates
 };
+
+/// Renders the bands of one run. It remembers the text each object last printed, so an
+/// object that hides duplicates leaves out a text equal to its last one.
 
 class BandRenderer {
 public:
@@ -26,7 +30,7 @@ public:
                         expr::Context& context);
 
     /// Records what was printed, once the band is really placed on a page.
-    static void commit(const RenderedBand& band);
+    void commit(const RenderedBand& band);
 
     /// Cuts the band at `room` or at the top of a text line crossing it: `band` keeps what
     /// lies above, the rest comes back moved up to the top. Nothing when no line fits.
@@ -42,6 +46,7 @@ private:
 
     TextLayouter& m_layouter;
     QStringList* m_warnings;
+    std::map<const PlacedView*, QString> m_lastPrinted;
 };
 
 } // namespace report
