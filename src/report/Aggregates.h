@@ -2,7 +2,7 @@
 // The running values of a run's aggregate calls (SUM, COUNT, AVG, MIN, MAX).
 
 #include "BandPlan.h"
-#include "Expression.h"
+#include "Evaluator.h"
 
 #include <map>
 #include <set>

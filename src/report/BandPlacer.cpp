@@ -15,7 +15,7 @@ double BandPlacer::footerHeight(const BandPlan& plan) {
     return prints(plan.pageFooter) ? plan.pageFooter->band->rect.height() : 0;
 }
 
-void BandPlacer::putAt(const std::vector<PlacedView>& objects, double designHeight, double y) {
+void BandPlacer::putAt(const std::vector<PlacedObject>& objects, double designHeight, double y) {
     RenderedBand r = m_renderer.render(objects, designHeight, false, m_context);
     m_renderer.commit(r);
     m_flow.putAt(std::move(r.items), y);

@@ -33,7 +33,7 @@ public:
 private:
     void repeatHeaders();
     void put(RenderedBand& band, bool furniture);
-    void putAt(const std::vector<PlacedView>& objects, double designHeight, double y);
+    void putAt(const std::vector<PlacedObject>& objects, double designHeight, double y);
 
     const BandPlan& m_plan;
     PageFlow& m_flow;

@@ -25,10 +25,10 @@ bool isSupported(BandType t) {
     }
 }
 
-PlacedView compile(const View& v, QRect rect) {
-    PlacedView p{&v, rect, {}};
-    if (v.kind == ViewKind::Memo || v.kind == ViewKind::BarCode || v.kind == ViewKind::Picture ||
-        v.kind == ViewKind::CheckBox) {
+PlacedObject compile(const TemplateObject& v, QRect rect) {
+    PlacedObject p{&v, rect, {}};
+    if (v.kind == ObjectKind::Memo || v.kind == ObjectKind::BarCode ||
+        v.kind == ObjectKind::Picture || v.kind == ObjectKind::CheckBox) {
         try {
             p.memo = compileMemo(v.memo);
         } catch (const ReportError& e) {
@@ -47,7 +47,7 @@ void collectAggregates(BandInfo& b, BandPlan& plan) {
                         if (isFooterLike(b.type()))
                             b.aggregates.push_back(&n);
                         else
-                            plan.wholeSetAggregates.emplace_back(&n, obj.view->name);
+                            plan.wholeSetAggregates.emplace_back(&n, obj.object->name);
                     });
 }
 
@@ -144,7 +144,7 @@ void attach(std::vector<DataLevel*> parents, std::vector<DataLevel> runs, QStrin
 
 } // namespace
 
-QString dataSetName(const View& band) {
+QString dataSetName(const TemplateObject& band) {
     const QString& ds = band.band.datasetStr;
     if (ds.startsWith(QLatin1Char('[')) && ds.endsWith(QLatin1Char(']')))
         return {};
@@ -153,7 +153,7 @@ QString dataSetName(const View& band) {
 
 namespace {
 
-bool mentionsTotalPages(const View& v) {
+bool mentionsTotalPages(const TemplateObject& v) {
     for (const auto& line : v.memo)
         if (line.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive))
             return true;
@@ -166,20 +166,21 @@ BandPlan planPage(const Page& page) {
     BandPlan plan;
     QStringList& warnings = plan.warnings;
     plan.page = &page;
-    std::vector<const View*> bands;
-    std::vector<const View*> objects;
-    for (const auto& v : page.views) {
-        (v.kind == ViewKind::Band ? bands : objects).push_back(&v);
+    std::vector<const TemplateObject*> bands;
+    std::vector<const TemplateObject*> objects;
+    for (const auto& v : page.objects) {
+        (v.kind == ObjectKind::Band ? bands : objects).push_back(&v);
         plan.usesTotalPages = plan.usesTotalPages || mentionsTotalPages(v);
     }
     // Enum order first, then design position, decides which band takes an object.
-    std::stable_sort(bands.begin(), bands.end(), [](const View* a, const View* b) {
-        if (a->band.type != b->band.type)
-            return a->band.type < b->band.type;
-        return a->rect.top() < b->rect.top();
-    });
+    std::stable_sort(bands.begin(), bands.end(),
+                     [](const TemplateObject* a, const TemplateObject* b) {
+                         if (a->band.type != b->band.type)
+                             return a->band.type < b->band.type;
+                         return a->rect.top() < b->rect.top();
+                     });
     std::vector<bool> placed(objects.size(), false);
-    for (const View* bv : bands) {
+    for (const TemplateObject* bv : bands) {
         auto info = std::make_unique<BandInfo>();
         info->band = bv;
         const int top = bv->rect.top();

@@ -11,15 +11,15 @@
 
 namespace report {
 
-struct PlacedView {
-    const View* view = nullptr;
+struct PlacedObject {
+    const TemplateObject* object = nullptr;
     QRect rect; // y relative to the band (absolute for free objects)
     std::vector<CompiledLine> memo;
 };
 
 struct BandInfo {
-    const View* band = nullptr;
-    std::vector<PlacedView> objects;
+    const TemplateObject* band = nullptr;
+    std::vector<PlacedObject> objects;
     BandInfo* child = nullptr;
     expr::NodePtr condition; // group headers
     std::vector<const expr::Node*> aggregates;
@@ -45,7 +45,7 @@ struct DataLevel {
 struct BandPlan {
     const Page* page = nullptr;
     std::vector<std::unique_ptr<BandInfo>> bands;
-    std::vector<PlacedView> freeObjects;
+    std::vector<PlacedObject> freeObjects;
     BandInfo* title = nullptr;
     BandInfo* summary = nullptr;
     BandInfo* pageHeader = nullptr;
@@ -68,7 +68,7 @@ struct BandPlan {
 
 /// A band's data set as written, without the designer's placeholder for none ("[None]",
 /// or its translation).
-QString dataSetName(const View& band);
+QString dataSetName(const TemplateObject& band);
 
 /// Places objects on bands (by the top edge, band types in enum order), compiles memo
 /// text and group conditions. Throws ReportError naming the object for bad text. The plan

@@ -1,4 +1,5 @@
-#include "Expression.h"
+#include "Evaluator.h"
+
 #include "ReportError.h"
 
 #include <chrono>

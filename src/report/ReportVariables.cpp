@@ -5,12 +5,16 @@ namespace {
 
 constexpr int kMaxVariableDepth = 16;
 
+bool hasExpression(const Variable& v) {
+    return v.type == VariableType::Expression || v.type == VariableType::Other;
+}
+
 } // namespace
 
 ReportVariables::ReportVariables(const std::map<QString, Variable>& variables) {
     for (const auto& [name, v] : variables) {
         Entry entry{&v, nullptr, std::nullopt};
-        if (v.typ == 3 || v.typ == 2) {
+        if (hasExpression(v)) {
             try {
                 entry.expression = expr::parse(v.field);
             } catch (const ReportError& e) {
@@ -27,9 +31,9 @@ std::optional<Value> ReportVariables::value(const QString& upperName, expr::Cont
         return std::nullopt;
     const Entry& entry = found->second;
     const Variable& v = *entry.variable;
-    if (v.typ == 1)
+    if (v.type == VariableType::Field)
         return context.lookup(QStringList{v.dataset, v.field});
-    if (v.typ != 3 && v.typ != 2)
+    if (!hasExpression(v))
         return Value(QString());
     if (++m_depth > kMaxVariableDepth) {
         m_depth = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The template's variables, their expressions parsed once for a whole preparation.
 
-#include "Expression.h"
+#include "Evaluator.h"
 #include "ReportError.h"
 #include "Template.h"
 

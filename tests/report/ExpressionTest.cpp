@@ -1,6 +1,5 @@
-#include "report/Expression.h"
-
 #include "LrfBuilder.h"
+#include "report/Evaluator.h"
 #include "report/ReportError.h"
 
 #include <gtest/gtest.h>
