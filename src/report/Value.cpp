@@ -9,7 +9,7 @@ namespace {
 
 using platform::Decimal;
 
-// Delphi's day zero; dates used as numbers count days from it.
+// Day zero of the templates' date numbers; a date used as a number counts days from it.
 constexpr std::chrono::sys_days kDayZero{std::chrono::year{1899} / 12 / 30};
 
 double dateSerial(platform::Date d) {
