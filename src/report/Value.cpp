@@ -75,6 +75,14 @@ bool Value::isDateLike() const {
     return std::holds_alternative<platform::Date>(m_v) || std::holds_alternative<DateTime>(m_v);
 }
 
+std::optional<DateTime> Value::toDateTime() const {
+    if (const auto* d = std::get_if<platform::Date>(&m_v))
+        return DateTime{*d};
+    if (const auto* dt = std::get_if<DateTime>(&m_v))
+        return *dt;
+    return std::nullopt;
+}
+
 double Value::toDouble() const {
     struct V {
         double operator()(std::monostate) const { return 0; }
