@@ -85,11 +85,11 @@ int top(const BandInfo* b) {
 
 // Runs of one level, with their headers and footers paired by position: a header belongs
 // to the first data band below it, a footer to the last one above it.
-std::vector<DataLevel> levelRuns(const std::vector<BandInfo*>& bands, int level,
+std::vector<DataLevel> levelRuns(const std::vector<const BandInfo*>& bands, int level,
                                  QStringList& warnings) {
     std::vector<DataLevel> runs;
-    std::vector<BandInfo*> edges;
-    for (BandInfo* b : bands) {
+    std::vector<const BandInfo*> edges;
+    for (const BandInfo* b : bands) {
         if (levelOf(b->type()) != level)
             continue;
         if (!isLevelData(b->type())) {
@@ -103,7 +103,7 @@ std::vector<DataLevel> levelRuns(const std::vector<BandInfo*>& bands, int level,
             runs.push_back(std::move(run));
         }
     }
-    for (BandInfo* e : edges) {
+    for (const BandInfo* e : edges) {
         DataLevel* owner = nullptr;
         if (isLevelHeader(e->type())) {
             for (auto& r : runs)
@@ -114,7 +114,7 @@ std::vector<DataLevel> levelRuns(const std::vector<BandInfo*>& bands, int level,
                 if (top(r.data) < top(e))
                     owner = &r;
         }
-        BandInfo** slot =
+        const BandInfo** slot =
             !owner ? nullptr : (isLevelHeader(e->type()) ? &owner->header : &owner->footer);
         if (!slot || *slot) {
             warnings << QStringLiteral("%1: traka nema svoju traku podataka i ne štampa se")
@@ -202,11 +202,11 @@ BandPlan planPage(const Page& page) {
         if (!placed[i])
             plan.freeObjects.push_back(compile(*objects[i], objects[i]->rect));
 
-    std::vector<BandInfo*> levelBands;
+    std::vector<const BandInfo*> levelBands;
     for (auto& b : plan.bands) {
         BandInfo* p = b.get();
         collectAggregates(*p, plan);
-        auto first = [&](BandInfo*& slot) {
+        auto first = [&](const BandInfo*& slot) {
             if (!slot)
                 slot = p;
             else
@@ -282,7 +282,7 @@ BandPlan planPage(const Page& page) {
             break;
         }
     if (plan.masters.empty())
-        for (BandInfo* g : plan.groupHeaders)
+        for (const BandInfo* g : plan.groupHeaders)
             warnings
                 << QStringLiteral("%1: grupa bez trake podataka se ne štampa").arg(g->band->name);
     // The innermost header takes the topmost footer.

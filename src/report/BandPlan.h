@@ -20,7 +20,7 @@ struct PlacedObject {
 struct BandInfo {
     const TemplateObject* band = nullptr;
     std::vector<PlacedObject> objects;
-    BandInfo* child = nullptr;
+    const BandInfo* child = nullptr;
     expr::NodePtr condition; // group headers
     std::vector<const expr::Node*> aggregates;
 
@@ -34,10 +34,10 @@ struct BandInfo {
 /// A data band with its header and footer, the bands that continue it, and the runs of
 /// the next level that print in full for each of its rows, one after another.
 struct DataLevel {
-    BandInfo* header = nullptr;
-    BandInfo* data = nullptr;
-    BandInfo* footer = nullptr;
-    std::vector<BandInfo*> continuation; // following bands of the level without a data set
+    const BandInfo* header = nullptr;
+    const BandInfo* data = nullptr;
+    const BandInfo* footer = nullptr;
+    std::vector<const BandInfo*> continuation; // following bands of the level without a data set
     std::vector<DataLevel> deeper;
     int depth = 0; // 0 master, 1 detail, 2 sub-detail
 };
@@ -46,18 +46,18 @@ struct BandPlan {
     const Page* page = nullptr;
     std::vector<std::unique_ptr<BandInfo>> bands;
     std::vector<PlacedObject> freeObjects;
-    BandInfo* title = nullptr;
-    BandInfo* summary = nullptr;
-    BandInfo* pageHeader = nullptr;
-    BandInfo* pageFooter = nullptr;
-    BandInfo* columnHeader = nullptr;
-    BandInfo* columnFooter = nullptr;
-    BandInfo* overlay = nullptr;
+    const BandInfo* title = nullptr;
+    const BandInfo* summary = nullptr;
+    const BandInfo* pageHeader = nullptr;
+    const BandInfo* pageFooter = nullptr;
+    const BandInfo* columnHeader = nullptr;
+    const BandInfo* columnFooter = nullptr;
+    const BandInfo* overlay = nullptr;
     /// The master data bands, one after another, each with its details.
     std::vector<DataLevel> masters;
-    std::size_t groupedMaster = 0;       // the master run the groups surround
-    std::vector<BandInfo*> groupHeaders; // outermost first
-    std::vector<BandInfo*> groupFooters; // paired with groupHeaders by index
+    std::size_t groupedMaster = 0;             // the master run the groups surround
+    std::vector<const BandInfo*> groupHeaders; // outermost first
+    std::vector<const BandInfo*> groupFooters; // paired with groupHeaders by index
     /// Aggregates outside footers, with their object's name: only the form over a whole
     /// data set has a value there.
     std::vector<std::pair<const expr::Node*, QString>> wholeSetAggregates;
