@@ -25,10 +25,10 @@ bool isSupported(BandType t) {
     }
 }
 
-PlacedView compile(const View& v, QRect rect) {
-    PlacedView p{&v, rect, {}, {}};
-    if (v.kind == ViewKind::Memo || v.kind == ViewKind::BarCode || v.kind == ViewKind::Picture ||
-        v.kind == ViewKind::CheckBox) {
+PlacedObject compile(const TemplateObject& v, QRect rect) {
+    PlacedObject p{&v, rect, {}};
+    if (v.kind == ObjectKind::Memo || v.kind == ObjectKind::BarCode ||
+        v.kind == ObjectKind::Picture || v.kind == ObjectKind::CheckBox) {
         try {
             p.memo = compileMemo(v.memo);
         } catch (const ReportError& e) {
@@ -47,7 +47,7 @@ void collectAggregates(BandInfo& b, BandPlan& plan) {
                         if (isFooterLike(b.type()))
                             b.aggregates.push_back(&n);
                         else
-                            plan.wholeSetAggregates.emplace_back(&n, obj.view->name);
+                            plan.wholeSetAggregates.emplace_back(&n, obj.object->name);
                     });
 }
 
@@ -85,11 +85,11 @@ int top(const BandInfo* b) {
 
 // Runs of one level, with their headers and footers paired by position: a header belongs
 // to the first data band below it, a footer to the last one above it.
-std::vector<DataLevel> levelRuns(const std::vector<BandInfo*>& bands, int level,
+std::vector<DataLevel> levelRuns(const std::vector<const BandInfo*>& bands, int level,
                                  QStringList& warnings) {
     std::vector<DataLevel> runs;
-    std::vector<BandInfo*> edges;
-    for (BandInfo* b : bands) {
+    std::vector<const BandInfo*> edges;
+    for (const BandInfo* b : bands) {
         if (levelOf(b->type()) != level)
             continue;
         if (!isLevelData(b->type())) {
@@ -103,7 +103,7 @@ std::vector<DataLevel> levelRuns(const std::vector<BandInfo*>& bands, int level,
             runs.push_back(std::move(run));
         }
     }
-    for (BandInfo* e : edges) {
+    for (const BandInfo* e : edges) {
         DataLevel* owner = nullptr;
         if (isLevelHeader(e->type())) {
             for (auto& r : runs)
@@ -114,7 +114,7 @@ std::vector<DataLevel> levelRuns(const std::vector<BandInfo*>& bands, int level,
                 if (top(r.data) < top(e))
                     owner = &r;
         }
-        BandInfo** slot =
+        const BandInfo** slot =
             !owner ? nullptr : (isLevelHeader(e->type()) ? &owner->header : &owner->footer);
         if (!slot || *slot) {
             warnings << QStringLiteral("%1: traka nema svoju traku podataka i ne štampa se")
@@ -144,7 +144,7 @@ void attach(std::vector<DataLevel*> parents, std::vector<DataLevel> runs, QStrin
 
 } // namespace
 
-QString dataSetName(const View& band) {
+QString dataSetName(const TemplateObject& band) {
     const QString& ds = band.band.datasetStr;
     if (ds.startsWith(QLatin1Char('[')) && ds.endsWith(QLatin1Char(']')))
         return {};
@@ -153,7 +153,7 @@ QString dataSetName(const View& band) {
 
 namespace {
 
-bool mentionsTotalPages(const View& v) {
+bool mentionsTotalPages(const TemplateObject& v) {
     for (const auto& line : v.memo)
         if (line.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive))
             return true;
@@ -162,23 +162,25 @@ bool mentionsTotalPages(const View& v) {
 
 } // namespace
 
-BandPlan planPage(const Page& page, QStringList& warnings) {
+BandPlan planPage(const Page& page) {
     BandPlan plan;
+    QStringList& warnings = plan.warnings;
     plan.page = &page;
-    std::vector<const View*> bands;
-    std::vector<const View*> objects;
-    for (const auto& v : page.views) {
-        (v.kind == ViewKind::Band ? bands : objects).push_back(&v);
+    std::vector<const TemplateObject*> bands;
+    std::vector<const TemplateObject*> objects;
+    for (const auto& v : page.objects) {
+        (v.kind == ObjectKind::Band ? bands : objects).push_back(&v);
         plan.usesTotalPages = plan.usesTotalPages || mentionsTotalPages(v);
     }
     // Enum order first, then design position, decides which band takes an object.
-    std::stable_sort(bands.begin(), bands.end(), [](const View* a, const View* b) {
-        if (a->band.type != b->band.type)
-            return a->band.type < b->band.type;
-        return a->rect.top() < b->rect.top();
-    });
+    std::stable_sort(bands.begin(), bands.end(),
+                     [](const TemplateObject* a, const TemplateObject* b) {
+                         if (a->band.type != b->band.type)
+                             return a->band.type < b->band.type;
+                         return a->rect.top() < b->rect.top();
+                     });
     std::vector<bool> placed(objects.size(), false);
-    for (const View* bv : bands) {
+    for (const TemplateObject* bv : bands) {
         auto info = std::make_unique<BandInfo>();
         info->band = bv;
         const int top = bv->rect.top();
@@ -200,11 +202,11 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
         if (!placed[i])
             plan.freeObjects.push_back(compile(*objects[i], objects[i]->rect));
 
-    std::vector<BandInfo*> levelBands;
+    std::vector<const BandInfo*> levelBands;
     for (auto& b : plan.bands) {
         BandInfo* p = b.get();
         collectAggregates(*p, plan);
-        auto first = [&](BandInfo*& slot) {
+        auto first = [&](const BandInfo*& slot) {
             if (!slot)
                 slot = p;
             else
@@ -280,7 +282,7 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
             break;
         }
     if (plan.masters.empty())
-        for (BandInfo* g : plan.groupHeaders)
+        for (const BandInfo* g : plan.groupHeaders)
             warnings
                 << QStringLiteral("%1: grupa bez trake podataka se ne štampa").arg(g->band->name);
     // The innermost header takes the topmost footer.

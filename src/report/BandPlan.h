@@ -1,5 +1,6 @@
 #pragma once
-// A design page split into bands, with every memo compiled: built once per preparation.
+// A design page split into bands, with every memo compiled: built once per preparation
+// and only read while pages are prepared.
 
 #include "MemoText.h"
 #include "Template.h"
@@ -10,17 +11,16 @@
 
 namespace report {
 
-struct PlacedView {
-    const View* view = nullptr;
+struct PlacedObject {
+    const TemplateObject* object = nullptr;
     QRect rect; // y relative to the band (absolute for free objects)
     std::vector<CompiledLine> memo;
-    mutable QString lastText; // for hide-duplicates
 };
 
 struct BandInfo {
-    const View* band = nullptr;
-    std::vector<PlacedView> objects;
-    BandInfo* child = nullptr;
+    const TemplateObject* band = nullptr;
+    std::vector<PlacedObject> objects;
+    const BandInfo* child = nullptr;
     expr::NodePtr condition; // group headers
     std::vector<const expr::Node*> aggregates;
 
@@ -34,10 +34,10 @@ struct BandInfo {
 /// A data band with its header and footer, the bands that continue it, and the runs of
 /// the next level that print in full for each of its rows, one after another.
 struct DataLevel {
-    BandInfo* header = nullptr;
-    BandInfo* data = nullptr;
-    BandInfo* footer = nullptr;
-    std::vector<BandInfo*> continuation; // following bands of the level without a data set
+    const BandInfo* header = nullptr;
+    const BandInfo* data = nullptr;
+    const BandInfo* footer = nullptr;
+    std::vector<const BandInfo*> continuation; // following bands of the level without a data set
     std::vector<DataLevel> deeper;
     int depth = 0; // 0 master, 1 detail, 2 sub-detail
 };
@@ -45,32 +45,34 @@ struct DataLevel {
 struct BandPlan {
     const Page* page = nullptr;
     std::vector<std::unique_ptr<BandInfo>> bands;
-    std::vector<PlacedView> freeObjects;
-    BandInfo* title = nullptr;
-    BandInfo* summary = nullptr;
-    BandInfo* pageHeader = nullptr;
-    BandInfo* pageFooter = nullptr;
-    BandInfo* columnHeader = nullptr;
-    BandInfo* columnFooter = nullptr;
-    BandInfo* overlay = nullptr;
+    std::vector<PlacedObject> freeObjects;
+    const BandInfo* title = nullptr;
+    const BandInfo* summary = nullptr;
+    const BandInfo* pageHeader = nullptr;
+    const BandInfo* pageFooter = nullptr;
+    const BandInfo* columnHeader = nullptr;
+    const BandInfo* columnFooter = nullptr;
+    const BandInfo* overlay = nullptr;
     /// The master data bands, one after another, each with its details.
     std::vector<DataLevel> masters;
-    std::size_t groupedMaster = 0;       // the master run the groups surround
-    std::vector<BandInfo*> groupHeaders; // outermost first
-    std::vector<BandInfo*> groupFooters; // paired with groupHeaders by index
+    std::size_t groupedMaster = 0;             // the master run the groups surround
+    std::vector<const BandInfo*> groupHeaders; // outermost first
+    std::vector<const BandInfo*> groupFooters; // paired with groupHeaders by index
     /// Aggregates outside footers, with their object's name: only the form over a whole
     /// data set has a value there.
     std::vector<std::pair<const expr::Node*, QString>> wholeSetAggregates;
     bool usesTotalPages = false;
+    /// What will not print, naming the band.
+    QStringList warnings;
 };
 
 /// A band's data set as written, without the designer's placeholder for none ("[None]",
 /// or its translation).
-QString dataSetName(const View& band);
+QString dataSetName(const TemplateObject& band);
 
 /// Places objects on bands (by the top edge, band types in enum order), compiles memo
-/// text and group conditions. Throws ReportError naming the object for bad text. What
-/// will not print is added to `warnings`, naming the band.
-BandPlan planPage(const Page& page, QStringList& warnings);
+/// text and group conditions. Throws ReportError naming the object for bad text. The plan
+/// stays as it is while pages are prepared from it.
+BandPlan planPage(const Page& page);
 
 } // namespace report

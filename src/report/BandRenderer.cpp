@@ -2,17 +2,18 @@
 
 #include "BarCode.h"
 #include "ReportError.h"
+#include "Warnings.h"
 
 namespace report {
 namespace {
 
 struct Pending {
-    const PlacedView* object;
+    const PlacedObject* object;
     WrappedText text;
     QStringList expanded;
 };
 
-PreparedItem boxItem(const View& v, PreparedItem::Kind kind, QRectF rect) {
+PreparedItem boxItem(const TemplateObject& v, PreparedItem::Kind kind, QRectF rect) {
     PreparedItem item;
     item.kind = kind;
     item.rect = rect;
@@ -23,14 +24,14 @@ PreparedItem boxItem(const View& v, PreparedItem::Kind kind, QRectF rect) {
 
 } // namespace
 
-RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double designHeight,
+RenderedBand BandRenderer::render(const std::vector<PlacedObject>& objects, double designHeight,
                                   bool stretch, expr::Context& context) {
     RenderedBand out;
     std::vector<Pending> texts;
     double height = designHeight;
     for (const auto& obj : objects) {
-        const View& v = *obj.view;
-        if (!v.visible || v.kind != ViewKind::Memo)
+        const TemplateObject& v = *obj.object;
+        if (!v.visible || v.kind != ObjectKind::Memo)
             continue;
         Pending p{&obj, {}, {}};
         try {
@@ -50,12 +51,12 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
 
     std::size_t t = 0;
     for (const auto& obj : objects) {
-        const View& v = *obj.view;
+        const TemplateObject& v = *obj.object;
         if (!v.visible)
             continue;
         QRectF r(obj.rect);
         switch (v.kind) {
-        case ViewKind::Memo: {
+        case ObjectKind::Memo: {
             const Pending& p = texts[t++];
             if (stretch && (v.flags & flags::Stretched) && !v.text.rotated)
                 r.setHeight(std::max(r.height(), height - r.top()));
@@ -93,7 +94,10 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
             }
             item.font = v.text.font;
             const QString joined = p.expanded.join(QLatin1Char('\n'));
-            const bool duplicate = (v.flags & flags::HideDuplicates) && joined == obj.lastText;
+            const auto last = m_lastPrinted.find(&obj);
+            const bool duplicate =
+                (v.flags & flags::HideDuplicates) &&
+                joined == (last == m_lastPrinted.end() ? QString() : last->second);
             if (!duplicate) {
                 const QSizeF box = v.text.rotated ? QSizeF(r.height(), r.width()) : r.size();
                 TextLayouter::place(p.text, v, box, item);
@@ -102,7 +106,7 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
             out.items.push_back(std::move(item));
             break;
         }
-        case ViewKind::Line: {
+        case ObjectKind::Line: {
             const bool horizontal = r.width() > r.height();
             if (horizontal) {
                 r.setHeight(0);
@@ -116,22 +120,22 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
             out.items.push_back(boxItem(v, PreparedItem::Kind::Line, r));
             break;
         }
-        case ViewKind::Picture:
+        case ObjectKind::Picture:
             picture(obj, r, context, out);
             break;
-        case ViewKind::CheckBox:
+        case ObjectKind::CheckBox:
             checkBox(obj, r, context, out);
             break;
-        case ViewKind::Shape: {
+        case ObjectKind::Shape: {
             PreparedItem item = boxItem(v, PreparedItem::Kind::Shape, r);
             item.shape = v.shape;
             out.items.push_back(std::move(item));
             break;
         }
-        case ViewKind::BarCode:
+        case ObjectKind::BarCode:
             barCode(obj, r, context, out);
             break;
-        case ViewKind::Band:
+        case ObjectKind::Band:
             break;
         }
     }
@@ -140,12 +144,12 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
 }
 
 void BandRenderer::warn(const QString& text) {
-    if (m_warnings && !m_warnings->contains(text))
-        m_warnings->append(text);
+    if (m_warnings)
+        addWarning(*m_warnings, text);
 }
 
-QString BandRenderer::firstLine(const PlacedView& obj, expr::Context& context) {
-    const View& v = *obj.view;
+QString BandRenderer::firstLine(const PlacedObject& obj, expr::Context& context) {
+    const TemplateObject& v = *obj.object;
     if (obj.memo.empty())
         return {};
     try {
@@ -173,7 +177,7 @@ QByteArray imageBytes(const Value& value) {
 }
 
 // The memo's single expression, unformatted: a picture's field is no text.
-const expr::Node* onlyExpression(const PlacedView& obj) {
+const expr::Node* onlyExpression(const PlacedObject& obj) {
     if (obj.memo.empty())
         return nullptr;
     for (const auto& seg : obj.memo.front())
@@ -186,9 +190,9 @@ const expr::Node* onlyExpression(const PlacedView& obj) {
 
 // A picture bound to a field shows the field's image of the current row; an embedded one
 // shows itself.
-void BandRenderer::picture(const PlacedView& obj, const QRectF& r, expr::Context& context,
+void BandRenderer::picture(const PlacedObject& obj, const QRectF& r, expr::Context& context,
                            RenderedBand& out) {
-    const View& v = *obj.view;
+    const TemplateObject& v = *obj.object;
     PreparedItem item = boxItem(v, PreparedItem::Kind::Picture, r);
     item.image = v.picture;
     item.pictureFlags = v.flags;
@@ -209,9 +213,9 @@ void BandRenderer::picture(const PlacedView& obj, const QRectF& r, expr::Context
 }
 
 // Fill and frame, then a black cross when the value is 1 (or true).
-void BandRenderer::checkBox(const PlacedView& obj, const QRectF& r, expr::Context& context,
+void BandRenderer::checkBox(const PlacedObject& obj, const QRectF& r, expr::Context& context,
                             RenderedBand& out) {
-    const View& v = *obj.view;
+    const TemplateObject& v = *obj.object;
     out.items.push_back(boxItem(v, PreparedItem::Kind::Text, r));
     bool checked = v.checked;
     if (!obj.memo.empty()) {
@@ -237,9 +241,9 @@ void BandRenderer::checkBox(const PlacedView& obj, const QRectF& r, expr::Contex
 }
 
 // A code that cannot be made leaves its place empty and says why; the report goes on.
-void BandRenderer::barCode(const PlacedView& obj, const QRectF& r, expr::Context& context,
+void BandRenderer::barCode(const PlacedObject& obj, const QRectF& r, expr::Context& context,
                            RenderedBand& out) {
-    const View& v = *obj.view;
+    const TemplateObject& v = *obj.object;
     const QString text = firstLine(obj, context);
     if (text.trimmed().isEmpty())
         return;
@@ -253,7 +257,7 @@ void BandRenderer::barCode(const PlacedView& obj, const QRectF& r, expr::Context
 
 void BandRenderer::commit(const RenderedBand& band) {
     for (const auto& [obj, text] : band.printed)
-        obj->lastText = text;
+        m_lastPrinted[obj] = text;
 }
 
 std::optional<RenderedBand> BandRenderer::split(RenderedBand& band, double room) {

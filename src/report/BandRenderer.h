@@ -5,6 +5,7 @@
 #include "PreparedReport.h"
 #include "TextLayout.h"
 
+#include <map>
 #include <optional>
 
 namespace report {
@@ -12,8 +13,11 @@ namespace report {
 struct RenderedBand {
     std::vector<PreparedItem> items; // y relative to the band's top
     double height = 0;
-    std::vector<std::pair<const PlacedView*, QString>> printed; // for hide-duplicates
+    std::vector<std::pair<const PlacedObject*, QString>> printed; // for hide-duplicates
 };
+
+/// Renders the bands of one run. It remembers the text each object last printed, so an
+/// object that hides duplicates leaves out a text equal to its last one.
 
 class BandRenderer {
 public:
@@ -22,26 +26,29 @@ public:
         : m_layouter(layouter), m_warnings(warnings) {}
 
     /// Evaluates and lays out the objects. With `stretch` the band grows to fit its text.
-    RenderedBand render(const std::vector<PlacedView>& objects, double designHeight, bool stretch,
+    RenderedBand render(const std::vector<PlacedObject>& objects, double designHeight, bool stretch,
                         expr::Context& context);
 
     /// Records what was printed, once the band is really placed on a page.
-    static void commit(const RenderedBand& band);
+    void commit(const RenderedBand& band);
 
     /// Cuts the band at `room` or at the top of a text line crossing it: `band` keeps what
     /// lies above, the rest comes back moved up to the top. Nothing when no line fits.
     static std::optional<RenderedBand> split(RenderedBand& band, double room);
 
 private:
-    void barCode(const PlacedView& obj, const QRectF& r, expr::Context& context, RenderedBand& out);
-    void picture(const PlacedView& obj, const QRectF& r, expr::Context& context, RenderedBand& out);
-    void checkBox(const PlacedView& obj, const QRectF& r, expr::Context& context,
+    void barCode(const PlacedObject& obj, const QRectF& r, expr::Context& context,
+                 RenderedBand& out);
+    void picture(const PlacedObject& obj, const QRectF& r, expr::Context& context,
+                 RenderedBand& out);
+    void checkBox(const PlacedObject& obj, const QRectF& r, expr::Context& context,
                   RenderedBand& out);
-    QString firstLine(const PlacedView& obj, expr::Context& context);
+    QString firstLine(const PlacedObject& obj, expr::Context& context);
     void warn(const QString& text);
 
     TextLayouter& m_layouter;
     QStringList* m_warnings;
+    std::map<const PlacedObject*, QString> m_lastPrinted;
 };
 
 } // namespace report

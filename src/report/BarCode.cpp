@@ -135,8 +135,8 @@ QPainterPath bars(const zint_symbol& z, double module, const std::vector<double>
 
 } // namespace
 
-BarCodeLayout layoutBarCode(const View& view, const QString& text, const QRectF& box) {
-    const BarCodeProps& p = view.barcode;
+BarCodeLayout layoutBarCode(const TemplateObject& object, const QString& text, const QRectF& box) {
+    const BarCodeProps& p = object.barcode;
     Symbology s;
     if (auto wrong = symbology(p, text, s))
         return {std::nullopt, *wrong};
@@ -157,8 +157,8 @@ BarCodeLayout layoutBarCode(const View& view, const QString& text, const QRectF&
 
     PreparedItem item;
     item.kind = PreparedItem::Kind::BarCode;
-    item.fill = view.fill;
-    item.frame = view.frame;
+    item.fill = object.fill;
+    item.frame = object.frame;
     item.angle = p.angle;
     const bool across = p.angle == 90 || p.angle == 270;
     // The code's own frame: x along the code, y across it.

@@ -9,7 +9,7 @@
 
 namespace report {
 
-/// Lays out the bar code of `view` for `text` with its top-left corner at `box`'s. A 1-D
+/// Lays out the bar code of `object` for `text` with its top-left corner at `box`'s. A 1-D
 /// code is `zoom` units per narrow module long (the box's width or height, by the angle,
 /// follows it) and as thick as the box; a 2-D code fills the largest square that fits,
 /// quiet zone of four modules included. Returns the item, or the reason (Serbian, with the
@@ -18,6 +18,6 @@ struct BarCodeLayout {
     std::optional<PreparedItem> item;
     QString error;
 };
-BarCodeLayout layoutBarCode(const View& view, const QString& text, const QRectF& box);
+BarCodeLayout layoutBarCode(const TemplateObject& object, const QString& text, const QRectF& box);
 
 } // namespace report

@@ -35,14 +35,6 @@ QString numberMask(int sub, int decimals, const QString& custom) {
     }
 }
 
-std::optional<DateTime> dateOf(const Value& v) {
-    if (const auto* d = std::get_if<platform::Date>(&v.storage()))
-        return DateTime{*d};
-    if (const auto* dt = std::get_if<DateTime>(&v.storage()))
-        return *dt;
-    return std::nullopt;
-}
-
 QString dateText(const DateTime& dt, const QString& mask) {
     return QString::fromStdString(
         platform::formatDateTime(mask.toStdString(), dt.date, dt.hour, dt.minute, dt.second));
@@ -104,7 +96,7 @@ QString formatValue(const Value& value, const DisplayFormat& f, bool hideZeros) 
         return formatNumber(numberMask(sub, decimals, f.formatStr), n);
     }
     case Date: {
-        auto dt = dateOf(value);
+        auto dt = value.toDateTime();
         if (!dt)
             return value.isNumber() && value.toDouble() == 0 ? QString() : value.toText();
         static const std::array<const char*, 4> masks{"dd.mm.yy", "dd.mm.yyyy", "d mmm yyyy",
@@ -113,7 +105,7 @@ QString formatValue(const Value& value, const DisplayFormat& f, bool hideZeros) 
                                            : f.formatStr);
     }
     case Time: {
-        auto dt = dateOf(value);
+        auto dt = value.toDateTime();
         if (!dt)
             return value.toText();
         static const std::array<const char*, 4> masks{"hh:nn:ss", "h:nn:ss", "hh:nn", "h:nn"};

@@ -1,4 +1,5 @@
-#include "Expression.h"
+#include "Evaluator.h"
+
 #include "ReportError.h"
 
 #include <chrono>
@@ -13,14 +14,6 @@ using Args = std::vector<NodePtr>;
 void needArgs(const Node& n, std::size_t min, std::size_t max) {
     if (n.args.size() < min || n.args.size() > max)
         throw ReportError(QStringLiteral("Wrong number of arguments for %1").arg(n.function));
-}
-
-std::optional<DateTime> asDateTime(const Value& v) {
-    if (const auto* d = std::get_if<platform::Date>(&v.storage()))
-        return DateTime{*d};
-    if (const auto* dt = std::get_if<DateTime>(&v.storage()))
-        return *dt;
-    return std::nullopt;
 }
 
 Value roundHalfAway(const Value& v) {
@@ -79,7 +72,7 @@ Value callFunction(const Node& n, Context& ctx) {
         needArgs(n, 2, 2);
         const QString mask = arg(0).toText();
         const Value v = arg(1);
-        auto dt = asDateTime(v);
+        auto dt = v.toDateTime();
         if (!dt) {
             if (v.isNull())
                 return Value(QString());
@@ -143,7 +136,7 @@ Value callFunction(const Node& n, Context& ctx) {
     if (f == QLatin1String("DAYOF") || f == QLatin1String("MONTHOF") ||
         f == QLatin1String("YEAROF")) {
         needArgs(n, 1, 1);
-        auto dt = asDateTime(arg(0));
+        auto dt = arg(0).toDateTime();
         if (!dt)
             return Value(0);
         if (f == QLatin1String("DAYOF"))

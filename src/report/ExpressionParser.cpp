@@ -1,4 +1,5 @@
-#include "Expression.h"
+#include "ExpressionParser.h"
+
 #include "ReportError.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // Memo text compiled once per template: literal runs and [expressions] per line.
 
 #include "DisplayFormat.h"
-#include "Expression.h"
+#include "Evaluator.h"
 
 #include <optional>
 #include <vector>

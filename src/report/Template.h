@@ -13,7 +13,7 @@
 
 namespace report {
 
-enum class ViewKind { Memo, Picture, Line, Shape, Band, BarCode, CheckBox };
+enum class ObjectKind { Memo, Picture, Line, Shape, Band, BarCode, CheckBox };
 
 enum class BandType {
     ReportTitle,
@@ -138,8 +138,8 @@ struct BandProps {
 };
 
 /// One object of a design page. Fields that do not apply to the kind keep defaults.
-struct View {
-    ViewKind kind = ViewKind::Memo;
+struct TemplateObject {
+    ObjectKind kind = ObjectKind::Memo;
     QString name;
     bool visible = true;
     QRect rect{0, 0, 100, 100};
@@ -175,13 +175,20 @@ struct Page {
     bool useMargins = true;
     int columns = 1;
     int columnGap = 0;
-    std::vector<View> views;
+    std::vector<TemplateObject> objects;
 };
 
-/// A report variable defined in the designer (FVal). Typ 1 maps to a data-set field,
-/// Typ 2 with kind 1 and Typ 3 to an expression; Typ 0 has no value of its own.
+/// How a report variable gets its value; the numbers are those the file stores as Typ.
+enum class VariableType {
+    None = 0,       // no value of its own
+    Field = 1,      // a field of a data set
+    Other = 2,      // of the other kinds only an expression is kept
+    Expression = 3, // an expression
+};
+
+/// A report variable defined in the designer (FVal).
 struct Variable {
-    int typ = 0;
+    VariableType type = VariableType::None;
     QString dataset;
     QString field;
 };

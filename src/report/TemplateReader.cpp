@@ -1,8 +1,8 @@
 #include "TemplateReader.h"
 
+#include "ObjectReader.h"
 #include "Paper.h"
 #include "ReportError.h"
-#include "ViewReader.h"
 #include "XmlTree.h"
 
 #include <QFile>
@@ -70,8 +70,8 @@ Page readPage(const xml::Node& node, int version, QStringList& warnings, int& ob
     forEachNumbered(node, QStringLiteral("Object"), count, [&](const xml::Node& obj) {
         if (++objects > kMaxTemplateObjects)
             throw ReportError(tooManyObjects());
-        if (auto v = detail::readView(obj, version, warnings))
-            page.views.push_back(std::move(*v));
+        if (auto v = detail::readObject(obj, version, warnings))
+            page.objects.push_back(std::move(*v));
     });
     return page;
 }
@@ -86,11 +86,16 @@ void readVariables(const xml::Node& pages, Template& t) {
         if (name.isEmpty())
             return;
         Variable v;
-        v.typ = xml::toInt(n.value(QStringLiteral("Typ")), 0);
+        const int typ = xml::toInt(n.value(QStringLiteral("Typ")), 0);
+        v.type = typ >= 0 && typ <= static_cast<int>(VariableType::Expression)
+                     ? static_cast<VariableType>(typ)
+                     : VariableType::None;
         v.dataset = n.value(QStringLiteral("Dataset")).value_or(QString());
         v.field = n.value(QStringLiteral("Field")).value_or(QString());
-        if (v.typ == 2 && xml::toInt(n.value(QStringLiteral("OtherKind")), 0) != 1)
-            v.typ = 4; // a special variable by index: kept, but it has no expression
+        // A special variable by index (another kind than 1) is kept, but has no value here.
+        if (v.type == VariableType::Other &&
+            xml::toInt(n.value(QStringLiteral("OtherKind")), 0) != 1)
+            v.type = VariableType::None;
         t.variables[name.toUpper()] = v;
     });
 }

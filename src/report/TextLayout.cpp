@@ -7,12 +7,13 @@
 namespace report {
 namespace {
 
-// Pascal's Round: halves go to the even neighbour.
+// Halves go to the even neighbour, so line pitches and frame insets come out at the
+// sizes the templates were laid out with.
 int roundEven(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-int pitchFor(const View& v) {
+int pitchFor(const TemplateObject& v) {
     return std::max(1, roundEven(v.text.font.size * 96.0 / 72.0 + v.text.lineSpacing));
 }
 
@@ -49,20 +50,21 @@ const QFontMetricsF& TextLayouter::metrics(const FontSpec& s, int pixelSize) {
     return *it;
 }
 
-WrappedText TextLayouter::wrap(const QStringList& paragraphs, const View& view, double width) {
+WrappedText TextLayouter::wrap(const QStringList& paragraphs, const TemplateObject& object,
+                               double width) {
     WrappedText out;
-    out.pitch = pitchFor(view);
-    out.pixelSize = std::max(1, out.pitch - view.text.lineSpacing);
-    const int half = roundEven(view.frame.width / 2);
-    out.gapX = half + 2 + view.gapX;
-    out.gapY = half / 2 + 1 + view.gapY;
-    const QFontMetricsF& fm = metrics(view.text.font, out.pixelSize);
-    const bool wordWrap = view.flags & flags::WordWrap;
+    out.pitch = pitchFor(object);
+    out.pixelSize = std::max(1, out.pitch - object.text.lineSpacing);
+    const int half = roundEven(object.frame.width / 2);
+    out.gapX = half + 2 + object.gapX;
+    out.gapY = half / 2 + 1 + object.gapY;
+    const QFontMetricsF& fm = metrics(object.text.font, out.pixelSize);
+    const bool wordWrap = object.flags & flags::WordWrap;
     const double avail = width - 2.0 * out.gapX;
 
     for (const QString& para : paragraphs) {
         const QString text = QString(para).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        double firstAvail = avail - view.text.paragraphGap;
+        double firstAvail = avail - object.text.paragraphGap;
         const double whole = fm.horizontalAdvance(text);
         if (!wordWrap || whole <= firstAvail || text.isEmpty()) {
             out.lines.push_back({text, whole, true, true});
@@ -106,32 +108,33 @@ WrappedText TextLayouter::wrap(const QStringList& paragraphs, const View& view, 
     return out;
 }
 
-void TextLayouter::place(const WrappedText& t, const View& view, QSizeF box, PreparedItem& item) {
+void TextLayouter::place(const WrappedText& t, const TemplateObject& object, QSizeF box,
+                         PreparedItem& item) {
     item.pixelSize = t.pixelSize;
     item.pitch = t.pitch;
-    item.rotated = view.text.rotated;
+    item.rotated = object.text.rotated;
     item.lines.clear();
     const double block = t.neededHeight();
     double top = t.gapY;
-    if (view.text.layout == VAlign::Center)
+    if (object.text.layout == VAlign::Center)
         top += (box.height() - block) / 2;
-    else if (view.text.layout == VAlign::Bottom)
+    else if (object.text.layout == VAlign::Bottom)
         top += box.height() - block;
-    const double glyph = t.pitch - view.text.lineSpacing;
+    const double glyph = t.pitch - object.text.lineSpacing;
     const double avail = box.width() - 2.0 * t.gapX;
     for (std::size_t i = 0; i < t.lines.size(); ++i) {
         const auto& l = t.lines[i];
         const double y = top + static_cast<double>(i) * t.pitch;
         if (y + glyph > box.height() + 0.5)
             break;
-        const double indent = l.paragraphStart ? view.text.paragraphGap : 0;
+        const double indent = l.paragraphStart ? object.text.paragraphGap : 0;
         double x = t.gapX + indent;
         double justify = 0;
-        if (view.text.justify && !l.paragraphEnd)
+        if (object.text.justify && !l.paragraphEnd)
             justify = avail - indent;
-        else if (view.text.align == HAlign::Right)
+        else if (object.text.align == HAlign::Right)
             x = box.width() - 1 - t.gapX - l.width;
-        else if (view.text.align == HAlign::Center)
+        else if (object.text.align == HAlign::Center)
             x = t.gapX + (avail - l.width) / 2;
         if (l.width > avail + 1 || y < 0)
             item.clip = true;

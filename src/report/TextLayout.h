@@ -34,11 +34,12 @@ struct WrappedText {
 class TextLayouter {
 public:
     /// `width` is the box extent along the text direction (the height for rotated text).
-    WrappedText wrap(const QStringList& paragraphs, const View& view, double width);
+    WrappedText wrap(const QStringList& paragraphs, const TemplateObject& object, double width);
 
     /// Places wrapped lines in a box of the given extent; lines that would end below the
     /// box are dropped. Sets item.lines, pixelSize, pitch and clip.
-    static void place(const WrappedText& text, const View& view, QSizeF box, PreparedItem& item);
+    static void place(const WrappedText& text, const TemplateObject& object, QSizeF box,
+                      PreparedItem& item);
 
     const QFontMetricsF& metrics(const FontSpec& font, int pixelSize);
 

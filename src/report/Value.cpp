@@ -9,7 +9,7 @@ namespace {
 
 using platform::Decimal;
 
-// Delphi's day zero; dates used as numbers count days from it.
+// Day zero of the templates' date numbers; a date used as a number counts days from it.
 constexpr std::chrono::sys_days kDayZero{std::chrono::year{1899} / 12 / 30};
 
 double dateSerial(platform::Date d) {
@@ -73,6 +73,14 @@ bool Value::isNumber() const {
 
 bool Value::isDateLike() const {
     return std::holds_alternative<platform::Date>(m_v) || std::holds_alternative<DateTime>(m_v);
+}
+
+std::optional<DateTime> Value::toDateTime() const {
+    if (const auto* d = std::get_if<platform::Date>(&m_v))
+        return DateTime{*d};
+    if (const auto* dt = std::get_if<DateTime>(&m_v))
+        return *dt;
+    return std::nullopt;
 }
 
 double Value::toDouble() const {

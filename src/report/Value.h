@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace report {
@@ -51,6 +52,8 @@ public:
     bool isDateLike() const;
 
     double toDouble() const;
+    /// A date (at midnight) or date-time as a date-time; nullopt for anything else.
+    std::optional<DateTime> toDateTime() const;
     /// Numbers compare to zero; text parses as a number; booleans as themselves.
     bool isTrue() const;
     /// Plain conversion with the process-wide separators and short date format.

@@ -34,7 +34,7 @@ QColor fromBgr(quint32 v) {
                   static_cast<int>((v >> 16) & 0xFF));
 }
 
-// Pascal StrToIntDef: decimal or $hex, 32-bit.
+// A number as template files write it: decimal or $hex, 32-bit.
 std::optional<qint64> parseInteger(const QString& text) {
     const QString t = text.trimmed();
     bool ok = false;

@@ -1,5 +1,6 @@
 #pragma once
-// A small element tree with TXMLConfig-style path lookup, for the template reader.
+// A small element tree for the template reader, whose values are found by paths of
+// element names ("Size/Left/Value").
 
 #include <QByteArray>
 #include <QColor>

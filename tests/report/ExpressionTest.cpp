@@ -1,6 +1,5 @@
-#include "report/Expression.h"
-
 #include "LrfBuilder.h"
+#include "report/Evaluator.h"
 #include "report/ReportError.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +117,48 @@ TEST(Expressions, LongChainsUpToTheLimitEvaluate) {
     EXPECT_EQ(value(text), QStringLiteral("Nalog 1") + QStringLiteral("-Nalog 1").repeated(300));
     // Numbers add until the first text; from there on everything is text.
     EXPECT_EQ(value(QStringLiteral("1+2+'x'+3+4")), QStringLiteral("3x34"));
+}
+
+// Designer variables: a field, expressions (also through another variable), one without a
+// value. A bad expression stops the report only where it is used.
+TEST(Expressions, ReportVariablesGiveFieldsAndExpressions) {
+    auto variable = [](int i, const char* name, int typ, const char* field, int otherKind = 0) {
+        return QStringLiteral("<Objects%1><Item Value=\"%2\"/><Typ Value=\"%3\"/>"
+                              "<OtherKind Value=\"%4\"/><Dataset Value=\"frDBDataSet1\"/>"
+                              "<Field Value=\"%5\"/></Objects%1>")
+            .arg(i)
+            .arg(QString::fromUtf8(name))
+            .arg(typ)
+            .arg(otherKind)
+            .arg(test::attr(QString::fromUtf8(field)));
+    };
+    const QString fval = QStringLiteral("<FVal><Count Value=\"7\"/>") +
+                         variable(1, "Naz", 1, "NAZIV") + variable(2, "Dva", 3, "IZNOS*2") +
+                         variable(3, "Drugi", 2, "dva+1", 1) + variable(4, "Posebna", 2, "1") +
+                         variable(5, "Losa", 3, "1 +") + variable(6, "Sama", 3, "SAMA+1") +
+                         variable(7, "Prazna", 0, "") + QStringLiteral("</FVal>");
+    auto run = [&](const QString& memo) {
+        MemoryDataSet ds = test::orders(2);
+        return test::run(LrfBuilder()
+                             .pagesProps(fval)
+                             .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100, 20,
+                                   0, QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"))
+                             .memo(QStringLiteral("Polje"), 10, 100, 700, 18, memo)
+                             .bytes(),
+                         &ds);
+    };
+    const PreparedReport r = run(QStringLiteral("[naz]|[DVA]|[Drugi]|[POSEBNA]|[PRAZNA]"));
+    // A variable without a value prints as an empty value does: one space.
+    EXPECT_EQ(test::texts(r, 0), (QStringList{QStringLiteral("Nalog 1|21|22| | "),
+                                              QStringLiteral("Nalog 2|42|43| | ")}));
+    for (const auto& [memo, expected] : {std::pair{"[LOSA]", "Error in expression"},
+                                         std::pair{"[SAMA]", "Variable SAMA refers to itself"}}) {
+        try {
+            run(QString::fromUtf8(memo));
+            ADD_FAILURE() << memo << " printed";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(expected)))
+                << memo << " -> " << e.message().toStdString();
+        }
+    }
 }

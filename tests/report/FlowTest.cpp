@@ -1,4 +1,5 @@
 #include "LrfBuilder.h"
+#include "report/PageGeometry.h"
 #include "report/ReportError.h"
 
 #include <gtest/gtest.h>
@@ -394,4 +395,30 @@ TEST(BandFlow, BreakingBandCarriesItsLinesOver) {
     // The continuation starts at the top margin.
     EXPECT_EQ(cont.rect.top(), 36);
     EXPECT_LT(cont.lines.front().pos.y(), cont.pitch);
+}
+
+// A margin of 0 stands for the printer's 5 mm (18 units) when margins are used; without
+// them the whole A4 sheet (752 x 1071) is the body. Columns share what the side margins
+// and gaps leave.
+TEST(BandFlow, PageGeometryFromMarginsAndColumns) {
+    struct Case {
+        bool useMargins;
+        Margins margins;
+        int columns, gap;
+        double top, bottom, columnStep;
+    };
+    for (const Case& c : {Case{true, {36, 36, 36, 36}, 3, 10, 36, 1035, 230},
+                          Case{true, {0, 0, 0, 0}, 1, 0, 18, 1053, 716},
+                          Case{false, {36, 36, 36, 36}, 1, 0, 0, 1071, 752},
+                          Case{true, {0, 50, 20, 0}, 2, 4, 50, 1053, 359}}) {
+        Page page;
+        page.useMargins = c.useMargins;
+        page.margins = c.margins;
+        page.columns = c.columns;
+        page.columnGap = c.gap;
+        const PageGeometry g(page);
+        EXPECT_EQ(g.top(), c.top) << c.margins.top;
+        EXPECT_EQ(g.bottom(), c.bottom) << c.margins.bottom;
+        EXPECT_EQ(g.columnStep(), c.columnStep) << c.columns;
+    }
 }

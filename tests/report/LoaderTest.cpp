@@ -21,11 +21,11 @@ QString loadError(const QByteArray& bytes) {
     return QStringLiteral("<loaded>");
 }
 
-const View& firstOfKind(const Template& t, ViewKind k) {
-    for (const auto& v : t.pages.at(0).views)
+const TemplateObject& firstOfKind(const Template& t, ObjectKind k) {
+    for (const auto& v : t.pages.at(0).objects)
         if (v.kind == k)
             return v;
-    throw std::runtime_error("no such view");
+    throw std::runtime_error("no such object");
 }
 
 } // namespace
@@ -89,8 +89,8 @@ TEST(Loader, VersionAndVisibilityQuirks) {
                                QStringLiteral("<Visible Value=\"false\"/>"))
                          .bytes(),
                      {});
-    EXPECT_TRUE(t.pages[0].views[0].visible);
-    EXPECT_FALSE(t.pages[0].views[1].visible);
+    EXPECT_TRUE(t.pages[0].objects[0].visible);
+    EXPECT_FALSE(t.pages[0].objects[1].visible);
     // Versions 28 and 29 stored "print child if invisible" as $80.
     for (const auto& [version, expected] :
          {std::pair{"29", 0x100 | 0x30}, std::pair{"31", 0x80 | 0x30}}) {
@@ -100,7 +100,7 @@ TEST(Loader, VersionAndVisibilityQuirks) {
                              .band(QStringLiteral("B"), QStringLiteral("btMasterData"), 0, 10, 0xB0)
                              .bytes(),
                          {});
-        EXPECT_EQ(b.pages[0].views[0].flags, expected) << version;
+        EXPECT_EQ(b.pages[0].objects[0].flags, expected) << version;
     }
 }
 
@@ -111,7 +111,7 @@ TEST(Loader, CrLfAndLfTextGiveTheSameLines) {
             LrfBuilder().memo(QStringLiteral("M"), 0, 0, 10, 10, QStringLiteral("@")).xml();
         xml.replace(QStringLiteral("Value=\"@\""), QStringLiteral("Value=\"%1\"").arg(memo));
         const Template t = readTemplate(xml.toUtf8(), {});
-        EXPECT_EQ(t.pages[0].views[0].memo,
+        EXPECT_EQ(t.pages[0].objects[0].memo,
                   (QStringList{QStringLiteral("Prvi red"), QStringLiteral("Drugi red")}))
             << sep;
     }
@@ -185,7 +185,7 @@ TEST(Loader, ObjectsWithTheirProperties) {
             .object(QStringLiteral("<Typ Value=\"gtAddIn\"/><ClassName Value=\"TlrCrossView\"/>"))
             .bytes(),
         {});
-    const View& m = firstOfKind(t, ViewKind::Memo);
+    const TemplateObject& m = firstOfKind(t, ObjectKind::Memo);
     EXPECT_EQ(m.rect, QRect(10, 20, 30, 40));
     EXPECT_EQ(m.text.font.family, QStringLiteral("helvetica"));
     EXPECT_EQ(m.text.font.size, 12);
@@ -198,14 +198,14 @@ TEST(Loader, ObjectsWithTheirProperties) {
     EXPECT_DOUBLE_EQ(m.frame.width, 1.5);
     EXPECT_EQ(m.frame.style, FrameStyle::Dash);
     EXPECT_FALSE(m.fill.isValid());
-    EXPECT_EQ(firstOfKind(t, ViewKind::Line).rect.left(), 5);
-    EXPECT_EQ(firstOfKind(t, ViewKind::Shape).shape, ShapeType::Ellipse);
+    EXPECT_EQ(firstOfKind(t, ObjectKind::Line).rect.left(), 5);
+    EXPECT_EQ(firstOfKind(t, ObjectKind::Shape).shape, ShapeType::Ellipse);
     // A bar code in the other spelling, with LazReport's defaults; the cross-tab is skipped.
-    const View& bar = firstOfKind(t, ViewKind::BarCode);
+    const TemplateObject& bar = firstOfKind(t, ObjectKind::BarCode);
     EXPECT_EQ(bar.barcode.type, BarType::Code39);
     EXPECT_TRUE(bar.barcode.showText && bar.barcode.checkSum);
     EXPECT_EQ(bar.barcode.angle, 0);
-    EXPECT_EQ(t.pages[0].views.size(), 4u);
+    EXPECT_EQ(t.pages[0].objects.size(), 4u);
     EXPECT_EQ(t.warnings.size(), 1);
 }
 
@@ -231,10 +231,10 @@ TEST(Loader, PicturesDecodeOrAreSkipped) {
                                         .object(picture(4, "FFD8FFE0"))
                                         .bytes(),
                                     {});
-    ASSERT_EQ(t.pages[0].views.size(), 4u);
-    EXPECT_EQ(t.pages[0].views[0].picture.size(), QSize(4, 3));
+    ASSERT_EQ(t.pages[0].objects.size(), 4u);
+    EXPECT_EQ(t.pages[0].objects[0].picture.size(), QSize(4, 3));
     for (int i = 1; i < 4; ++i)
-        EXPECT_TRUE(t.pages[0].views[static_cast<std::size_t>(i)].picture.isNull()) << i;
+        EXPECT_TRUE(t.pages[0].objects[static_cast<std::size_t>(i)].picture.isNull()) << i;
     EXPECT_EQ(t.warnings.size(), 3);
 }
 
@@ -249,11 +249,11 @@ TEST(Loader, HostileNumbersAreClamped) {
                 "<Height Value=\"99999999\"/></Size>"))
             .bytes(),
         {});
-    const View& big = t.pages[0].views[1];
+    const TemplateObject& big = t.pages[0].objects[1];
     EXPECT_LE(big.rect.left(), 100000);
     EXPECT_EQ(big.rect.width(), 0);
     EXPECT_LE(big.rect.height(), 100000);
-    EXPECT_EQ(t.pages[0].views[0].text.font.size, 10);
+    EXPECT_EQ(t.pages[0].objects[0].text.font.size, 10);
 }
 
 TEST(Loader, DialogPagesAndInvisiblePages) {
@@ -283,13 +283,13 @@ TEST(Loader, TemplatesBeyondTheLimitsAreRefused) {
     LrfBuilder most;
     for (int i = 0; i < kMaxTemplateObjects; ++i)
         most.memo(QStringLiteral("M%1").arg(i), 0, 0, 10, 10, QStringLiteral("x"));
-    EXPECT_EQ(readTemplate(most.bytes(), {}).pages[0].views.size(),
+    EXPECT_EQ(readTemplate(most.bytes(), {}).pages[0].objects.size(),
               static_cast<std::size_t>(kMaxTemplateObjects));
     const QString largeMemo(static_cast<qsizetype>(kMaxTemplateBytes) - 4096, QLatin1Char('y'));
     EXPECT_EQ(
         readTemplate(LrfBuilder().memo(QStringLiteral("M"), 0, 0, 10, 10, largeMemo).bytes(), {})
             .pages[0]
-            .views[0]
+            .objects[0]
             .memo.join(QString())
             .size(),
         largeMemo.size());

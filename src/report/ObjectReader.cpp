@@ -1,4 +1,4 @@
-#include "ViewReader.h"
+#include "ObjectReader.h"
 
 #include "ReportError.h"
 
@@ -107,7 +107,7 @@ int readTyp(const std::optional<QString>& text) {
     return xml::toInt(text, 0);
 }
 
-void readCommon(const xml::Node& n, View& v) {
+void readCommon(const xml::Node& n, TemplateObject& v) {
     v.name = n.value(QStringLiteral("Name")).value_or(QString());
     v.visible = xml::toBool(n.value(QStringLiteral("Visible")), true);
     const int x = clampCoord(xml::toInt(n.value(QStringLiteral("Size/Left")), 0));
@@ -135,12 +135,12 @@ void readCommon(const xml::Node& n, View& v) {
 }
 
 // Scripts are not run; a template that has one may print differently, so say so.
-void warnAboutScript(const xml::Node& n, const View& v, QStringList& warnings) {
+void warnAboutScript(const xml::Node& n, const TemplateObject& v, QStringList& warnings) {
     if (!n.value(QStringLiteral("Data/Script")).value_or(QString()).trimmed().isEmpty())
         warnings << QStringLiteral("%1: skripta se ne izvršava").arg(v.name);
 }
 
-void readRoundRect(const xml::Node& n, View& v, QStringList& warnings) {
+void readRoundRect(const xml::Node& n, TemplateObject& v, QStringList& warnings) {
     auto& r = v.roundRect;
     r.rounded = true;
     r.squared = !rttiBool(n.value(QStringLiteral("Data/RoundRect")), true);
@@ -151,7 +151,7 @@ void readRoundRect(const xml::Node& n, View& v, QStringList& warnings) {
         warnings << QStringLiteral("%1: prelaz boja se ne štampa, samo boja popune").arg(v.name);
 }
 
-void readMemo(const xml::Node& n, View& v) {
+void readMemo(const xml::Node& n, TemplateObject& v) {
     auto& t = v.text;
     QString family = n.value(QStringLiteral("Font/Name")).value_or(QStringLiteral("Arial"));
     // X11 names carry a foundry suffix: "helvetica [urw]".
@@ -179,7 +179,7 @@ void readMemo(const xml::Node& n, View& v) {
         std::clamp(xml::toInt(n.value(QStringLiteral("Data/ParagraphGap")), 0), 0, kMaxGap);
 }
 
-void readPicture(const xml::Node& n, View& v, QStringList& warnings) {
+void readPicture(const xml::Node& n, TemplateObject& v, QStringList& warnings) {
     const int size = xml::toInt(n.value(QStringLiteral("Picture/Size")), 0);
     const QString hex = n.value(QStringLiteral("Picture/Data")).value_or(QString());
     if (size <= 0 || hex.isEmpty())
@@ -195,7 +195,7 @@ void readPicture(const xml::Node& n, View& v, QStringList& warnings) {
 
 // Properties written through RTTI: booleans as 0/1 (or True/False), LazReport's setters
 // ignore a zoom outside 1..4 and an angle other than a quarter turn.
-void readBarCode(const xml::Node& n, View& v, QStringList& warnings) {
+void readBarCode(const xml::Node& n, TemplateObject& v, QStringList& warnings) {
     auto& b = v.barcode;
     const std::optional<QString> type = n.attribute(QStringLiteral("BarCode/BarType"));
     b.type = enumByName(type, kBarTypes, BarType::Code39);
@@ -224,23 +224,23 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-std::optional<View> readView(const xml::Node& n, int version, QStringList& warnings) {
-    View v;
+std::optional<TemplateObject> readObject(const xml::Node& n, int version, QStringList& warnings) {
+    TemplateObject v;
     readCommon(n, v);
     warnAboutScript(n, v, warnings);
     const int typ = readTyp(n.value(QStringLiteral("Typ")));
     const QString cls = n.value(QStringLiteral("ClassName")).value_or(QString());
     switch (typ) {
     case 0:
-        v.kind = ViewKind::Memo;
+        v.kind = ObjectKind::Memo;
         readMemo(n, v);
         return v;
     case 1:
-        v.kind = ViewKind::Picture;
+        v.kind = ObjectKind::Picture;
         readPicture(n, v, warnings);
         return v;
     case 2: {
-        v.kind = ViewKind::Band;
+        v.kind = ObjectKind::Band;
         v.band.type = enumByName(n.value(QStringLiteral("BandType")), kBandTypes, BandType::None);
         v.band.datasetStr = n.value(QStringLiteral("DatasetStr")).value_or(QString()).trimmed();
         v.band.condition = n.value(QStringLiteral("Condition")).value_or(QString()).trimmed();
@@ -253,7 +253,7 @@ std::optional<View> readView(const xml::Node& n, int version, QStringList& warni
         warnings << QStringLiteral("%1: subreport skipped").arg(v.name);
         return std::nullopt;
     case 4:
-        v.kind = ViewKind::Line;
+        v.kind = ObjectKind::Line;
         return v;
     case 10:
         break;
@@ -264,23 +264,23 @@ std::optional<View> readView(const xml::Node& n, int version, QStringList& warni
     }
 
     if (cls.compare(QLatin1String("TfrShapeView"), Qt::CaseInsensitive) == 0) {
-        v.kind = ViewKind::Shape;
+        v.kind = ObjectKind::Shape;
         v.shape = enumByName(n.value(QStringLiteral("ShapeType")), kShapes, ShapeType::Rectangle);
         return v;
     }
     if (cls.compare(QLatin1String("TfrRoundRectView"), Qt::CaseInsensitive) == 0) {
-        v.kind = ViewKind::Memo;
+        v.kind = ObjectKind::Memo;
         readMemo(n, v);
         readRoundRect(n, v, warnings);
         return v;
     }
     if (cls.compare(QLatin1String("TfrCheckBoxView"), Qt::CaseInsensitive) == 0) {
-        v.kind = ViewKind::CheckBox;
+        v.kind = ObjectKind::CheckBox;
         v.checked = rttiBool(n.value(QStringLiteral("Data/Checked")), false);
         return v;
     }
     if (cls.compare(QLatin1String("TfrBarCodeView"), Qt::CaseInsensitive) == 0) {
-        v.kind = ViewKind::BarCode;
+        v.kind = ObjectKind::BarCode;
         readBarCode(n, v, warnings);
         return v;
     }

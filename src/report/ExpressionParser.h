@@ -1,5 +1,5 @@
 #pragma once
-// Expressions inside memo text: a parsed tree and its evaluation.
+// Expressions inside memo text: their parsed tree.
 
 #include "Value.h"
 
@@ -33,19 +33,6 @@ inline constexpr qsizetype kMaxExpressionLength = 4096;
 /// Precedence, loosest first: or, and, not, comparisons, + -, * / mod, unary minus.
 /// Comparisons give 1 or 0. Nesting is limited so hostile text cannot exhaust the stack.
 NodePtr parse(const QString& text);
-
-/// What names and aggregates mean while a report is being prepared.
-class Context {
-public:
-    virtual ~Context() = default;
-    /// The value of a name; throws ReportError("Undefined symbol: ...") if it has none.
-    virtual Value lookup(const QStringList& name) = 0;
-    /// The running value of an aggregate call node (SUM, COUNT, AVG, MIN, MAX).
-    virtual Value aggregate(const Node& call) = 0;
-};
-
-/// Evaluates a parsed tree. Throws ReportError on undefined names and bad arguments.
-Value evaluate(const Node& node, Context& context);
 
 /// Calls every aggregate node of a tree, outermost first.
 template <typename F> void forEachAggregate(const Node& node, F&& f) {

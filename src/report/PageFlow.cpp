@@ -1,0 +1,41 @@
+#include "PageFlow.h"
+
+namespace report {
+
+PageFlow::PageFlow(const Page& page, double footerHeight, PreparedReport& out)
+    : m_page(page), m_geometry(page), m_footerHeight(footerHeight), m_out(out) {}
+
+void PageFlow::openPage() {
+    m_out.pages.emplace_back();
+    m_current = &m_out.pages.back();
+    m_current->sizeMm = m_page.paperMm;
+    m_current->sizeUnits = m_page.sizeUnits;
+    ++m_pagesOfRun;
+    m_y = m_geometry.top();
+    m_column = 0;
+}
+
+void PageFlow::nextColumn() {
+    ++m_column;
+    m_y = m_columnTop;
+}
+
+void PageFlow::put(std::vector<PreparedItem>&& items, double height, bool furniture) {
+    const double x = m_column * m_geometry.columnStep();
+    for (auto& item : items) {
+        item.rect.translate(x, m_y);
+        m_current->items.push_back(std::move(item));
+    }
+    m_y += height;
+    if (!furniture)
+        m_bodyEmpty = false;
+}
+
+void PageFlow::putAt(std::vector<PreparedItem>&& items, double y) {
+    for (auto& item : items) {
+        item.rect.translate(0, y);
+        m_current->items.push_back(std::move(item));
+    }
+}
+
+} // namespace report

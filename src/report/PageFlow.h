@@ -1,0 +1,56 @@
+#pragma once
+// The output pages of one design page as they fill: the page being filled, its column and
+// how far down the next band goes. It knows where things go, not which bands they are.
+
+#include "PageGeometry.h"
+#include "PreparedReport.h"
+
+#include <vector>
+
+namespace report {
+
+class PageFlow {
+public:
+    /// `footerHeight` is kept free at the bottom of every page for the page footer.
+    PageFlow(const Page& page, double footerHeight, PreparedReport& out);
+
+    /// Adds a page and stands at its top, in the first column.
+    void openPage();
+    /// Goes back up to where the columns begin, one column to the right.
+    void nextColumn();
+    /// The columns of this page begin here.
+    void markColumnTop() { m_columnTop = m_y; }
+    /// The column holds no body band yet.
+    void clearBody() { m_bodyEmpty = true; }
+
+    /// Puts items laid out from y = 0 at the current height of the current column and
+    /// moves down by `height`. Page and column furniture leaves the column counted empty.
+    void put(std::vector<PreparedItem>&& items, double height, bool furniture);
+    /// Puts items at a fixed height of the page, outside the columns.
+    void putAt(std::vector<PreparedItem>&& items, double y);
+
+    double y() const { return m_y; }
+    /// Where the page footer begins: body bands end above it.
+    double limit() const { return m_geometry.bottom() - m_footerHeight; }
+    bool bodyEmpty() const { return m_bodyEmpty; }
+    bool lastColumn() const { return m_column + 1 >= m_geometry.columns(); }
+    int column() const { return m_column; }
+    /// Pages this design page has added so far.
+    int pagesOfRun() const { return m_pagesOfRun; }
+    /// Pages of the whole report so far, this one included.
+    qsizetype pageNumber() const { return static_cast<qsizetype>(m_out.pages.size()); }
+
+private:
+    const Page& m_page;
+    PageGeometry m_geometry;
+    double m_footerHeight;
+    PreparedReport& m_out;
+    PreparedPage* m_current = nullptr;
+    int m_pagesOfRun = 0;
+    double m_y = 0;
+    double m_columnTop = 0;
+    int m_column = 0;
+    bool m_bodyEmpty = true;
+};
+
+} // namespace report
