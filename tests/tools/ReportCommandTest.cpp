@@ -16,11 +16,6 @@ using testsupport::ToolRun;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Runs the tool in `folder`; the paths are the test's own scratch paths.
 ToolRun admin(const std::string& folder, const std::string& args) {
     return testsupport::runAdmin(folder, testsupport::words(args));
