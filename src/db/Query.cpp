@@ -127,8 +127,10 @@ bool Query::isOpen() const {
 }
 
 void Query::notify(const std::function<void(QueryListener&)>& f) {
-    for (QueryListener* l : std::vector<QueryListener*>(m_listeners))
-        f(*l);
+    const std::vector<QueryListener*> round = m_listeners;
+    for (QueryListener* l : round)
+        if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end())
+            f(*l);
 }
 
 void Query::addListener(QueryListener* l) {

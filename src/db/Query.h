@@ -28,7 +28,8 @@ struct FieldInfo {
 enum class QueryState { Inactive, Browse, Edit, Insert };
 
 // What a query tells the controls bound to it. Calls arrive synchronously on the
-// thread that works the query.
+// thread that works the query; a listener removed during a notification is not called
+// for the rest of it.
 class QueryListener {
 public:
     virtual ~QueryListener() = default;

@@ -208,3 +208,25 @@ TEST(Query, OutlivesItsConnectionAndThenRefusesToRun) {
     }
     q.reset();
 }
+
+TEST(Query, AListenerRemovedDuringANotificationIsNotCalledAgain) {
+    TempWorkingFolder folder;
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman");
+    struct Counter : db::QueryListener {
+        int resets = 0;
+        void queryReset() override { ++resets; }
+    } removed;
+    struct Remover : db::QueryListener {
+        db::Query& q;
+        db::QueryListener& other;
+        Remover(db::Query& query, db::QueryListener& l) : q(query), other(l) {}
+        void queryReset() override { q.removeListener(&other); }
+    } remover(q, removed);
+    q.addListener(&remover);
+    q.addListener(&removed);
+    q.open();
+    EXPECT_EQ(removed.resets, 0);
+    q.removeListener(&remover);
+}
