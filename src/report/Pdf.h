@@ -3,14 +3,10 @@
 
 #include "PreparedReport.h"
 
-#include <QPageLayout>
 #include <QString>
 #include <functional>
 
 namespace report {
-
-/// The sheet of a page with no margins, oriented as the page is.
-QPageLayout pageLayout(const PreparedPage& page);
 
 /// Writes every page to a PDF file, each on its own sheet size. Throws ReportError when
 /// the file cannot be written. `progress`, if given, is called after each page.

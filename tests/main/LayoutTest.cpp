@@ -22,8 +22,10 @@ struct Geometry {
     int left, top, width, height;
 };
 
-// The layout as the window's design gives it, at 96 pixels per inch.
+// The window's design tables, row by row, at 96 pixels per inch: positions are relative
+// to the parent ("" is the window).
 const Geometry kDesign[] = {
+    // On the window, in tab order.
     {"Panel1", "", 8, 8, 504, 64},
     {"Panel2", "", 320, 368, 192, 112},
     {"Panel3", "", 520, 8, 480, 64},
@@ -35,6 +37,7 @@ const Geometry kDesign[] = {
     {"Button4", "", 336, 440, 160, 25},
     {"Panel5", "", 8, 368, 312, 112},
     {"Panel6", "", 520, 368, 480, 112},
+    // On Panel1, the filter.
     {"Edit3", "Panel1", 120, 16, 88, 23},
     {"Edit4", "Panel1", 224, 16, 80, 23},
     {"Edit5", "Panel1", 320, 16, 80, 23},
@@ -42,7 +45,9 @@ const Geometry kDesign[] = {
     {"Label20", "Panel1", 248, 0, 29, 15},
     {"Label21", "Panel1", 328, 0, 44, 15},
     {"Label22", "Panel1", 48, 24, 37, 15},
+    // On Panel2.
     {"Button9", "Panel2", 16, 8, 160, 25},
+    // On Panel4, each bound field with its label.
     {"DBMemo3", "Panel4", 8, 27, 208, 45},
     {"Label1", "Panel4", 8, 8, 108, 15},
     {"DBMemo1", "Panel4", 8, 96, 208, 44},
@@ -71,9 +76,11 @@ const Geometry kDesign[] = {
     {"Label13", "Panel4", 249, 224, 70, 15},
     {"DBEdit12", "Panel4", 88, 248, 128, 23},
     {"Label16", "Panel4", 88, 272, 120, 15},
+    // Also on Panel4: the signature line, its caption and the bevel.
     {"Label14", "Panel4", 8, 216, 135, 15},
     {"Label15", "Panel4", 8, 232, 142, 15},
     {"Bevel1", "Panel4", 232, 8, 8, 256},
+    // On Panel5, printing and the client-code range.
     {"Button5", "Panel5", 152, 0, 144, 24},
     {"Edit1", "Panel5", 40, 8, 64, 23},
     {"Edit2", "Panel5", 40, 40, 64, 23},
@@ -82,11 +89,18 @@ const Geometry kDesign[] = {
     {"Button8", "Panel5", 152, 80, 144, 25},
     {"Label17", "Panel5", 8, 16, 14, 15},
     {"Label18", "Panel5", 8, 48, 18, 15},
+    // On Panel6, the about panel.
     {"Label23", "Panel6", 136, 0, 180, 28},
     {"Label26", "Panel6", 9, 31, 424, 17},
     {"Label24", "Panel6", 8, 53, 131, 17},
     {"Label25", "Panel6", 8, 73, 378, 17},
 };
+
+// a * b / c rounded to the nearest whole number, halves up: the design's rounding, for
+// the non-negative lengths of the layout.
+int rounded(int a, int b, int c) {
+    return (2 * a * b + c) / (2 * c);
+}
 
 QWidget* control(mainwindow::Tfmain& w, const char* name) {
     auto* c = w.findChild<QWidget*>(QString::fromLatin1(name));
@@ -94,10 +108,28 @@ QWidget* control(mainwindow::Tfmain& w, const char* name) {
     return c;
 }
 
+// Every control of the design where `place` puts it. Labels take the size of their
+// caption, so only their place is checked against the rectangle.
+template <typename Place>
+void expectEveryControl(mainwindow::Tfmain& w, Place place, const std::string& where) {
+    for (const Geometry& g : kDesign) {
+        QWidget* c = control(w, g.name);
+        ASSERT_NE(c, nullptr);
+        const QRect expected = place(g);
+        if (qobject_cast<QLabel*>(c))
+            EXPECT_EQ(c->pos(), expected.topLeft()) << g.name << " " << where;
+        else
+            EXPECT_EQ(c->geometry(), expected) << g.name << " " << where;
+    }
+}
+
 } // namespace
 
 TEST(MainWindowLayout, EveryControlWhereTheDesignPutsIt) {
     WindowHarness h;
+    expectEveryControl(
+        h.w(), [](const Geometry& g) { return QRect(g.left, g.top, g.width, g.height); },
+        "as designed");
     for (const Geometry& g : kDesign) {
         QWidget* c = control(h.w(), g.name);
         ASSERT_NE(c, nullptr);
@@ -105,11 +137,8 @@ TEST(MainWindowLayout, EveryControlWhereTheDesignPutsIt) {
         EXPECT_EQ(c->parentWidget(), parent) << g.name;
         if (qobject_cast<QLabel*>(c)) {
             // Labels take the size of their caption, at least the designed one.
-            EXPECT_EQ(c->pos(), QPoint(g.left, g.top)) << g.name;
             EXPECT_GE(c->width(), g.width) << g.name;
             EXPECT_GE(c->width(), c->sizeHint().width()) << g.name;
-        } else {
-            EXPECT_EQ(c->geometry(), QRect(g.left, g.top, g.width, g.height)) << g.name;
         }
     }
     EXPECT_EQ(h.w().windowTitle(), QStringLiteral("TALUPEX"));
@@ -193,27 +222,47 @@ TEST(Scaling, MulDivRoundsHalvesAwayFromZero) {
 }
 
 TEST(Scaling, PixelsPerInchScalesOnlyWhenTheHorizontalValueDiffers) {
-    struct Case {
-        int ppiX, ppiY;
-        QRect panel1, edit3;
-    } cases[] = {
-        {120, 120, QRect(10, 10, 630, 80), QRect(150, 20, 110, 29)},
-        {120, 96, QRect(10, 8, 630, 64), QRect(150, 16, 110, 23)},
-        {96, 120, QRect(8, 8, 504, 64), QRect(120, 16, 88, 23)},
-    };
-    for (const Case& c : cases) {
-        WindowHarness h({.screen = {1024, c.ppiX, c.ppiY}});
-        EXPECT_EQ(h.w().Panel1->geometry(), c.panel1) << c.ppiX << "x" << c.ppiY;
-        EXPECT_EQ(h.w().Edit3->geometry(), c.edit3) << c.ppiX << "x" << c.ppiY;
+    // Each length by the screen's pixels per inch over the design's 96, horizontal ones by
+    // the horizontal value and vertical ones by the vertical; nothing at all when the
+    // horizontal value is 96.
+    const struct { int ppiX, ppiY; } screens[] = {{120, 120}, {120, 96}, {96, 120}, {144, 72}};
+    for (const auto& s : screens) {
+        WindowHarness h({.screen = {1024, s.ppiX, s.ppiY}});
+        const bool scales = s.ppiX != 96;
+        expectEveryControl(
+            h.w(),
+            [&](const Geometry& g) {
+                if (!scales)
+                    return QRect(g.left, g.top, g.width, g.height);
+                return QRect(rounded(g.left, s.ppiX, 96), rounded(g.top, s.ppiY, 96),
+                             rounded(g.width, s.ppiX, 96), rounded(g.height, s.ppiY, 96));
+            },
+            std::to_string(s.ppiX) + "x" + std::to_string(s.ppiY));
+        if (s.ppiX == 120 && s.ppiY == 120) { // the design's own example
+            EXPECT_EQ(h.w().Panel1->geometry(), QRect(10, 10, 630, 80));
+            EXPECT_EQ(h.w().Edit3->geometry(), QRect(150, 20, 110, 29));
+        }
     }
 }
 
 TEST(Scaling, ScreenWidthScalesEdgesAndFontsButNotTheRowHeight) {
-    WindowHarness h({.screen = {1366, 96, 96}});
+    const int screenWidth = 1366;
+    const int factor = 100 * screenWidth / 1024; // whole percent, truncated: 133
+    WindowHarness h({.screen = {screenWidth, 96, 96}});
+    // Each edge scaled by itself, so a width is the difference of two scaled edges.
+    expectEveryControl(
+        h.w(),
+        [&](const Geometry& g) {
+            const int left = rounded(g.left, factor, 100);
+            const int top = rounded(g.top, factor, 100);
+            return QRect(left, top, rounded(g.left + g.width, factor, 100) - left,
+                         rounded(g.top + g.height, factor, 100) - top);
+        },
+        "at 1366 pixels wide");
+    // The design's own example.
     EXPECT_EQ(h.w().DBGrid1->geometry(), QRect(11, 96, 670, 393));
-    EXPECT_EQ(h.w().size(),
-              QSize(mainwindow::MulDiv(1011, 133, 100), mainwindow::MulDiv(497, 133, 100)));
-    EXPECT_EQ(h.w().Panel3->font().pixelSize(), mainwindow::MulDiv(24, 133, 100));
+    EXPECT_EQ(h.w().size(), QSize(rounded(1011, factor, 100), rounded(497, factor, 100)));
+    EXPECT_EQ(h.w().Panel3->font().pixelSize(), rounded(24, factor, 100));
     // The grid's columns follow the fonts (a test of their own); the row height does not.
     for (int width : {800, 1366, 1920}) {
         WindowHarness s({.screen = {width, 96, 96}});

@@ -3,6 +3,8 @@
 #include "report/ui/PreviewDialog.h"
 
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -22,6 +24,30 @@ PreparedReport threeForms() {
             .memo(QStringLiteral("N"), 10, 10, 300, 18, QStringLiteral("Primalac [NAZIV]"))
             .bytes(),
         &ds);
+}
+
+// A poppler tool's output for pages `first` to `last` (1-based) of a PDF.
+QString poppler(const QString& tool, const QString& pdf, int first, int last,
+                const QStringList& more = {}) {
+    QProcess proc;
+    proc.start(tool, QStringList{QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
+                                 QString::number(last), pdf} +
+                         more);
+    return proc.waitForFinished(30000) ? QString::fromUtf8(proc.readAllStandardOutput())
+                                       : QString();
+}
+
+QString textOf(const QString& pdf, int first = 1, int last = 99) {
+    return poppler(QStringLiteral("pdftotext"), pdf, first, last, {QStringLiteral("-")});
+}
+
+// "Page    1 size: 842 x 595 pts (A4)" and the like, one a page.
+QStringList sheetsOf(const QString& pdf, int first = 1, int last = 99) {
+    QStringList sheets;
+    for (const QString& line : poppler(QStringLiteral("pdfinfo"), pdf, first, last).split(u'\n'))
+        if (line.startsWith(QLatin1String("Page ")) && line.contains(QLatin1String(" size:")))
+            sheets << line.section(QLatin1String(" size:"), 1);
+    return sheets;
 }
 
 } // namespace
@@ -122,4 +148,48 @@ TEST(Preview, ListsTheWarningsOnRequest) {
     ui::PreviewDialog clean(threeForms());
     clean.show();
     EXPECT_FALSE(clean.findChild<QPushButton*>(QStringLiteral("warningsButton"))->isVisible());
+}
+
+// The print button's path once its dialog is accepted, with a printer that writes PDF:
+// the sheets and the text are those of the PDF output, in the range the dialog chose.
+TEST(Preview, PrintsWhatThePdfHolds) {
+    PreparedReport turned = threeForms();
+    turned.pages[1].sizeMm.transpose(); // a landscape sheet between two portrait ones
+    turned.pages[1].sizeUnits.transpose();
+    ui::PreviewDialog dialog(turned);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("saved.pdf"));
+    dialog.saveTo(pdf);
+    ASSERT_EQ(sheetsOf(pdf).size(), 3);
+    ASSERT_NE(sheetsOf(pdf)[0], sheetsOf(pdf)[1]);
+
+    struct Case {
+        QPrinter::PrintRange range;
+        int from, to;    // the dialog's page range, 1-based
+        int first, last; // the pages of the PDF that should come out
+    } cases[] = {{QPrinter::AllPages, 0, 0, 1, 3},
+                 {QPrinter::PageRange, 2, 3, 2, 3},
+                 {QPrinter::CurrentPage, 0, 0, 2, 2}};
+    dialog.goToPage(1);
+    for (const Case& c : cases) {
+        const QString printed = dir.filePath(QStringLiteral("printed%1.pdf").arg(c.range));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        dialog.setUpPrinter(printer);
+        printer.setPrintRange(c.range);
+        printer.setFromTo(c.from, c.to);
+        dialog.print(printer);
+        EXPECT_EQ(sheetsOf(printed), sheetsOf(pdf, c.first, c.last)) << c.range;
+        const QString text = textOf(printed);
+        EXPECT_EQ(text, textOf(pdf, c.first, c.last)) << c.range;
+        EXPECT_EQ(text.count(u'\f'), c.last - c.first + 1) << c.range;
+        EXPECT_TRUE(text.contains(QStringLiteral("Primalac Nalog 2"))) << text.toStdString();
+    }
+
+    QPrinter nowhere(QPrinter::HighResolution);
+    nowhere.setOutputFormat(QPrinter::PdfFormat);
+    nowhere.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/p.pdf")));
+    dialog.setUpPrinter(nowhere);
+    EXPECT_THROW(dialog.print(nowhere), ReportError);
 }

@@ -1,7 +1,7 @@
 #include "PreviewDialog.h"
 
 #include "PageView.h"
-#include "report/Paint.h"
+#include "report/PagedOutput.h"
 #include "report/Pdf.h"
 #include "report/PreparedFile.h"
 #include "report/ReportError.h"
@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -373,18 +372,34 @@ void PreviewDialog::onSave() {
 }
 
 void PreviewDialog::onPrint() {
+    if (m_report.pages.empty())
+        return;
+    const int count = static_cast<int>(m_report.pages.size());
     QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setCopyCount(1);
-    printer.setFromTo(1, static_cast<int>(m_report.pages.size()));
-    printer.setPageLayout(pageLayout(m_report.pages.front()));
+    setUpPrinter(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Štampanje"));
-    dialog.setMinMax(1, static_cast<int>(m_report.pages.size()));
+    dialog.setMinMax(1, count);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    try {
+        print(printer);
+    } catch (const ReportError& e) {
+        QMessageBox::critical(this, QStringLiteral("Greška"), e.message());
+    }
+}
+
+void PreviewDialog::setUpPrinter(QPrinter& printer) const {
+    printer.setFullPage(true);
+    printer.setCopyCount(1);
+    printer.setFromTo(1, static_cast<int>(m_report.pages.size()));
+    if (!m_report.pages.empty())
+        printer.setPageLayout(pageLayout(m_report.pages.front()));
+}
+
+void PreviewDialog::print(QPrinter& printer) const {
     int from = 0;
     int to = static_cast<int>(m_report.pages.size()) - 1;
     if (printer.printRange() == QPrinter::PageRange) {
@@ -393,17 +408,8 @@ void PreviewDialog::onPrint() {
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         from = to = currentPage();
     }
-    QPainter painter;
-    for (int i = from; i <= to; ++i) {
-        printer.setPageLayout(pageLayout(m_report.pages[static_cast<std::size_t>(i)]));
-        if (i == from ? !painter.begin(&printer) : !printer.newPage()) {
-            QMessageBox::critical(this, QStringLiteral("Greška"),
-                                  QStringLiteral("Štampanje nije uspelo."));
-            return;
-        }
-        paintPage(m_report, i, painter, QRectF(0, 0, printer.width(), printer.height()));
-    }
-    painter.end();
+    if (paintPages(m_report, from, to, printer) != PagedOutcome::Done)
+        throw ReportError(QStringLiteral("Štampanje nije uspelo."));
 }
 
 void PreviewDialog::onHelp() {

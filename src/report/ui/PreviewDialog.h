@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -44,6 +45,12 @@ public:
     void saveTo(const QString& path) const;
     /// Replaces the shown pages with a saved prepared report. Throws ReportError.
     void loadFrom(const QString& path);
+    /// What the print button sets before it opens the print dialog: full sheets, one copy,
+    /// every page, the first page's sheet.
+    void setUpPrinter(QPrinter& printer) const;
+    /// What the print button does once the print dialog is accepted: prints the range the
+    /// printer holds (all pages, a page range or the page shown). Throws ReportError.
+    void print(QPrinter& printer) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
