@@ -3,7 +3,8 @@
 //
 //   bench_window FIGURE [--runs K] [--prefix N]
 //
-// FIGURE: startup, filter-selective, filter-unselective, filter-range, add, duplicate,
+// FIGURE: startup, filter-selective, filter-unselective, filter-nomatch, filter-range,
+// filter-range-few, add, duplicate,
 // confirm-filter, confirm-plain, delete, scroll, last, print-file, or template:NAME.lrf (which
 // also prints pdf:NAME, and the plain painting of the same pages onto an image,
 // paint:NAME, and into a PDF through Qt alone, paintpdf:NAME).
@@ -202,9 +203,12 @@ int main(int argc, char** argv) try {
     };
     double ms = 0;
     std::string note = "-";
-    if (figure == "filter-selective" || figure == "filter-unselective") {
-        // About one payer in 210 of the demo orders, or nearly all of them.
-        const char* pattern = figure == "filter-selective" ? "DUŠAN ČOLIĆ" : "A";
+    if (figure == "filter-selective" || figure == "filter-unselective" ||
+        figure == "filter-nomatch") {
+        // About one payer in 210 of the demo orders, nearly all of them, or none.
+        const char* pattern = figure == "filter-selective"     ? "DUŠAN ČOLIĆ"
+                              : figure == "filter-unselective" ? "A"
+                                                               : "XQXQ";
         ms = bench::medianMs(
             runs, [&] { typeInto(w.Edit3, "*"); }, [&] { typeInto(w.Edit3, pattern); });
         note = "pattern='" + std::string(pattern) + "'";
@@ -213,6 +217,12 @@ int main(int argc, char** argv) try {
         ms = bench::medianMs(
             runs, [&] { typeInto(w.Edit1, "0"); }, [&] { typeInto(w.Edit1, "0a"); });
         note = "Edit1='0a'";
+    } else if (figure == "filter-range-few") {
+        // The range 0 to 0: only the orders added by hand (the demo's client codes are 1
+        // to 250), so every order is read for a few.
+        ms = bench::medianMs(
+            runs, [&] { typeInto(w.Edit2, "999"); }, [&] { typeInto(w.Edit2, "0"); });
+        note = "Edit2='0',rows=" + std::to_string(w.ZQuery1.recordCount());
     } else if (figure == "add") {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button2); });
     } else if (figure == "duplicate") {

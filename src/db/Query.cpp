@@ -99,6 +99,7 @@ Query::~Query() {
 void Query::clearSql() {
     close();
     m_sqlLines.clear();
+    m_bulkSql.clear();
 }
 
 void Query::addSql(std::string_view line) {
@@ -109,7 +110,13 @@ void Query::addSql(std::string_view line) {
 void Query::setSql(std::string_view text) {
     close();
     m_sqlLines.clear();
+    m_bulkSql.clear();
     m_sqlLines.emplace_back(text);
+}
+
+void Query::setBulkSql(std::string_view text) {
+    close();
+    m_bulkSql = text;
 }
 
 std::string Query::sql() const {
@@ -182,6 +189,7 @@ void Query::open() {
     m_cursor = std::move(cursor);
     m_rows = std::make_unique<RowStore>(m_fields.size());
     m_editingInfoLoaded = false;
+    m_bulkTried = m_bulkSql.empty();
     m_modified = false;
     try {
         // The server may fail only when the first row is asked for (a sort that cannot
@@ -227,6 +235,8 @@ void Query::execute() {
 std::size_t Query::fetchMore(std::size_t n) {
     if (!m_cursor || m_cursor->done())
         return 0;
+    if (!m_bulkTried && m_rows->size() + n > kBulkAfter)
+        switchToBulk();
     Cursor& c = *m_cursor;
     detail::Status st(*c.conn.client);
     std::size_t first = m_rows->size();
@@ -250,6 +260,49 @@ std::size_t Query::fetchMore(std::size_t n) {
     return got;
 }
 
+void Query::switchToBulk() {
+    m_bulkTried = true;
+    auto& conn = m_connection.impl();
+    detail::Status st(*conn.client);
+    // Only a walk along an index is worth leaving; a plan that sorts already stays.
+    const char* plan = m_cursor->statement->getPlan(&st, false);
+    if (st.failed() || !plan || std::string_view(plan).find(" ORDER ") == std::string_view::npos)
+        return;
+    auto bulk = std::make_unique<Cursor>(conn);
+    try {
+        bulk->sql = m_bulkSql + "\r\n";
+        bulk->transaction = conn.startRead(st);
+        bulk->statement = conn.prepare(st, bulk->transaction, bulk->sql);
+        bulk->layout = detail::outputLayout(st, bulk->statement);
+        if (bulk->layout.slots().size() != m_fields.size())
+            return;
+        std::vector<unsigned char> input;
+        detail::Layout inLayout = detail::inputMessage(st, bulk->statement, m_params, input);
+        bulk->resultSet = bulk->statement->openCursor(&st, bulk->transaction, inLayout.metadata(),
+                                                      input.empty() ? nullptr : input.data(),
+                                                      bulk->layout.metadata(), 0);
+        st.check();
+        bulk->buffer.assign(bulk->layout.length(), 0);
+        // The rows kept so far must come first, in the same order (orders that sort the
+        // same may come in another order, and a list changed since it opened differs).
+        auto readBlob = [&bulk](const ISC_QUAD& id) {
+            return bulk->conn.readBlob(bulk->transaction, id);
+        };
+        for (std::size_t row = 0; row < m_rows->size(); ++row) {
+            if (bulk->resultSet->fetchNext(&st, bulk->buffer.data()) != IStatus::RESULT_OK)
+                return;
+            st.check();
+            for (std::size_t i = 0; i < m_fields.size(); ++i)
+                if (!(detail::decode(bulk->layout.slots()[i], bulk->buffer.data(), readBlob) ==
+                      m_rows->value(row, i)))
+                    return;
+        }
+    } catch (const DatabaseError&) {
+        return; // the cursor the list has still works
+    }
+    m_cursor = std::move(bulk);
+}
+
 bool Query::allFetched() const {
     return !m_cursor || m_cursor->done();
 }
@@ -261,6 +314,8 @@ std::size_t Query::fetchedCount() const {
 std::size_t Query::recordCount() {
     if (!isOpen())
         return 0;
+    if (!m_bulkTried && !allFetched())
+        switchToBulk();
     while (fetchMore(kFetchBatch * 16) > 0) {
     }
     return m_rows->size();

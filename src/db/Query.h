@@ -74,6 +74,15 @@ public:
     // Positional parameters, bound at the next open/execute.
     void setParams(std::vector<Value> params);
 
+    // A second statement with the same rows in the same order, for reading many of them:
+    // a scan and sort where the SQL text's plan walks an index, which gives the first rows
+    // at once but reads every further row from a page of its own. Once kBulkAfter rows are
+    // fetched, or all are asked for, the list goes on with it, provided the server walks
+    // an index for the SQL text and the new statement's first rows are exactly the rows
+    // already kept; otherwise it stays with the cursor it has. Cleared with the SQL text.
+    static constexpr std::size_t kBulkAfter = 2000;
+    void setBulkSql(std::string_view text);
+
     void open();  // connects the connection first when needed
     void close(); // discards unposted changes; closing a closed query does nothing
     bool isOpen() const;
@@ -143,6 +152,7 @@ private:
     void notify(const std::function<void(QueryListener&)>& f);
     void setCurrent(std::optional<std::size_t> row);
     void loadEditingInfo();
+    void switchToBulk();
     void postInsert();
     void postUpdate();
     void startNewRow(std::size_t at);
@@ -154,6 +164,8 @@ private:
     Connection& m_connection;
     std::vector<std::string> m_sqlLines;
     std::vector<Value> m_params;
+    std::string m_bulkSql;
+    bool m_bulkTried = false;
     std::vector<FieldInfo> m_fields;
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<RowStore> m_rows;

@@ -161,6 +161,9 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
     };
     for (const auto& [sql, name] : userObjects)
         EXPECT_EQ(column(folder, sql), std::vector<std::string>{name}) << sql;
+    EXPECT_EQ(column(folder, "select trim(rdb$index_name) from rdb$indices where "
+                             "rdb$relation_name = 'VIRMAN' order by 1"),
+              (std::vector<std::string>{"PK_VIRMAN", "VIRMAN_SIFKOM_RBR"}));
     // Every shipped template is copied (none may be shipped yet).
     const fs::path templates = TALUPEX_SOURCE_TEMPLATES;
     if (fs::is_directory(templates)) {
@@ -178,6 +181,28 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
     EXPECT_NE(again.status, 0);
     EXPECT_NE(again.err.find("već postoji baza talupex.fdb"), std::string::npos) << again.err;
     EXPECT_EQ(fs::last_write_time(folder + "/talupex.fdb"), before);
+}
+
+TEST_F(AdminTool, UpgradeAddsTheListIndexToAnOlderDatabaseOnceAndSaysSo) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "30"})));
+    connectTo(folder)->executeDirect("drop index VIRMAN_SIFKOM_RBR");
+    const std::vector<std::string> before = column(folder, "select id from virman order by id");
+
+    ToolRun first = runAdmin(folder, {"upgrade"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("Dodat indeks VIRMAN_SIFKOM_RBR"), std::string::npos) << first.out;
+    // Not a terminal: no progress line.
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(column(folder, "select count(*) from rdb$indices where rdb$index_name = "
+                             "'VIRMAN_SIFKOM_RBR'"),
+              std::vector<std::string>{"1"});
+
+    ToolRun second = runAdmin(folder, {"upgrade"});
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("ništa nije menjano"), std::string::npos) << second.out;
+    EXPECT_EQ(column(folder, "select id from virman order by id"), before);
+    EXPECT_EQ(runAdmin(folder, {"upgrade", "sad"}).status, 2);
 }
 
 TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
@@ -232,7 +257,9 @@ TEST_F(AdminTool, PrintFileWritesWhatTheModuleWrites) {
          at = whole.find("\x1BM   \r\n", at + 1))
         ++records;
     EXPECT_EQ(records, 400u);
-    EXPECT_EQ(whole, moduleOutput(folder, {std::string(store::kOrderListSql), {}}));
+    orders::ListQuery unfiltered;
+    unfiltered.sql = store::kOrderListSql;
+    EXPECT_EQ(whole, moduleOutput(folder, unfiltered));
 
     ToolRun filtered = runAdmin(folder, {"print-file", "--payer", "IĆ", "--to", "1,00"});
     ASSERT_TRUE(succeeds(filtered));

@@ -11,6 +11,10 @@ std::span<const Command> commands() {
                 "priprema radni folder: talupex.fdb sa šemom, klijentska biblioteka, šabloni; "
                 "sa --host pravi bazu sa šemom na serveru",
                 runInit},
+        Command{"upgrade", "",
+                "dodaje bazi radnog foldera ono što su starije verzije programa izostavljale "
+                "(indeks za redosled liste)",
+                runUpgrade},
         Command{"demo", "N", "dodaje N primera naloga u bazu radnog foldera", runDemo},
         Command{"print-file",
                 "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
