@@ -13,6 +13,7 @@
 #include "BenchCommon.h"
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
+#include "orders/Filter.h"
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "report/Pdf.h"
@@ -154,10 +155,16 @@ double paintPlain(const report::PreparedReport& r, bool pdf) {
     return ms;
 }
 
+// The list as the window has it: the unfiltered list with its statement for reading many
+// orders, or a prefix of it.
 void setListSql(db::Query& list, const std::string& sql) {
     list.close();
-    list.clearSql();
-    list.addSql(sql);
+    if (sql == store::kOrderListSql) {
+        orders::setUnfilteredList(list);
+    } else {
+        list.clearSql();
+        list.addSql(sql);
+    }
     list.open();
 }
 
@@ -203,6 +210,15 @@ int main(int argc, char** argv) try {
     };
     double ms = 0;
     std::string note = "-";
+    // The figures over the whole list start from a list just opened; how long the opening
+    // took is kept too, since the list index moves the sort from the opening into them.
+    std::vector<double> opens;
+    auto openList = [&] {
+        auto start = bench::Clock::now();
+        setListSql(w.ZQuery1, listSql());
+        b.shown();
+        opens.push_back(bench::msSince(start));
+    };
     if (figure == "filter-selective" || figure == "filter-unselective" ||
         figure == "filter-nomatch") {
         // About one payer in 210 of the demo orders, nearly all of them, or none.
@@ -240,47 +256,35 @@ int main(int argc, char** argv) try {
         QScrollBar* bar = w.DBGrid1->verticalScrollBar();
         std::vector<double> events;
         int batches = 0;
-        ms = bench::medianMs(
-            runs,
-            [&] {
-                setListSql(w.ZQuery1, listSql());
-                b.shown();
-            },
-            [&] {
-                double inEvents = 0;
-                batches = 0;
-                do {
-                    bar->setValue(bar->maximum());
-                    auto start = bench::Clock::now();
-                    QCoreApplication::processEvents();
-                    inEvents += bench::msSince(start);
-                    ++batches;
-                } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
-                b.shown();
-                events.push_back(inEvents);
-            });
+        ms = bench::medianMs(runs, openList, [&] {
+            double inEvents = 0;
+            batches = 0;
+            do {
+                bar->setValue(bar->maximum());
+                auto start = bench::Clock::now();
+                QCoreApplication::processEvents();
+                inEvents += bench::msSince(start);
+                ++batches;
+            } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
+            b.shown();
+            events.push_back(inEvents);
+        });
         // How much of it is the view's own relayout and repaint between the batches.
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount()) +
                ",batches=" + std::to_string(batches) +
                ",repaint-ms=" + std::to_string(int(bench::median(events)));
     } else if (figure == "last") {
         // The list moved to its last row at once (everything fetched), then shown.
-        ms = bench::medianMs(
-            runs,
-            [&] {
-                setListSql(w.ZQuery1, listSql());
-                b.shown();
-            },
-            [&] {
-                w.ZQuery1.last();
-                b.shown();
-            });
+        ms = bench::medianMs(runs, openList, [&] {
+            w.ZQuery1.last();
+            b.shown();
+        });
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount());
     } else if (figure == "print-file") {
         std::size_t records = 0;
-        ms = bench::medianMs(
-            runs, [&] { setListSql(w.ZQuery1, listSql()); },
-            [&] { records = print::writePrintFile(w.ZQuery1, "virman-bench.txt"); });
+        ms = bench::medianMs(runs, openList, [&] {
+            records = print::writePrintFile(w.ZQuery1, "virman-bench.txt");
+        });
         note = "records=" + std::to_string(records) + (prefix > 0 ? "," + prefixNote : "");
     } else if (figure.rfind("template:", 0) == 0) {
         const std::string name = figure.substr(9);
@@ -315,6 +319,9 @@ int main(int argc, char** argv) try {
     }
     b.check();
     bench::result(figure, ms, note);
+    if (!opens.empty())
+        bench::result(figure + "+open", bench::median(opens) + ms,
+                      "open-ms=" + std::to_string(int(bench::median(opens))));
     return 0;
 } catch (const std::exception& e) {
     std::cerr << "bench_window: " << e.what() << '\n';

@@ -7,6 +7,7 @@
 # a time.
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--sizes "10000 100000 1000000"] [--runs K]
+#                [--templates "vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"]
 #   bench/run.sh --table [--work DIR]     prints the table of the last run again
 #
 # --build: a build with talupex-admin, bench_window and bench_floor (default ./build)
@@ -20,6 +21,7 @@ work=${TMPDIR:-/tmp}/talupex-bench
 sizes="10000 100000 1000000"
 runs=5
 table_only=0
+templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
 heavy_runs=3     # scrolling, the print file and the templates
 # The templates get the first rows of the list only: a form takes about 1 ms to prepare
 # and 2 ms to write as PDF, so whole lists would take hours at N = 1,000,000.
@@ -30,6 +32,7 @@ while [ $# -gt 0 ]; do
         --work) work=$2; shift 2 ;;
         --sizes) sizes=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
+        --templates) templates=$2; shift 2 ;;
         --table) table_only=1; shift ;;
         *) echo "usage: $0 [--build DIR] [--work DIR] [--sizes \"N ...\"] [--runs K]" >&2; exit 2 ;;
     esac
@@ -44,7 +47,6 @@ for p in "$admin" "$win" "$flo"; do
 done
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$work"
-templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
 : >"$results"
 
 # Appends "N pass name ms peak-kB note" for every RESULT line of one program run.
@@ -123,7 +125,8 @@ for n in $sizes; do
     done
 done
 fi
-templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
+# The templates of the last run, as its results name them.
+templates=$(awk '$3 ~ /^prepare:/ { t = substr($3, 9); if (!(t in s)) { s[t] = 1; l = l (l ? " " : "") t } } END { print l }' "$results")
 
 # figure | N | index | ours | floor | ratio | peak MB, from "N pass name ms kB note" lines;
 # then every figure without and with the index side by side.
@@ -166,6 +169,11 @@ END {
         row("last", f("last"), rest, "list SQL, first screen to last row", note[n, p, "last"])
         w = f("write:virman-bench.txt")
         row("print-file", f("print-file"), rest + w, "list SQL, first screen to last row + one write", note[n, p, "print-file"])
+        # The same three with the opening of the list: where the sort is paid without the index.
+        ll = f("list-last")
+        row("scroll+open", f("scroll+open"), ll, "list SQL, to its last row", note[n, p, "scroll+open"])
+        row("last+open", f("last+open"), ll, "list SQL, to its last row", note[n, p, "last+open"])
+        row("print-file+open", f("print-file+open"), ll + w, "list SQL, to its last row + one write", note[n, p, "print-file+open"])
         # The template figures also start from an open list (its first 1,000 rows).
         last = f("list-rest-prefix")
         split(templates, ts, " ")
