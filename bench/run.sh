@@ -10,13 +10,14 @@
 #                [--templates "vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"]
 #   bench/run.sh --table [--work DIR]     prints the table of the last run again
 #
-# --build: a build with talupex-admin, bench_window and bench_floor (default ./build)
+# --build: the build folder (default ./build-bench, Release); the script configures it with
+#          TALUPEX_BUILD_BENCH=ON and builds talupex-admin, bench_window and bench_floor
 # --work:  where the folders are kept between runs (default /tmp/talupex-bench); a folder
 #          whose order count is already right is reused.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=$repo/build
+build=$repo/build-bench
 work=${TMPDIR:-/tmp}/talupex-bench
 sizes="10000 100000 1000000"
 runs=5
@@ -39,6 +40,11 @@ while [ $# -gt 0 ]; do
 done
 results=$work/results.txt
 if [ "$table_only" = 0 ]; then
+# An ordinary build has no benchmarks: turn them on here; a new folder builds Release.
+configure=(-DTALUPEX_BUILD_BENCH=ON)
+[ -f "$build/CMakeCache.txt" ] || configure+=(-DCMAKE_BUILD_TYPE=Release)
+cmake -S "$repo" -B "$build" "${configure[@]}" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target talupex-admin bench_window bench_floor >/dev/null
 admin=$build/tools/admin/talupex-admin
 win=$build/bench/bench_window
 flo=$build/bench/bench_floor

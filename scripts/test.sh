@@ -1,31 +1,59 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once with the embedded engine,
-# then the database tests again against a private Firebird server on 127.0.0.1
-# (TALUPEX_SKIP_SERVER_TESTS=1 leaves that run out).
+# Installs what is missing, checks the format, builds, and runs every test: once with the
+# embedded engine; then clang-tidy, the Debian package installed and tried from PATH, the
+# database tests again against a private Firebird server on 127.0.0.1, and every test
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer. Fast checks come first.
+# Leave parts out with TALUPEX_SKIP_TIDY=1, TALUPEX_SKIP_PACKAGE=1,
+# TALUPEX_SKIP_SERVER_TESTS=1, TALUPEX_SKIP_ASAN=1.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
-cd "${TALUPEX_BUILD_DIR:-$here/build}"
-ctest -j2 --output-on-failure --timeout 600
+build="${TALUPEX_BUILD_DIR:-$here/build}"
+skip() { [ "$(printenv "TALUPEX_SKIP_$1" || true)" = 1 ]; }
+step() { echo "== $* ($(date +%T))"; }
 
-if [ "${TALUPEX_SKIP_SERVER_TESTS:-0}" = 1 ]; then
-  exit 0
+"$here/scripts/install-deps.sh"
+step "format"
+"$here/scripts/check-format.sh"
+step "build"
+"$here/scripts/build.sh"
+step "tests"
+(cd "$build" && ctest -j2 --output-on-failure --timeout 600)
+
+if ! skip TIDY; then
+  step "clang-tidy"
+  "$here/scripts/tidy.sh" "$build"
 fi
-echo "== the database tests again, against a Firebird server =="
-"$here/scripts/install-deps.sh" --server
-run="$(mktemp -d "${TMPDIR:-/tmp}/talupex-server-XXXXXX")"
-cleanup() {
-  bash "$here/scripts/firebird-server.sh" stop "$run" || true
-  rm -rf "$run"
-}
-trap cleanup EXIT
-bash "$here/scripts/firebird-server.sh" setup "$run"
-# The tests may stop and start this server (the outage test runs alone).
-cat >"$run/control" <<CONTROL
+
+if ! skip PACKAGE; then
+  step "the Debian package"
+  "$here/scripts/package-smoke.sh" "$build"
+fi
+
+if ! skip SERVER_TESTS; then
+  step "the database tests again, against a Firebird server"
+  "$here/scripts/install-deps.sh" --server
+  run="$(mktemp -d "${TMPDIR:-/tmp}/talupex-server-XXXXXX")"
+  cleanup() {
+    bash "$here/scripts/firebird-server.sh" stop "$run" || true
+    rm -rf "$run"
+  }
+  trap cleanup EXIT
+  bash "$here/scripts/firebird-server.sh" setup "$run"
+  # The tests may stop and start this server (the outage test runs alone).
+  cat >"$run/control" <<CONTROL
 #!/usr/bin/env bash
 exec bash '$here/scripts/firebird-server.sh' "\$1" '$run'
 CONTROL
-chmod 0700 "$run/control"
-TALUPEX_TEST_SERVER_INI="$run/connection.ini" TALUPEX_TEST_SERVER_CONTROL="$run/control" \
-  ctest -j2 --output-on-failure --timeout 600 -L 'db|store|orders|main|print|tools|widgets|server'
+  chmod 0700 "$run/control"
+  (cd "$build" && TALUPEX_TEST_SERVER_INI="$run/connection.ini" \
+    TALUPEX_TEST_SERVER_CONTROL="$run/control" \
+    ctest -j2 --output-on-failure --timeout 600 -L 'db|store|orders|main|print|tools|widgets|server')
+  cleanup
+  trap - EXIT
+fi
+
+if ! skip ASAN; then
+  step "every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
+  "$here/scripts/asan.sh"
+fi
+step "done"

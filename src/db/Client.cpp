@@ -2,11 +2,12 @@
 
 #include "db/DatabaseError.h"
 #include "db/Status.h"
+#include "platform/SharedLibrary.h"
 
-#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace db {
 
@@ -29,16 +30,14 @@ Client& Client::forLibrary(const std::string& path) {
 }
 
 Client::Client(const std::string& path) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        throw DatabaseError("Cannot load the database client library " + path + ": " +
-                            (why ? why : "unknown error"));
-    }
+    std::string why;
+    void* entryPoint = platform::loadLibrarySymbol(path, "fb_get_master_interface", why);
+    if (!entryPoint)
+        throw DatabaseError(ErrorKind::ClientLibraryMissing, "Firebird klijentska biblioteka " +
+                                                                 path +
+                                                                 " ne može da se učita: " + why);
     using GetMaster = Firebird::IMaster* (*)();
-    auto* entry = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
-    if (!entry)
-        throw DatabaseError("The library " + path + " is not a Firebird client library");
+    auto* entry = reinterpret_cast<GetMaster>(entryPoint);
     m_master = entry();
     m_provider = m_master->getDispatcher();
     m_util = m_master->getUtilInterface();
@@ -58,30 +57,40 @@ namespace detail {
 
 namespace {
 
-// Errors that mean the server cannot be reached, or the attachment to it is gone.
-bool connectionLost(long code) {
-    switch (code) {
-    case isc_conn_lost:
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_net_connect_err:
-    case isc_net_lookup_err:
-    case isc_net_event_connect_timeout:
-    case isc_connect_reject:
-    case isc_lost_db_connection:
-    case isc_att_shutdown:
-    case isc_net_server_shutdown:
-    case isc_shutdown:
-        return true;
-    default:
-        return false;
-    }
+// The one place where the client's codes become kinds. Every code of the error vector
+// counts: "already opened" comes as the second code after a generic I/O error.
+ErrorKind kindOf(const std::vector<long>& codes) {
+    for (long code : codes)
+        switch (code) {
+        case isc_already_opened:
+            return ErrorKind::AlreadyOpened;
+        case isc_conn_lost:
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_net_connect_err:
+        case isc_net_lookup_err:
+        case isc_net_event_connect_timeout:
+        case isc_connect_reject:
+        case isc_lost_db_connection:
+        case isc_att_shutdown:
+        case isc_net_server_shutdown:
+        case isc_shutdown:
+            return ErrorKind::ConnectionLost;
+        case isc_update_conflict:
+        case isc_lock_conflict:
+        case isc_deadlock:
+            return ErrorKind::UpdateConflict;
+        case isc_convert_error:
+        case isc_arith_except:
+        case isc_string_truncation:
+        case isc_not_valid:
+            return ErrorKind::InvalidInput;
+        default:
+            break;
+        }
+    return ErrorKind::ServerError;
 }
-
-constexpr const char* kConnectionLost =
-    "Veza sa serverom baze podataka ne postoji: server ne radi ili je mreža u prekidu. "
-    "Kada server ponovo proradi, ponovo pokrenite program.\n";
 
 } // namespace
 
@@ -96,22 +105,20 @@ void Status::check() {
         return;
     std::string text = message();
     const intptr_t* errors = m_raw->getErrors();
-    long code = 0;
+    std::vector<long> codes;
     std::string sqlState;
     for (const intptr_t* p = errors; p && *p != isc_arg_end;) {
         intptr_t kind = *p++;
         intptr_t value = *p++;
-        if (kind == isc_arg_gds && code == 0)
-            code = static_cast<long>(value);
+        if (kind == isc_arg_gds)
+            codes.push_back(static_cast<long>(value));
         else if (kind == isc_arg_sql_state && sqlState.empty())
             sqlState = reinterpret_cast<const char*>(value);
         else if (kind == isc_arg_cstring)
             ++p;
     }
     m_wrapper.init();
-    if (connectionLost(code))
-        text = kConnectionLost + text;
-    throw DatabaseError(text, code, sqlState);
+    throw DatabaseError(kindOf(codes), text, codes.empty() ? 0 : codes.front(), sqlState);
 }
 
 } // namespace detail

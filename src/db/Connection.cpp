@@ -16,7 +16,8 @@ namespace detail {
 
 Client& ConnectionImpl::requireClient() const {
     if (!client || !attachment)
-        throw DatabaseError("Not connected to the database");
+        throw DatabaseError(ErrorKind::ConnectionLost,
+                            "Veza sa bazom podataka nije uspostavljena.");
     return *client;
 }
 
@@ -95,7 +96,7 @@ std::string ConnectionImpl::readBlob(ITransaction* tra, const ISC_QUAD& id) {
     if (st.failed()) {
         std::string msg = st.message();
         blob->release();
-        throw DatabaseError(msg);
+        throw DatabaseError(ErrorKind::ServerError, msg);
     }
     blob->close(&st);
     if (st.failed())
@@ -186,7 +187,7 @@ struct XpbOwner {
 
 void Connection::createDatabase(std::string_view defaultCharacterSet, int pageSize) {
     if (connected())
-        throw DatabaseError("Already connected");
+        throw DatabaseError(ErrorKind::InvalidInput, "Veza sa bazom je već uspostavljena.");
     const std::string charset(defaultCharacterSet);
     attach(true, [&](detail::Status& st, IXpbBuilder* dpb) {
         dpb->insertString(&st, isc_dpb_set_db_charset, charset.c_str());
@@ -204,7 +205,8 @@ void Connection::attach(bool create,
                         const std::function<void(detail::Status&, IXpbBuilder*)>& moreParameters) {
     // Unset settings must not fall back to whatever the client library would pick.
     if (database.empty())
-        throw DatabaseError("Veza nije podešena: nije zadata baza podataka.");
+        throw DatabaseError(ErrorKind::InvalidInput,
+                            "Veza nije podešena: nije zadata baza podataka.");
     Client& client = Client::forLibrary(libraryLocation);
     detail::Status st(client);
     IXpbBuilder* dpb = client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);

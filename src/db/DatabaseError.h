@@ -5,18 +5,35 @@
 
 namespace db {
 
-// The one exception type of the data layer. Carries the message as the client library
-// formats it (never a password), the primary ISC error code and the SQLSTATE, so callers
-// can tell a key violation or a lost connection apart without reading text.
+// What went wrong, so that callers can react and word it for the user without reading
+// the text. Mapped from the client library's codes in one place (Status::check).
+enum class ErrorKind {
+    ConnectionLost,       // the server cannot be reached, or the attachment is gone
+    AlreadyOpened,        // embedded: another process has the database file open
+    UpdateConflict,       // another attachment changed or locked the row
+    NotEditable,          // the list's rows cannot be written back, or no edit is pending
+    InvalidInput,         // a value that does not fit its column, or a bad statement use
+    ClientLibraryMissing, // the client library cannot be loaded
+    ServerError,          // anything else the server reports
+};
+
+// The one exception type of the data layer. Carries its kind, the message (as the client
+// library formats it for the server's errors, never a password; in the program's
+// language for the layer's own), the primary ISC error code and the SQLSTATE.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const std::string& message, long iscCode = 0, std::string sqlState = {})
-        : std::runtime_error(message), m_iscCode(iscCode), m_sqlState(std::move(sqlState)) {}
+    DatabaseError(ErrorKind kind, const std::string& message, long iscCode = 0,
+                  std::string sqlState = {})
+        : std::runtime_error(message), m_kind(kind), m_iscCode(iscCode),
+          m_sqlState(std::move(sqlState)) {}
 
+    ErrorKind kind() const noexcept { return m_kind; }
+    // 0 for the layer's own errors; then the message is already the user's text.
     long iscCode() const noexcept { return m_iscCode; }
     const std::string& sqlState() const noexcept { return m_sqlState; }
 
 private:
+    ErrorKind m_kind;
     long m_iscCode;
     std::string m_sqlState;
 };

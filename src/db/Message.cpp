@@ -157,8 +157,9 @@ Layout inputMessage(Status& st, IStatement* stmt, const std::vector<Value>& valu
     st.check();
     if (count != values.size()) {
         meta->release();
-        throw DatabaseError("The statement expects " + std::to_string(count) + " parameters, but " +
-                            std::to_string(values.size()) + " were given");
+        throw DatabaseError(ErrorKind::InvalidInput, "Naredba očekuje " + std::to_string(count) +
+                                                         " parametara, a dato je " +
+                                                         std::to_string(values.size()) + ".");
     }
     IMetadataBuilder* builder = meta->getBuilder(&st);
     st.check();
@@ -280,7 +281,8 @@ Value decode(const Slot& s, const unsigned char* buffer, const BlobReader& readB
     case SQL_BLOB:
         return readBlob(load<ISC_QUAD>(p));
     default:
-        throw DatabaseError("Unsupported column type " + std::to_string(s.type));
+        throw DatabaseError(ErrorKind::InvalidInput,
+                            "Nepodržan tip kolone " + std::to_string(s.type) + ".");
     }
 }
 

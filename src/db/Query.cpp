@@ -331,8 +331,9 @@ bool Query::isEmpty() {
 
 void Query::checkActive(const char* what) const {
     if (!isOpen())
-        throw DatabaseError(std::string("Operacija nije moguća: lista nije otvorena (") + what +
-                            ").");
+        throw DatabaseError(ErrorKind::InvalidInput,
+                            std::string("Operacija nije moguća: lista nije otvorena (") + what +
+                                ").");
 }
 
 void Query::checkBrowseMode() {
@@ -440,7 +441,7 @@ std::optional<std::size_t> Query::findField(std::string_view name) const {
 std::size_t Query::fieldIndex(std::string_view name) const {
     if (auto i = findField(name))
         return *i;
-    throw DatabaseError("Field not found: " + std::string(name));
+    throw DatabaseError(ErrorKind::InvalidInput, "Field not found: " + std::string(name));
 }
 
 Value Query::value(std::size_t column) const {
@@ -481,7 +482,7 @@ void Query::setText(std::size_t column, std::string_view text) {
 void Query::setValue(std::size_t column, Value v) {
     checkActive("write");
     if (column >= m_fields.size())
-        throw DatabaseError("Field not found");
+        throw DatabaseError(ErrorKind::InvalidInput, "Field not found");
     if (m_state == QueryState::Browse)
         edit();
     m_editBuffer[column] = std::move(v);
@@ -559,7 +560,8 @@ void Query::loadEditingInfo() {
     std::string table;
     for (const FieldInfo& f : m_fields) {
         if (f.relation.empty() || (!table.empty() && f.relation != table))
-            throw DatabaseError("Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
+            throw DatabaseError(ErrorKind::NotEditable,
+                                "Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
         table = f.relation;
     }
     Query keys(m_connection);
@@ -574,13 +576,14 @@ void Query::loadEditingInfo() {
         std::string name = keys.text(0);
         auto idx = findField(name);
         if (!idx)
-            throw DatabaseError("Ova lista se ne može menjati: ključna kolona " + name +
-                                " nije u listi.");
+            throw DatabaseError(ErrorKind::NotEditable,
+                                "Ova lista se ne može menjati: ključna kolona " + name +
+                                    " nije u listi.");
         keyColumns.push_back(*idx);
     }
     if (keyColumns.empty())
-        throw DatabaseError("Ova lista se ne može menjati: tabela " + table +
-                            " nema primarni ključ.");
+        throw DatabaseError(ErrorKind::NotEditable, "Ova lista se ne može menjati: tabela " +
+                                                        table + " nema primarni ključ.");
     m_table = table;
     m_keyColumns = std::move(keyColumns);
     m_editingInfoLoaded = true;
@@ -594,7 +597,8 @@ void Query::post() {
     else if (m_state == QueryState::Edit)
         postUpdate();
     else
-        throw DatabaseError("Nije moguće sačuvati: lista nije u stanju izmene ili unosa.");
+        throw DatabaseError(ErrorKind::NotEditable,
+                            "Nije moguće sačuvati: lista nije u stanju izmene ili unosa.");
 }
 
 std::uint64_t Query::runWrite(const std::string& text, const std::vector<Value>& params,
@@ -689,7 +693,8 @@ void Query::postUpdate() {
     }
     std::string text = "UPDATE " + quoted(m_table) + " SET " + sets + " WHERE " + where;
     if (runWrite(text, params, nullptr) == 0)
-        throw DatabaseError("Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu; "
+        throw DatabaseError(ErrorKind::UpdateConflict,
+                            "Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu; "
                             "izmene nisu sačuvane. Osvežite listu pa pokušajte ponovo.");
     m_rows->replace(row, m_editBuffer);
     m_editBuffer.clear();
@@ -705,7 +710,7 @@ void Query::remove() {
         return;
     }
     if (isEmpty() || !m_current)
-        throw DatabaseError("Brisanje nije moguće: lista je prazna.");
+        throw DatabaseError(ErrorKind::InvalidInput, "Brisanje nije moguće: lista je prazna.");
     if (m_state == QueryState::Edit)
         cancel();
     loadEditingInfo();

@@ -56,13 +56,14 @@ void encodeValue(std::string& out, const Value& v) {
 }
 
 Value decodeValue(const char*& p) {
-    auto tag = static_cast<std::size_t>(*p++);
+    auto tag = static_cast<unsigned char>(*p++);
     switch (tag) {
     case 1:
         return take<std::int64_t>(p);
     case 2: {
         auto units = take<std::int64_t>(p);
-        int scale = *p++;
+        // Stored as a signed byte: sign-extending it is the point.
+        int scale = static_cast<signed char>(*p++); // NOLINT(bugprone-signed-char-misuse)
         return Decimal{units, scale};
     }
     case 3:

@@ -23,6 +23,7 @@ int MessageBoxDialogs::question(const QString& title, const QString& text,
         return 0;
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, m_parent);
     std::vector<std::pair<QAbstractButton*, int>> results;
+    results.reserve(buttons.size());
     for (const QuestionButton& b : buttons)
         results.emplace_back(box.addButton(b.caption, QMessageBox::AcceptRole), b.result);
     // Escape and the window's close button answer 0: an invisible button stands for

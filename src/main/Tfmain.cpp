@@ -12,6 +12,7 @@
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "store/Bootstrap.h"
+#include "store/ErrorText.h"
 #include "store/Schema.h"
 #include "store/WorkingFolderSetup.h"
 #include "widgets/DBEdit.h"
@@ -134,7 +135,7 @@ void Tfmain::deliver(const std::function<void()>& handler) {
 }
 
 void Tfmain::showError(const std::exception& error) {
-    m_services.dialogs->error(QString::fromUtf8(error.what()));
+    m_services.dialogs->error(fromUtf8(store::userMessage(error)));
 }
 
 void Tfmain::FormCreate(QObject* /*sender*/) {

@@ -15,7 +15,7 @@ namespace platform {
 
 class AtomicFile {
 public:
-    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+    static constexpr std::size_t kDefaultBufferSize = std::size_t{64} * 1024;
 
     // Creates the temporary file in the target's folder. An existing regular file's
     // permission bits are kept for the new one. Throws IoError (nothing is created then).

@@ -9,6 +9,7 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -96,7 +97,15 @@ void RunBatchCommand(std::string_view commandLine) {
 #else
     const char* argv[] = {"/bin/sh", "-c", kInterpreter, "talupex", path.c_str(), nullptr};
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ);
+    // The command gets the usual signal mask, not the one this program runs with.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    int rc = posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
     if (rc != 0)
         throw ProcessError("Nije moguće pokrenuti " + path + ": " + std::strerror(rc));
     // Wait by asking every millisecond; the caller stays blocked until the command ends.

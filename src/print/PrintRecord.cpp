@@ -70,7 +70,7 @@ std::string amountText(const db::Value& amount) {
     std::string text = db::valueToText(amount);
     if (auto parsed = platform::parseDecimal(text, 2))
         return amountText(*parsed);
-    throw db::DatabaseError("\"" + text + "\" nije ispravan iznos");
+    throw db::DatabaseError(db::ErrorKind::InvalidInput, "\"" + text + "\" nije ispravan iznos");
 }
 
 std::string dateText(const db::Value& date) {
@@ -100,7 +100,7 @@ std::string amountOfRow(const db::Query& list, std::size_t row, const PrintColum
     } catch (const db::DatabaseError& e) {
         const std::string order = c.id ? "Nalog ID " + list.textAt(row, *c.id)
                                        : "Nalog u redu " + std::to_string(row + 1);
-        throw db::DatabaseError(order + ", kolona IZNOS: " + e.what());
+        throw db::DatabaseError(db::ErrorKind::InvalidInput, order + ", kolona IZNOS: " + e.what());
     }
 }
 

@@ -27,7 +27,8 @@ bool isSupported(BandType t) {
 
 PlacedView compile(const View& v, QRect rect) {
     PlacedView p{&v, rect, {}, {}};
-    if (v.kind == ViewKind::Memo || v.kind == ViewKind::BarCode) {
+    if (v.kind == ViewKind::Memo || v.kind == ViewKind::BarCode || v.kind == ViewKind::Picture ||
+        v.kind == ViewKind::CheckBox) {
         try {
             p.memo = compileMemo(v.memo);
         } catch (const ReportError& e) {
@@ -37,19 +38,120 @@ PlacedView compile(const View& v, QRect rect) {
     return p;
 }
 
-void collectAggregates(BandInfo& b) {
+void collectAggregates(BandInfo& b, BandPlan& plan) {
     for (const auto& obj : b.objects)
         for (const auto& line : obj.memo)
             for (const auto& seg : line)
                 if (seg.expr)
                     expr::forEachAggregate(*seg.expr, [&](const expr::Node& n) {
-                        if (!isFooterLike(b.type()))
-                            throw ReportError(
-                                QStringLiteral("%1: %2 can be used only in footers and summaries")
-                                    .arg(obj.view->name, n.function));
-                        b.aggregates.push_back(&n);
+                        if (isFooterLike(b.type()))
+                            b.aggregates.push_back(&n);
+                        else
+                            plan.wholeSetAggregates.emplace_back(&n, obj.view->name);
                     });
 }
+
+int levelOf(BandType t) {
+    switch (t) {
+    case BandType::MasterHeader:
+    case BandType::MasterData:
+    case BandType::MasterFooter:
+        return 0;
+    case BandType::DetailHeader:
+    case BandType::DetailData:
+    case BandType::DetailFooter:
+        return 1;
+    case BandType::SubDetailHeader:
+    case BandType::SubDetailData:
+    case BandType::SubDetailFooter:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+bool isLevelData(BandType t) {
+    return t == BandType::MasterData || t == BandType::DetailData || t == BandType::SubDetailData;
+}
+
+bool isLevelHeader(BandType t) {
+    return t == BandType::MasterHeader || t == BandType::DetailHeader ||
+           t == BandType::SubDetailHeader;
+}
+
+int top(const BandInfo* b) {
+    return b->band->rect.top();
+}
+
+// Runs of one level, with their headers and footers paired by position: a header belongs
+// to the first data band below it, a footer to the last one above it.
+std::vector<DataLevel> levelRuns(const std::vector<BandInfo*>& bands, int level,
+                                 QStringList& warnings) {
+    std::vector<DataLevel> runs;
+    std::vector<BandInfo*> edges;
+    for (BandInfo* b : bands) {
+        if (levelOf(b->type()) != level)
+            continue;
+        if (!isLevelData(b->type())) {
+            edges.push_back(b);
+        } else if (!runs.empty() && dataSetName(*b->band).isEmpty()) {
+            runs.back().continuation.push_back(b);
+        } else {
+            DataLevel run;
+            run.data = b;
+            run.depth = level;
+            runs.push_back(std::move(run));
+        }
+    }
+    for (BandInfo* e : edges) {
+        DataLevel* owner = nullptr;
+        if (isLevelHeader(e->type())) {
+            for (auto& r : runs)
+                if (!owner && top(r.data) > top(e))
+                    owner = &r;
+        } else {
+            for (auto& r : runs)
+                if (top(r.data) < top(e))
+                    owner = &r;
+        }
+        BandInfo** slot =
+            !owner ? nullptr : (isLevelHeader(e->type()) ? &owner->header : &owner->footer);
+        if (!slot || *slot) {
+            warnings << QStringLiteral("%1: traka nema svoju traku podataka i ne štampa se")
+                            .arg(e->band->name);
+            continue;
+        }
+        *slot = e;
+    }
+    return runs;
+}
+
+// Each run of a deeper level goes under the last run above it of the level before.
+void attach(std::vector<DataLevel*> parents, std::vector<DataLevel> runs, QStringList& warnings) {
+    for (auto& r : runs) {
+        DataLevel* parent = parents.empty() ? nullptr : parents.front();
+        for (DataLevel* p : parents)
+            if (top(p->data) < top(r.data))
+                parent = p;
+        if (!parent) {
+            warnings << QStringLiteral("%1: iznad nje nema trake podataka, traka se ne štampa")
+                            .arg(r.data->band->name);
+            continue;
+        }
+        parent->deeper.push_back(std::move(r));
+    }
+}
+
+} // namespace
+
+QString dataSetName(const View& band) {
+    const QString& ds = band.band.datasetStr;
+    if (ds.startsWith(QLatin1Char('[')) && ds.endsWith(QLatin1Char(']')))
+        return {};
+    return ds;
+}
+
+namespace {
 
 bool mentionsTotalPages(const View& v) {
     for (const auto& line : v.memo)
@@ -89,7 +191,7 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
             info->objects.push_back(compile(*objects[i], objects[i]->rect.translated(0, -top)));
         }
         if (!isSupported(bv->band.type)) {
-            warnings << QStringLiteral("%1: this kind of band is not printed").arg(bv->name);
+            warnings << QStringLiteral("%1: ova vrsta trake se ne štampa").arg(bv->name);
             continue;
         }
         plan.bands.push_back(std::move(info));
@@ -98,12 +200,16 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
         if (!placed[i])
             plan.freeObjects.push_back(compile(*objects[i], objects[i]->rect));
 
+    std::vector<BandInfo*> levelBands;
     for (auto& b : plan.bands) {
         BandInfo* p = b.get();
-        collectAggregates(*p);
+        collectAggregates(*p, plan);
         auto first = [&](BandInfo*& slot) {
             if (!slot)
                 slot = p;
+            else
+                warnings
+                    << QStringLiteral("%1: druga traka iste vrste se ne štampa").arg(p->band->name);
         };
         switch (p->type()) {
         case BandType::ReportTitle:
@@ -127,33 +233,6 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
         case BandType::Overlay:
             first(plan.overlay);
             break;
-        case BandType::MasterHeader:
-            first(plan.levels[0].header);
-            break;
-        case BandType::MasterData:
-            first(plan.levels[0].data);
-            break;
-        case BandType::MasterFooter:
-            first(plan.levels[0].footer);
-            break;
-        case BandType::DetailHeader:
-            first(plan.levels[1].header);
-            break;
-        case BandType::DetailData:
-            first(plan.levels[1].data);
-            break;
-        case BandType::DetailFooter:
-            first(plan.levels[1].footer);
-            break;
-        case BandType::SubDetailHeader:
-            first(plan.levels[2].header);
-            break;
-        case BandType::SubDetailData:
-            first(plan.levels[2].data);
-            break;
-        case BandType::SubDetailFooter:
-            first(plan.levels[2].footer);
-            break;
         case BandType::GroupHeader:
             plan.groupHeaders.push_back(p);
             break;
@@ -161,6 +240,8 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
             plan.groupFooters.push_back(p);
             break;
         default:
+            if (levelOf(p->type()) >= 0)
+                levelBands.push_back(p);
             break;
         }
         if (p->type() == BandType::GroupHeader) {
@@ -178,12 +259,35 @@ BandPlan planPage(const Page& page, QStringList& warnings) {
                     p->child = c.get();
         }
     }
-    for (std::size_t l = 1; l < plan.levels.size(); ++l)
-        if (plan.levels[l].data && !plan.levels[l - 1].data)
-            warnings << QStringLiteral("%1: no data band above this one, band not printed")
-                            .arg(plan.levels[l].data->band->name);
+    // Design order within each level decides pairing and running order.
+    std::stable_sort(levelBands.begin(), levelBands.end(),
+                     [](const BandInfo* a, const BandInfo* b) { return top(a) < top(b); });
+    plan.masters = levelRuns(levelBands, 0, warnings);
+    std::vector<DataLevel*> masters;
+    masters.reserve(plan.masters.size());
+    for (auto& m : plan.masters)
+        masters.push_back(&m);
+    attach(masters, levelRuns(levelBands, 1, warnings), warnings);
+    std::vector<DataLevel*> details;
+    for (auto& m : plan.masters)
+        for (auto& d : m.deeper)
+            details.push_back(&d);
+    attach(details, levelRuns(levelBands, 2, warnings), warnings);
+    for (std::size_t i = 0; i < plan.masters.size(); ++i)
+        if (!plan.groupHeaders.empty() &&
+            top(plan.masters[i].data) > top(plan.groupHeaders.front())) {
+            plan.groupedMaster = i;
+            break;
+        }
+    if (plan.masters.empty())
+        for (BandInfo* g : plan.groupHeaders)
+            warnings
+                << QStringLiteral("%1: grupa bez trake podataka se ne štampa").arg(g->band->name);
     // The innermost header takes the topmost footer.
     std::reverse(plan.groupFooters.begin(), plan.groupFooters.end());
+    for (std::size_t i = plan.groupHeaders.size(); i < plan.groupFooters.size(); ++i)
+        warnings << QStringLiteral("%1: podnožje grupe bez zaglavlja se ne štampa")
+                        .arg(plan.groupFooters[i]->band->name);
     plan.groupFooters.resize(plan.groupHeaders.size(), nullptr);
     return plan;
 }

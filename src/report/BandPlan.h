@@ -31,11 +31,15 @@ struct BandInfo {
     bool empty() const { return objects.empty(); }
 };
 
-/// A data band with its header and footer.
+/// A data band with its header and footer, the bands that continue it, and the runs of
+/// the next level that print in full for each of its rows, one after another.
 struct DataLevel {
     BandInfo* header = nullptr;
     BandInfo* data = nullptr;
     BandInfo* footer = nullptr;
+    std::vector<BandInfo*> continuation; // following bands of the level without a data set
+    std::vector<DataLevel> deeper;
+    int depth = 0; // 0 master, 1 detail, 2 sub-detail
 };
 
 struct BandPlan {
@@ -49,17 +53,24 @@ struct BandPlan {
     BandInfo* columnHeader = nullptr;
     BandInfo* columnFooter = nullptr;
     BandInfo* overlay = nullptr;
-    /// Master, detail and sub-detail; a level runs in full for each row of the one above.
-    /// The levels in use end at the first one without a data band.
-    std::array<DataLevel, 3> levels;
+    /// The master data bands, one after another, each with its details.
+    std::vector<DataLevel> masters;
+    std::size_t groupedMaster = 0;       // the master run the groups surround
     std::vector<BandInfo*> groupHeaders; // outermost first
     std::vector<BandInfo*> groupFooters; // paired with groupHeaders by index
+    /// Aggregates outside footers, with their object's name: only the form over a whole
+    /// data set has a value there.
+    std::vector<std::pair<const expr::Node*, QString>> wholeSetAggregates;
     bool usesTotalPages = false;
 };
 
+/// A band's data set as written, without the designer's placeholder for none ("[None]",
+/// or its translation).
+QString dataSetName(const View& band);
+
 /// Places objects on bands (by the top edge, band types in enum order), compiles memo
-/// text and group conditions. Throws ReportError naming the object for bad text, and for
-/// an aggregate outside a footer or summary.
+/// text and group conditions. Throws ReportError naming the object for bad text. What
+/// will not print is added to `warnings`, naming the band.
 BandPlan planPage(const Page& page, QStringList& warnings);
 
 } // namespace report

@@ -67,6 +67,30 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
                     r.setWidth(w);
             }
             PreparedItem item = boxItem(v, PreparedItem::Kind::Text, r);
+            if (v.roundRect.rounded) {
+                // The box is a rounded shape over its shadow; the text goes on top.
+                const ShapeType shape =
+                    v.roundRect.squared ? ShapeType::Rectangle : ShapeType::RoundRect;
+                const int sw = v.roundRect.shadowWidth;
+                if (sw > 0) {
+                    PreparedItem shadow =
+                        boxItem(v, PreparedItem::Kind::Shape, r.translated(sw, sw));
+                    shadow.shape = shape;
+                    shadow.fill = v.roundRect.shadowColor;
+                    shadow.frame.color = QColor();
+                    out.items.push_back(std::move(shadow));
+                }
+                PreparedItem box = boxItem(v, PreparedItem::Kind::Shape, r);
+                box.shape = shape;
+                // Without a fill of its own the box still hides its shadow, as on paper.
+                if (sw > 0 && !box.fill.isValid())
+                    box.fill = Qt::white;
+                if (!v.frame.any())
+                    box.frame.color = QColor();
+                out.items.push_back(std::move(box));
+                item.fill = QColor();
+                item.frame = Frame{};
+            }
             item.font = v.text.font;
             const QString joined = p.expanded.join(QLatin1Char('\n'));
             const bool duplicate = (v.flags & flags::HideDuplicates) && joined == obj.lastText;
@@ -92,13 +116,12 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
             out.items.push_back(boxItem(v, PreparedItem::Kind::Line, r));
             break;
         }
-        case ViewKind::Picture: {
-            PreparedItem item = boxItem(v, PreparedItem::Kind::Picture, r);
-            item.image = v.picture;
-            item.pictureFlags = v.flags;
-            out.items.push_back(std::move(item));
+        case ViewKind::Picture:
+            picture(obj, r, context, out);
             break;
-        }
+        case ViewKind::CheckBox:
+            checkBox(obj, r, context, out);
+            break;
         case ViewKind::Shape: {
             PreparedItem item = boxItem(v, PreparedItem::Kind::Shape, r);
             item.shape = v.shape;
@@ -116,18 +139,108 @@ RenderedBand BandRenderer::render(const std::vector<PlacedView>& objects, double
     return out;
 }
 
+void BandRenderer::warn(const QString& text) {
+    if (m_warnings && !m_warnings->contains(text))
+        m_warnings->append(text);
+}
+
+QString BandRenderer::firstLine(const PlacedView& obj, expr::Context& context) {
+    const View& v = *obj.view;
+    if (obj.memo.empty())
+        return {};
+    try {
+        return expandLine(obj.memo.front(), context, DisplayFormat{v.format, v.formatStr}, false);
+    } catch (const ReportError& e) {
+        throw ReportError(QStringLiteral("%1: %2").arg(v.name, e.message()));
+    }
+}
+
+namespace {
+
+// A binary field's bytes; text as LazReport stores pictures (hex), or base64.
+QByteArray imageBytes(const Value& value) {
+    if (const auto* b = std::get_if<Bytes>(&value.storage()))
+        return b->data;
+    const QByteArray text = value.toText().trimmed().toLatin1();
+    static const QByteArray hexDigits("0123456789abcdefABCDEF");
+    bool hex = !text.isEmpty() && text.size() % 2 == 0;
+    for (char c : text)
+        hex = hex && hexDigits.contains(c);
+    if (hex)
+        return QByteArray::fromHex(text);
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+// The memo's single expression, unformatted: a picture's field is no text.
+const expr::Node* onlyExpression(const PlacedView& obj) {
+    if (obj.memo.empty())
+        return nullptr;
+    for (const auto& seg : obj.memo.front())
+        if (seg.expr)
+            return seg.expr.get();
+    return nullptr;
+}
+
+} // namespace
+
+// A picture bound to a field shows the field's image of the current row; an embedded one
+// shows itself.
+void BandRenderer::picture(const PlacedView& obj, const QRectF& r, expr::Context& context,
+                           RenderedBand& out) {
+    const View& v = *obj.view;
+    PreparedItem item = boxItem(v, PreparedItem::Kind::Picture, r);
+    item.image = v.picture;
+    item.pictureFlags = v.flags;
+    if (const expr::Node* e = onlyExpression(obj)) {
+        Value value;
+        try {
+            value = expr::evaluate(*e, context);
+        } catch (const ReportError& err) {
+            throw ReportError(QStringLiteral("%1: %2").arg(v.name, err.message()));
+        }
+        QImage image;
+        if (!value.isNull() && !image.loadFromData(imageBytes(value)))
+            warn(QStringLiteral("%1: slika iz polja se ne može pročitati").arg(v.name));
+        if (!image.isNull() || !value.isNull())
+            item.image = image;
+    }
+    out.items.push_back(std::move(item));
+}
+
+// Fill and frame, then a black cross when the value is 1 (or true).
+void BandRenderer::checkBox(const PlacedView& obj, const QRectF& r, expr::Context& context,
+                            RenderedBand& out) {
+    const View& v = *obj.view;
+    out.items.push_back(boxItem(v, PreparedItem::Kind::Text, r));
+    bool checked = v.checked;
+    if (!obj.memo.empty()) {
+        const QString text = firstLine(obj, context).trimmed();
+        bool number = false;
+        const double d = text.toDouble(&number);
+        checked = number ? static_cast<int>(d) == 1
+                         : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    if (!checked)
+        return;
+    const double inset = std::min(r.width(), r.height()) / 5;
+    const QRectF cross = r.adjusted(inset, inset, -inset, -inset);
+    for (ShapeType diagonal : {ShapeType::Diagonal1, ShapeType::Diagonal2}) {
+        PreparedItem line;
+        line.kind = PreparedItem::Kind::Shape;
+        line.shape = diagonal;
+        line.rect = cross;
+        line.frame.color = Qt::black;
+        line.frame.width = std::max(1.0, std::min(r.width(), r.height()) / 10);
+        out.items.push_back(std::move(line));
+    }
+}
+
 // A code that cannot be made leaves its place empty and says why; the report goes on.
 void BandRenderer::barCode(const PlacedView& obj, const QRectF& r, expr::Context& context,
                            RenderedBand& out) {
     const View& v = *obj.view;
-    QString text;
-    try {
-        if (!obj.memo.empty())
-            text =
-                expandLine(obj.memo.front(), context, DisplayFormat{v.format, v.formatStr}, false);
-    } catch (const ReportError& e) {
-        throw ReportError(QStringLiteral("%1: %2").arg(v.name, e.message()));
-    }
+    const QString text = firstLine(obj, context);
     if (text.trimmed().isEmpty())
         return;
     BarCodeLayout code = layoutBarCode(v, text, r);
@@ -135,10 +248,7 @@ void BandRenderer::barCode(const PlacedView& obj, const QRectF& r, expr::Context
         out.items.push_back(std::move(*code.item));
         return;
     }
-    const QString warning =
-        QStringLiteral("%1: bar-kod nije odštampan (%2)").arg(v.name, code.error);
-    if (m_warnings && !m_warnings->contains(warning))
-        m_warnings->append(warning);
+    warn(QStringLiteral("%1: bar-kod nije odštampan (%2)").arg(v.name, code.error));
 }
 
 void BandRenderer::commit(const RenderedBand& band) {

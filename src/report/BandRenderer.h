@@ -34,6 +34,11 @@ public:
 
 private:
     void barCode(const PlacedView& obj, const QRectF& r, expr::Context& context, RenderedBand& out);
+    void picture(const PlacedView& obj, const QRectF& r, expr::Context& context, RenderedBand& out);
+    void checkBox(const PlacedView& obj, const QRectF& r, expr::Context& context,
+                  RenderedBand& out);
+    QString firstLine(const PlacedView& obj, expr::Context& context);
+    void warn(const QString& text);
 
     TextLayouter& m_layouter;
     QStringList* m_warnings;

@@ -3,6 +3,7 @@
 #include "TextLayout.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <memory>
 #include <zint.h>
 
@@ -196,6 +197,7 @@ BarCodeLayout layoutBarCode(const View& view, const QString& text, const QRectF&
     for (int r = 0; r < z->rows; ++r)
         total += z->row_height[r];
     std::vector<double> heights;
+    heights.reserve(static_cast<std::size_t>(std::max(z->rows, 0)));
     for (int r = 0; r < z->rows; ++r)
         heights.push_back(total > 0 ? barHeight * z->row_height[r] / total : barHeight / z->rows);
     item.bars = bars(*z, p.zoom, heights, QPointF(0, 0));

@@ -10,7 +10,7 @@ namespace report {
 namespace {
 
 constexpr quint32 kMagic = 0x544C5052; // "TLPR"
-constexpr quint32 kVersion = 2;        // 2: bar codes
+constexpr quint32 kVersion = 2;        // 2: bar codes; files of version 1 still load
 constexpr quint32 kMaxCount = 10000000;
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
@@ -41,7 +41,7 @@ void writeItem(QDataStream& s, const PreparedItem& i) {
     s << i.image << qint32(i.pictureFlags) << qint32(i.shape) << i.bars << qint32(i.angle);
 }
 
-PreparedItem readItem(QDataStream& s) {
+PreparedItem readItem(QDataStream& s, quint32 version) {
     PreparedItem i;
     qint32 kind = 0, pixel = 0, pitch = 0, pflags = 0, shape = 0, angle = 0;
     quint32 lines = 0;
@@ -57,7 +57,9 @@ PreparedItem readItem(QDataStream& s) {
         s >> l.pos >> l.text >> l.justifyTo;
         i.lines.push_back(std::move(l));
     }
-    s >> i.image >> pflags >> shape >> i.bars >> angle;
+    s >> i.image >> pflags >> shape;
+    if (version >= 2)
+        s >> i.bars >> angle;
     i.pictureFlags = pflags;
     i.angle = angle;
     i.shape = static_cast<ShapeType>(std::clamp(shape, 0, 5));
@@ -92,7 +94,7 @@ PreparedReport loadPrepared(const QString& path) {
     quint32 magic = 0, version = 0, pages = 0;
     PreparedReport r;
     s >> magic >> version;
-    if (magic != kMagic || version != kVersion)
+    if (magic != kMagic || version < 1 || version > kVersion)
         throw ReportError(QStringLiteral("%1 is not a prepared report").arg(path));
     s >> r.title >> pages;
     if (s.status() != QDataStream::Ok || pages > kMaxCount)
@@ -104,7 +106,7 @@ PreparedReport loadPrepared(const QString& path) {
         if (s.status() != QDataStream::Ok || items > kMaxCount || page.sizeUnits.isEmpty())
             throw ReportError(QStringLiteral("The prepared report file is damaged"));
         for (quint32 k = 0; k < items; ++k)
-            page.items.push_back(readItem(s));
+            page.items.push_back(readItem(s, version));
         r.pages.push_back(std::move(page));
     }
     if (s.status() != QDataStream::Ok)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 
 namespace report {
 namespace {
@@ -19,15 +20,28 @@ struct Accumulator {
     Value sum = Value(0);
     qint64 count = 0;
     Value min, max;
+
+    // Adds one value to the sum, minimum and maximum; a null value counts for none of them.
+    void take(const Value& v) {
+        if (v.isNull())
+            return;
+        sum = add(sum, v);
+        if (min.isNull() || compare(v, min) < 0)
+            min = v;
+        if (max.isNull() || compare(v, max) > 0)
+            max = v;
+    }
 };
 
 // One run of one design page over the data.
 class PageRun final : public expr::Context {
 public:
-    PageRun(const Template& t, BandPlan& plan, DataSet* data, const PrepareOptions& options,
-            PreparedReport& out, int totalPages, TextLayouter& layouter)
-        : m_template(t), m_plan(plan), m_data(data), m_options(options), m_out(out),
-          m_totalPages(totalPages), m_renderer(layouter, &out.warnings),
+    PageRun(const Template& t, BandPlan& plan, const std::vector<DataSet*>& sets,
+            const PrepareOptions& options, PreparedReport& out, int totalPages,
+            TextLayouter& layouter)
+        : m_template(t), m_plan(plan), m_sets(sets), m_main(sets.empty() ? nullptr : sets.front()),
+          m_options(options), m_out(out), m_totalPages(totalPages),
+          m_renderer(layouter, &out.warnings),
           m_now(options.now.value_or(QDateTime::currentDateTime())) {}
 
     void run();
@@ -52,18 +66,25 @@ private:
     void place(RenderedBand& r, bool pageBand);
     void drawAt(const std::vector<PlacedView>& objects, double designHeight, bool stretch,
                 double y);
-    void dataLoop();
-    void drawRow(std::size_t level);
-    void runLevel(std::size_t level, std::unique_ptr<RowCursor> cursor);
+    void dataLoop(const DataLevel& master, bool grouped);
+    void drawData(const DataLevel& lv);
+    void drawRow(const DataLevel& lv);
+    void runLevel(const DataLevel& lv, std::unique_ptr<RowCursor> cursor);
     void accumulate(const BandInfo& data);
     void reset(BandInfo* band);
+    void wholeSetAggregates();
+    void warn(const QString& text);
     std::unique_ptr<RowCursor> openCursor(const BandInfo& data);
+    DataSet* findSet(const QString& name) const;
     std::optional<Value> field(const QString& column) const;
+    std::optional<Value> fieldOf(DataSet* set, const QString& column);
+    Value undefined(const QString& name);
     Value variable(const QString& upperName, const Variable& v);
 
     const Template& m_template;
     BandPlan& m_plan;
-    DataSet* m_data;
+    const std::vector<DataSet*>& m_sets;
+    DataSet* m_main;
     const PrepareOptions& m_options;
     PreparedReport& m_out;
     int m_totalPages;
@@ -85,7 +106,14 @@ private:
         const RowCursor::Row* row;
         qint64 line;
     };
-    std::vector<OuterLevel> m_outer; // the levels around the running one, master first
+    std::vector<OuterLevel> m_outer;         // the levels around the running one, master first
+    std::vector<const DataLevel*> m_running; // the levels running, master first
+    struct FirstRow {
+        std::unique_ptr<RowCursor> cursor; // its columns; read once, on first need
+        bool read = false;
+    };
+    std::map<DataSet*, FirstRow> m_firstRows; // of sets no band is walking
+    std::set<const expr::Node*> m_unknownAggregates;
     qint64 m_lineThrough = 0;
     int m_rowsDone = 0;
     int m_variableDepth = 0;
@@ -159,8 +187,8 @@ void PageRun::repeatHeaders() {
     for (BandInfo* g : m_plan.groupHeaders)
         if (g->has(flags::BandRepeatHeader))
             drawBand(g);
-    for (std::size_t l = 0; l <= m_outer.size(); ++l)
-        if (BandInfo* h = m_plan.levels[l].header; h && h->has(flags::BandRepeatHeader))
+    for (const DataLevel* lv : m_running)
+        if (BandInfo* h = lv->header; h && h->has(flags::BandRepeatHeader))
             drawBand(h);
 }
 
@@ -253,25 +281,44 @@ void PageRun::drawBand(BandInfo* band, int depth) {
         newPage();
 }
 
+void PageRun::warn(const QString& text) {
+    if (!m_out.warnings.contains(text))
+        m_out.warnings.append(text);
+}
+
+// A data-set name as bands and fields write it: "Form.Component" names the component.
+DataSet* PageRun::findSet(const QString& name) const {
+    const QString bare = name.section(QLatin1Char('.'), -1);
+    for (DataSet* s : m_sets)
+        if (s && s->names().contains(bare, Qt::CaseInsensitive))
+            return s;
+    return nullptr;
+}
+
 std::unique_ptr<RowCursor> PageRun::openCursor(const BandInfo& data) {
-    const QString& ds = data.band->band.datasetStr;
+    const QString ds = dataSetName(*data.band);
     const QString& band = data.band->name;
     if (!ds.isEmpty() && ds[0] >= QLatin1Char('1') && ds[0] <= QLatin1Char('9')) {
         bool ok = false;
         const qint64 n = ds.toLongLong(&ok);
         return std::make_unique<RowCursor>(nullptr, ok ? std::min(n, kMaxVirtualRows) : 1);
     }
-    if (!m_data)
-        throw ReportError(QStringLiteral("%1: the report has no data set").arg(band));
     // Only the master band falls back to the report's own data set.
-    if (ds.isEmpty() && data.type() != BandType::MasterData)
-        throw ReportError(QStringLiteral("%1: the band has no data set").arg(band));
-    if (!ds.isEmpty()) {
-        const QString name = ds.section(QLatin1Char('.'), -1);
-        if (!m_data->names().contains(name, Qt::CaseInsensitive))
-            throw ReportError(QStringLiteral("%1: data set \"%2\" not found").arg(band, ds));
-    }
-    return std::make_unique<RowCursor>(m_data, 0);
+    DataSet* set =
+        ds.isEmpty() ? (data.type() == BandType::MasterData ? m_main : nullptr) : findSet(ds);
+    if (set)
+        return std::make_unique<RowCursor>(set, 0);
+    QString problem;
+    if (!ds.isEmpty())
+        problem = QStringLiteral("%1: data set \"%2\" not found").arg(band, ds);
+    else if (data.type() == BandType::MasterData)
+        problem = QStringLiteral("%1: the report has no data set").arg(band);
+    else
+        problem = QStringLiteral("%1: the band has no data set").arg(band);
+    if (!m_options.ignoreMissing)
+        throw ReportError(problem);
+    warn(QStringLiteral("%1: skup podataka nije zadat, traka se štampa jednom, prazna").arg(band));
+    return std::make_unique<RowCursor>(nullptr, 1);
 }
 
 void PageRun::reset(BandInfo* band) {
@@ -303,19 +350,49 @@ void PageRun::accumulate(const BandInfo& data) {
                 continue;
             if (n->args.empty())
                 throw ReportError(QStringLiteral("%1 needs a value").arg(n->function));
-            const Value v = expr::evaluate(*n->args[0], *this);
-            if (v.isNull())
-                continue;
-            a.sum = add(a.sum, v);
-            if (a.min.isNull() || compare(v, a.min) < 0)
-                a.min = v;
-            if (a.max.isNull() || compare(v, a.max) > 0)
-                a.max = v;
+            a.take(expr::evaluate(*n->args[0], *this));
         }
     }
 }
 
+// Outside footers only an aggregate over one field of a whole data set has a value: walked
+// once before the page run starts, so no band's position moves.
+void PageRun::wholeSetAggregates() {
+    for (const auto& [node, object] : m_plan.wholeSetAggregates) {
+        DataSet* set = nullptr;
+        QString column;
+        const expr::Node* arg = node->args.size() == 1 ? node->args[0].get() : nullptr;
+        if (arg && arg->kind == expr::Node::Kind::Name &&
+            node->function != QLatin1String("COUNT")) {
+            column = arg->name.last();
+            if (arg->name.size() > 1) {
+                set = findSet(arg->name[arg->name.size() - 2]);
+            } else {
+                for (DataSet* s : m_sets)
+                    if (!set && s && s->columnNames().contains(column, Qt::CaseInsensitive))
+                        set = s;
+            }
+        }
+        RowCursor cursor(set, 0);
+        const int index = set ? cursor.column(column) : -1;
+        if (index < 0) {
+            m_unknownAggregates.insert(node);
+            warn(QStringLiteral("%1: %2 van podnožja nema vrednost, štampa se prazno")
+                     .arg(object, node->function));
+            continue;
+        }
+        Accumulator a;
+        for (cursor.first(); !cursor.atEnd(); cursor.advance()) {
+            ++a.count;
+            a.take((*cursor.current())[static_cast<std::size_t>(index)]);
+        }
+        m_acc[node] = a;
+    }
+}
+
 Value PageRun::aggregate(const expr::Node& call) {
+    if (m_unknownAggregates.count(&call))
+        return Value();
     const Accumulator& a = m_acc[&call];
     const QString& f = call.function;
     if (f == QLatin1String("COUNT"))
@@ -329,30 +406,42 @@ Value PageRun::aggregate(const expr::Node& call) {
     return a.count ? divide(a.sum, Value(static_cast<std::int64_t>(a.count))) : Value(0);
 }
 
-// A row whose deeper level prints nothing is dropped unless its band asks to be printed.
-void PageRun::drawRow(std::size_t level) {
-    BandInfo* data = m_plan.levels[level].data;
-    BandInfo* deeper = level + 1 < m_plan.levels.size() ? m_plan.levels[level + 1].data : nullptr;
-    if (!deeper) {
-        drawBand(data);
-        accumulate(*data);
+void PageRun::drawData(const DataLevel& lv) {
+    drawBand(lv.data);
+    for (BandInfo* b : lv.continuation)
+        drawBand(b);
+    accumulate(*lv.data);
+}
+
+// A row whose deeper levels print nothing is dropped unless its band asks to be printed.
+void PageRun::drawRow(const DataLevel& lv) {
+    if (lv.deeper.empty()) {
+        drawData(lv);
         return;
     }
-    auto cursor = openCursor(*deeper);
-    cursor->first();
-    const bool deeperPrints = !cursor->atEnd() || deeper->has(flags::BandPrintIfEmpty);
-    if (deeperPrints || data->has(flags::BandPrintIfEmpty)) {
-        drawBand(data);
-        accumulate(*data);
+    std::vector<bool> prints;
+    bool any = false;
+    for (const DataLevel& d : lv.deeper) {
+        auto cursor = openCursor(*d.data);
+        cursor->first();
+        prints.push_back(!cursor->atEnd() || d.data->has(flags::BandPrintIfEmpty));
+        any = any || prints.back();
     }
-    if (deeperPrints)
-        runLevel(level + 1, std::move(cursor));
+    if (any || lv.data->has(flags::BandPrintIfEmpty))
+        drawData(lv);
+    for (std::size_t i = 0; i < lv.deeper.size(); ++i) {
+        if (!prints[i])
+            continue;
+        auto cursor = openCursor(*lv.deeper[i].data);
+        cursor->first();
+        runLevel(lv.deeper[i], std::move(cursor));
+    }
 }
 
 // Runs a detail level in full for the current row of the level above.
-void PageRun::runLevel(std::size_t level, std::unique_ptr<RowCursor> cursor) {
-    const DataLevel& lv = m_plan.levels[level];
+void PageRun::runLevel(const DataLevel& lv, std::unique_ptr<RowCursor> cursor) {
     m_outer.push_back({std::move(m_cursor), m_row, m_line});
+    m_running.push_back(&lv);
     m_cursor = std::move(cursor);
     m_row = m_cursor->current();
     m_line = 0;
@@ -362,7 +451,7 @@ void PageRun::runLevel(std::size_t level, std::unique_ptr<RowCursor> cursor) {
         m_row = m_cursor->current();
         ++m_line;
         ++m_lineThrough;
-        drawRow(level);
+        drawRow(lv);
         if (m_cursor->lastRow())
             break;
         m_cursor->advance();
@@ -372,22 +461,25 @@ void PageRun::runLevel(std::size_t level, std::unique_ptr<RowCursor> cursor) {
     drawBand(lv.footer);
     OuterLevel& outer = m_outer.back();
     // Levels over one data set share its position, so the level above ends with this one.
-    const bool shared = m_cursor->dataSet() && m_cursor->dataSet() == outer.cursor->dataSet();
+    const bool shared =
+        m_cursor->dataSet() && outer.cursor && m_cursor->dataSet() == outer.cursor->dataSet();
     m_cursor = std::move(outer.cursor);
     m_row = outer.row;
     m_line = outer.line;
     m_outer.pop_back();
+    m_running.pop_back();
     if (shared)
         m_cursor->resync();
 }
 
-void PageRun::dataLoop() {
-    const DataLevel& master = m_plan.levels[0];
+void PageRun::dataLoop(const DataLevel& master, bool grouped) {
     BandInfo* data = master.data;
     m_cursor = openCursor(*data);
     m_cursor->first();
     m_row = m_cursor->current();
+    m_line = 0;
     m_inData = true;
+    m_running = {&master};
     if (m_cursor->atEnd()) {
         // An empty data set prints its header and footer only when the band asks for it.
         if (data->has(flags::BandPrintIfEmpty)) {
@@ -395,9 +487,10 @@ void PageRun::dataLoop() {
             drawBand(master.footer);
         }
         m_inData = false;
+        m_running.clear();
         return;
     }
-    const std::size_t groups = m_plan.groupHeaders.size();
+    const std::size_t groups = grouped ? m_plan.groupHeaders.size() : 0;
     std::vector<Value> keys(groups);
     auto groupKey = [&](std::size_t g) {
         return expr::evaluate(*m_plan.groupHeaders[g]->condition, *this);
@@ -420,7 +513,7 @@ void PageRun::dataLoop() {
         m_row = m_cursor->current();
         ++m_line;
         ++m_lineThrough;
-        drawRow(0);
+        drawRow(master);
         if (m_options.progress && ++m_rowsDone % kProgressEvery == 0)
             m_options.progress->progress(m_rowsDone, static_cast<int>(m_out.pages.size()));
         const bool last = m_cursor->lastRow();
@@ -450,14 +543,16 @@ void PageRun::dataLoop() {
             openGroups(changed, false);
     }
     m_inData = false;
+    m_running.clear();
     if (groups == 0)
         drawBand(master.footer);
 }
 
 void PageRun::run() {
+    wholeSetAggregates();
     startPage(true);
-    if (m_plan.levels[0].data)
-        dataLoop();
+    for (std::size_t i = 0; i < m_plan.masters.size(); ++i)
+        dataLoop(m_plan.masters[i], i == m_plan.groupedMaster);
     drawBand(m_plan.summary);
     finishPage(true);
 }
@@ -480,6 +575,41 @@ std::optional<Value> PageRun::field(const QString& column) const {
     return std::nullopt;
 }
 
+// A column of a given data set: the row a band walking it stands on, else (title, page
+// header, lookups) its first row, as the designer's data sets stand before a band moves.
+std::optional<Value> PageRun::fieldOf(DataSet* set, const QString& column) {
+    auto at = [&](const RowCursor* cursor, const RowCursor::Row* row) -> std::optional<Value> {
+        const int i = cursor->column(column);
+        if (i < 0)
+            return std::nullopt;
+        if (!row || static_cast<std::size_t>(i) >= row->size())
+            return Value();
+        return (*row)[static_cast<std::size_t>(i)];
+    };
+    if (m_cursor && m_cursor->dataSet() == set)
+        return at(m_cursor.get(), m_row);
+    for (auto it = m_outer.rbegin(); it != m_outer.rend(); ++it)
+        if (it->cursor && it->cursor->dataSet() == set)
+            return at(it->cursor.get(), it->row);
+    FirstRow& first = m_firstRows[set];
+    if (!first.cursor)
+        first.cursor = std::make_unique<RowCursor>(set, 0);
+    if (first.cursor->column(column) < 0)
+        return std::nullopt;
+    if (!first.read) {
+        first.cursor->first();
+        first.read = true;
+    }
+    return at(first.cursor.get(), first.cursor->current());
+}
+
+Value PageRun::undefined(const QString& name) {
+    if (!m_options.ignoreMissing)
+        throw ReportError(QStringLiteral("Undefined symbol: %1").arg(name));
+    warn(QStringLiteral("%1: nepoznato ime, štampa se prazno").arg(name));
+    return Value();
+}
+
 Value PageRun::variable(const QString& upperName, const Variable& v) {
     if (v.typ == 1)
         return lookup(QStringList{v.dataset, v.field});
@@ -488,7 +618,7 @@ Value PageRun::variable(const QString& upperName, const Variable& v) {
             m_variableDepth = 0;
             throw ReportError(QStringLiteral("Variable %1 refers to itself").arg(upperName));
         }
-        const Value r = expr::evaluate(*expr::parse(v.field), *this);
+        Value r = expr::evaluate(*expr::parse(v.field), *this);
         --m_variableDepth;
         return r;
     }
@@ -505,8 +635,10 @@ Value PageRun::lookup(const QStringList& name) {
             return variable(upper, it->second);
         if (auto v = field(upper))
             return *v;
-        if (!m_cursor && m_data && m_data->columnNames().contains(upper, Qt::CaseInsensitive))
-            return Value(); // before any data band ran: the field exists, no row yet
+        for (DataSet* s : m_sets)
+            if (s)
+                if (auto v = fieldOf(s, upper))
+                    return *v;
         if (upper == QLatin1String("PAGE#"))
             return Value(static_cast<std::int64_t>(m_out.pages.size()));
         if (upper == QLatin1String("TOTALPAGES"))
@@ -531,22 +663,17 @@ Value PageRun::lookup(const QStringList& name) {
         }
         if (upper == QLatin1String("REPORTTITLE"))
             return Value(m_template.title);
-        throw ReportError(QStringLiteral("Undefined symbol: %1").arg(full));
+        return undefined(full);
     }
-    const QString dataSet = name[name.size() - 2];
-    if (m_data && m_data->names().contains(dataSet, Qt::CaseInsensitive)) {
-        if (!m_cursor) {
-            if (m_data->columnNames().contains(name.last(), Qt::CaseInsensitive))
-                return Value();
-        } else if (auto v = field(name.last())) {
+    if (DataSet* set = findSet(name[name.size() - 2]))
+        if (auto v = fieldOf(set, name.last()))
             return *v;
-        }
-    }
-    throw ReportError(QStringLiteral("Undefined symbol: %1").arg(full));
+    return undefined(full);
 }
 
-PreparedReport runOnce(const Template& t, std::vector<BandPlan>& plans, DataSet* data,
-                       const PrepareOptions& options, int totalPages) {
+PreparedReport runOnce(const Template& t, std::vector<BandPlan>& plans,
+                       const std::vector<DataSet*>& sets, const PrepareOptions& options,
+                       int totalPages) {
     PreparedReport out;
     out.title = t.title;
     TextLayouter layouter;
@@ -554,7 +681,7 @@ PreparedReport runOnce(const Template& t, std::vector<BandPlan>& plans, DataSet*
         for (auto& b : plan.bands)
             for (auto& o : b->objects)
                 o.lastText.clear();
-        PageRun run(t, plan, data, options, out, totalPages, layouter);
+        PageRun run(t, plan, sets, options, out, totalPages, layouter);
         run.run();
     }
     return out;
@@ -563,7 +690,12 @@ PreparedReport runOnce(const Template& t, std::vector<BandPlan>& plans, DataSet*
 } // namespace
 
 PreparedReport prepare(const Template& t, DataSet* data, const PrepareOptions& options) {
-    QStringList warnings;
+    return prepare(t, std::vector<DataSet*>{data}, options);
+}
+
+PreparedReport prepare(const Template& t, const std::vector<DataSet*>& dataSets,
+                       const PrepareOptions& options) {
+    QStringList warnings = t.warnings;
     std::vector<BandPlan> plans;
     bool twoPasses = t.doublePass;
     for (const auto& p : t.pages) {
@@ -572,15 +704,22 @@ PreparedReport prepare(const Template& t, DataSet* data, const PrepareOptions& o
         plans.push_back(planPage(p, warnings));
         twoPasses = twoPasses || plans.back().usesTotalPages;
     }
-    if (data)
-        data->openIfClosed();
+    // The first set stays first even when null: it is the report's own.
+    std::vector<DataSet*> sets = dataSets;
+    for (DataSet* s : sets)
+        if (s)
+            s->openIfClosed();
     int total = 0;
     if (twoPasses) {
         PrepareOptions quiet = options;
         quiet.progress = nullptr;
-        total = static_cast<int>(runOnce(t, plans, data, quiet, 0).pages.size());
+        total = static_cast<int>(runOnce(t, plans, sets, quiet, 0).pages.size());
     }
-    PreparedReport r = runOnce(t, plans, data, options, total);
+    PreparedReport r = runOnce(t, plans, sets, options, total);
+    for (const QString& w : r.warnings)
+        if (!warnings.contains(w))
+            warnings << w;
+    r.warnings = std::move(warnings);
     if (options.progress)
         options.progress->finished();
     return r;

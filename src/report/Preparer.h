@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <optional>
+#include <vector>
 
 namespace report {
 
@@ -25,11 +26,22 @@ struct PrepareOptions {
     /// The moment [DATE] and [TIME] show; the current time when unset.
     std::optional<QDateTime> now;
     ProgressSink* progress = nullptr;
+    /// For previews without the real data: an undefined name prints empty and a data band
+    /// whose data set is not bound prints once, empty; each is listed in the warnings.
+    /// Off, both stop the report with an error.
+    bool ignoreMissing = false;
 };
 
 /// Prepares the pages. `data` may be null for a report without data. Throws ReportError
 /// for anything that stops the report: an undefined name or field, a bad expression, an
-/// unknown data set; also passes on exceptions of the data set.
+/// unknown data set; also passes on exceptions of the data set. What was left out is
+/// listed in the result's warnings, the template's own first.
 PreparedReport prepare(const Template& report, DataSet* data, const PrepareOptions& options = {});
+
+/// The same over several data sets, each found by its names(). The first is the report's
+/// own: a master band without a data set runs over it, and bare field names look there
+/// first. Null entries are ignored.
+PreparedReport prepare(const Template& report, const std::vector<DataSet*>& dataSets,
+                       const PrepareOptions& options = {});
 
 } // namespace report

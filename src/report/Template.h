@@ -13,7 +13,7 @@
 
 namespace report {
 
-enum class ViewKind { Memo, Picture, Line, Shape, Band, BarCode };
+enum class ViewKind { Memo, Picture, Line, Shape, Band, BarCode, CheckBox };
 
 enum class BandType {
     ReportTitle,
@@ -122,6 +122,14 @@ struct BarCodeProps {
     int angle = 0;     // 0, 90, 180 or 270, counter-clockwise
 };
 
+/// TfrRoundRectView: a memo drawn in a rounded box with a shadow.
+struct RoundRectProps {
+    bool rounded = false; // false: a plain memo
+    bool squared = false; // square corners after all
+    int shadowWidth = 0;  // layout units, down and right
+    QColor shadowColor = Qt::gray;
+};
+
 struct BandProps {
     BandType type = BandType::None;
     QString datasetStr;
@@ -148,6 +156,8 @@ struct View {
     ShapeType shape = ShapeType::Rectangle;
     BandProps band;
     BarCodeProps barcode;
+    RoundRectProps roundRect;
+    bool checked = false; // check box without an expression
 };
 
 struct Margins {

@@ -19,7 +19,7 @@ constexpr int kMaxMargin = 100000;
 const QString kLoadError = QStringLiteral("Error while loading report");
 
 QString tooLarge() {
-    return QStringLiteral("šablon je veći od %1 MB").arg(kMaxTemplateBytes / (1024 * 1024));
+    return QStringLiteral("šablon je veći od %1 MB").arg(kMaxTemplateBytes / (qint64{1024} * 1024));
 }
 
 QString tooManyObjects() {
@@ -45,6 +45,8 @@ Page readPage(const xml::Node& node, int version, QStringList& warnings, int& ob
     Page page;
     page.name = node.value(QStringLiteral("Name")).value_or(QString());
     page.visible = xml::toBool(node.value(QStringLiteral("Visible")), true);
+    if (!node.value(QStringLiteral("Script")).value_or(QString()).trimmed().isEmpty())
+        warnings << QStringLiteral("%1: skripta strane se ne izvršava").arg(page.name);
     page.paperCode = xml::toInt(node.value(QStringLiteral("PgSize")), 0);
     page.landscape = node.value(QStringLiteral("Orientation")).value_or(QString()) ==
                      QLatin1String("poLandscape");
@@ -123,6 +125,8 @@ Template readTemplate(const QByteArray& bytes, const QString& fileName) {
     t.version = version;
     const xml::Node* lr = root->child(QStringLiteral("LazReport"));
     t.title = lr->value(QStringLiteral("Title")).value_or(QString());
+    if (!lr->value(QStringLiteral("Script")).value_or(QString()).trimmed().isEmpty())
+        t.warnings << QStringLiteral("skripta izveštaja se ne izvršava");
     const xml::Node* pages = lr->child(QStringLiteral("Pages"));
     if (!pages)
         return t;
@@ -134,7 +138,8 @@ Template readTemplate(const QByteArray& bytes, const QString& fileName) {
             const QString cls =
                 p.value(QStringLiteral("ClassName")).value_or(QStringLiteral("TfrPageReport"));
             if (cls.compare(QLatin1String("TfrPageDialog"), Qt::CaseInsensitive) == 0) {
-                t.warnings << QStringLiteral("dialog page skipped");
+                t.warnings << QStringLiteral("%1: strana dijaloga se preskače")
+                                  .arg(p.value(QStringLiteral("Name")).value_or(QString()));
                 return;
             }
             if (cls.compare(QLatin1String("TfrPageReport"), Qt::CaseInsensitive) != 0)

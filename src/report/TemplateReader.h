@@ -22,7 +22,7 @@ namespace report {
 Template loadTemplate(const QString& path);
 
 /// A real template is tens of kilobytes with a few hundred objects.
-inline constexpr qint64 kMaxTemplateBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxTemplateBytes = qint64{4} * 1024 * 1024;
 inline constexpr int kMaxTemplateObjects = 10000;
 
 /// The same from bytes in memory; `fileName` only names the source in messages.

@@ -1,5 +1,7 @@
 #include "TextLayout.h"
 
+#include "FontFamilies.h"
+
 #include <cmath>
 
 namespace report {
@@ -22,7 +24,7 @@ bool isBreakAfter(QChar c) {
 } // namespace
 
 QFont makeFont(const FontSpec& wanted, int pixelSize) {
-    QFont f(wanted.family);
+    QFont f(installedFamily(wanted.family));
     f.setPixelSize(std::max(1, pixelSize));
     f.setBold(wanted.bold);
     f.setItalic(wanted.italic);

@@ -92,6 +92,7 @@ double Value::toDouble() const {
         double operator()(const DateTime& d) const {
             return dateSerial(d.date) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
         }
+        double operator()(const Bytes&) const { return 0; }
     };
     return std::visit(V{}, m_v);
 }
@@ -131,6 +132,7 @@ QString Value::toText() const {
                 platform::formatDate(d.date, fs) + ' ' +
                 platform::formatDateTime("hh:nn:ss", d.date, d.hour, d.minute, d.second, fs));
         }
+        QString operator()(const Bytes&) const { return {}; } // not text
     };
     return std::visit(V{fs}, m_v);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Formats.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <variant>
@@ -17,12 +18,18 @@ struct DateTime {
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
-/// Null, boolean, integer, exact decimal, double, text, date or date-time.
+/// The content of a binary field (a picture, say), as the data set delivers it.
+struct Bytes {
+    QByteArray data;
+    friend bool operator==(const Bytes&, const Bytes&) = default;
+};
+
+/// Null, boolean, integer, exact decimal, double, text, date, date-time or bytes.
 /// Amounts stay exact decimals through sums; mixing with a double gives a double.
 class Value {
 public:
     using Storage = std::variant<std::monostate, bool, std::int64_t, platform::Decimal, double,
-                                 QString, platform::Date, DateTime>;
+                                 QString, platform::Date, DateTime, Bytes>;
 
     Value() = default;
     Value(bool b) : m_v(b) {}
@@ -33,6 +40,7 @@ public:
     Value(QString s) : m_v(std::move(s)) {}
     Value(platform::Date d) : m_v(d) {}
     Value(DateTime d) : m_v(d) {}
+    Value(Bytes b) : m_v(std::move(b)) {}
 
     const Storage& storage() const { return m_v; }
     bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }

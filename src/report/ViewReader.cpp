@@ -76,10 +76,19 @@ const std::array<const char*, 16> kBarTypes{"bcCode_2_5_interleaved",
                                             "bcCodeQR"};
 
 // Add-ins LazReport ships whose output this engine leaves out.
-const std::array<const char*, 15> kSkippedAddIns{
-    "TfrCheckBoxView", "TlrCrossView", "TlrLabel",       "TlrEdit",    "TlrButtonPanel",
-    "TLRFormStorage",  "TLRSQLQuery",  "TLRDbf",         "TlrButton",  "TlrComboBox",
-    "TlrMemo",         "TlrCheckBox",  "TlrRadioButton", "TlrListBox", "TlrDateEdit"};
+const std::array<const char*, 14> kSkippedAddIns{
+    "TlrCrossView", "TlrLabel",       "TlrEdit",    "TlrButtonPanel", "TLRFormStorage",
+    "TLRSQLQuery",  "TLRDbf",         "TlrButton",  "TlrComboBox",    "TlrMemo",
+    "TlrCheckBox",  "TlrRadioButton", "TlrListBox", "TlrDateEdit"};
+
+// Add-in properties written through RTTI store booleans as 0/1; older writers as True/False.
+bool rttiBool(const std::optional<QString>& text, bool fallback) {
+    if (text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("0"))
+        return false;
+    return xml::toBool(text, fallback);
+}
 
 bool hasFlagName(const QString& set, const char* name) {
     return set.split(QLatin1Char(','), Qt::SkipEmptyParts).contains(QLatin1String(name));
@@ -123,6 +132,23 @@ void readCommon(const xml::Node& n, View& v) {
     v.memo = splitLines(n.value(QStringLiteral("Data/Memo")).value_or(QString()));
     v.gapX = std::clamp(xml::toInt(n.value(QStringLiteral("Data/GapX")), 0), 0, kMaxGap);
     v.gapY = std::clamp(xml::toInt(n.value(QStringLiteral("Data/GapY")), 0), 0, kMaxGap);
+}
+
+// Scripts are not run; a template that has one may print differently, so say so.
+void warnAboutScript(const xml::Node& n, const View& v, QStringList& warnings) {
+    if (!n.value(QStringLiteral("Data/Script")).value_or(QString()).trimmed().isEmpty())
+        warnings << QStringLiteral("%1: skripta se ne izvršava").arg(v.name);
+}
+
+void readRoundRect(const xml::Node& n, View& v, QStringList& warnings) {
+    auto& r = v.roundRect;
+    r.rounded = true;
+    r.squared = !rttiBool(n.value(QStringLiteral("Data/RoundRect")), true);
+    r.shadowWidth =
+        std::clamp(xml::toInt(n.value(QStringLiteral("Data/ShadowWidth")), 0), 0, kMaxGap);
+    r.shadowColor = xml::toColor(n.value(QStringLiteral("Data/ShadowColor")), Qt::gray);
+    if (rttiBool(n.value(QStringLiteral("Data/ShowGradian")), false))
+        warnings << QStringLiteral("%1: prelaz boja se ne štampa, samo boja popune").arg(v.name);
 }
 
 void readMemo(const xml::Node& n, View& v) {
@@ -177,13 +203,7 @@ void readBarCode(const xml::Node& n, View& v, QStringList& warnings) {
         warnings << QStringLiteral("%1: nepoznata vrsta bar-koda %2, štampa se Code 39")
                         .arg(v.name, *type);
     auto flag = [&](const char* name, bool fallback) {
-        const QString text =
-            n.attribute(QStringLiteral("BarCode/") + QLatin1String(name)).value_or(QString());
-        if (text == QLatin1String("1"))
-            return true;
-        if (text == QLatin1String("0"))
-            return false;
-        return xml::toBool(text.isEmpty() ? std::nullopt : std::optional<QString>(text), fallback);
+        return rttiBool(n.attribute(QStringLiteral("BarCode/") + QLatin1String(name)), fallback);
     };
     b.showText = flag("ShowText", true);
     b.checkSum = flag("CheckSum", true);
@@ -207,6 +227,7 @@ QStringList splitLines(const QString& text) {
 std::optional<View> readView(const xml::Node& n, int version, QStringList& warnings) {
     View v;
     readCommon(n, v);
+    warnAboutScript(n, v, warnings);
     const int typ = readTyp(n.value(QStringLiteral("Typ")));
     const QString cls = n.value(QStringLiteral("ClassName")).value_or(QString());
     switch (typ) {
@@ -248,8 +269,14 @@ std::optional<View> readView(const xml::Node& n, int version, QStringList& warni
         return v;
     }
     if (cls.compare(QLatin1String("TfrRoundRectView"), Qt::CaseInsensitive) == 0) {
-        v.kind = ViewKind::Memo; // printed as a plain memo
+        v.kind = ViewKind::Memo;
         readMemo(n, v);
+        readRoundRect(n, v, warnings);
+        return v;
+    }
+    if (cls.compare(QLatin1String("TfrCheckBoxView"), Qt::CaseInsensitive) == 0) {
+        v.kind = ViewKind::CheckBox;
+        v.checked = rttiBool(n.value(QStringLiteral("Data/Checked")), false);
         return v;
     }
     if (cls.compare(QLatin1String("TfrBarCodeView"), Qt::CaseInsensitive) == 0) {

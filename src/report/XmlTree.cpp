@@ -82,7 +82,60 @@ std::optional<QString> Node::value(const QString& path) const {
     return attribute(path + QStringLiteral("/Value"));
 }
 
+namespace {
+
+// Offset of the first byte that breaks UTF-8, or -1. The XML reader notices a bad byte only
+// when it decodes the chunk holding it and reports where that chunk began.
+qsizetype firstInvalidUtf8(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        int extra = 0;
+        unsigned int min = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            min = 0x10000;
+        } else {
+            return i;
+        }
+        unsigned int cp = c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n || (b[i + k] & 0xC0) != 0x80)
+                return i;
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += extra + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
 std::unique_ptr<Node> parse(const QByteArray& bytes, ParseFailure& failure) {
+    if (const qsizetype bad = firstInvalidUtf8(bytes); bad >= 0) {
+        const qsizetype lineStart = bad == 0 ? 0 : bytes.lastIndexOf('\n', bad - 1) + 1;
+        const qint64 line = bytes.left(bad).count('\n') + 1;
+        const qint64 column = QString::fromUtf8(bytes.mid(lineStart, bad - lineStart)).size() + 1;
+        const auto byte = static_cast<unsigned char>(bytes[bad]);
+        failure = {
+            QStringLiteral("byte 0x%1 is not UTF-8")
+                .arg(QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'))),
+            line, column};
+        return nullptr;
+    }
     QXmlStreamReader reader(bytes);
     std::unique_ptr<Node> root;
     std::vector<Node*> stack;

@@ -13,7 +13,6 @@
 #include <optional>
 #include <set>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace store {
 
@@ -35,10 +34,10 @@ std::string lower(std::string s) {
 // Like SSH and PostgreSQL with their key and password files: a secret is honoured only
 // when nobody but the owner can read the file.
 bool onlyOwnerCanRead(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return false;
-    return (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    using std::filesystem::perms;
+    std::error_code ec;
+    const perms mode = std::filesystem::status(path, ec).permissions();
+    return !ec && (mode & (perms::group_all | perms::others_all)) == perms::none;
 }
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -172,7 +171,7 @@ ConnectionSettings loadConnectionSettings(const std::string& path) {
         if (onlyOwnerCanRead(path))
             s.password = password;
         else
-            s.warnings.push_back(
+            s.warnings.emplace_back(
                 "Lozinka iz connection.ini se ne koristi: datoteku mogu da čitaju i drugi "
                 "korisnici. Ograničite pristup (chmod 600 connection.ini) pa ponovo pokrenite "
                 "program.");

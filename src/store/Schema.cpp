@@ -6,6 +6,8 @@
 namespace store {
 
 const std::vector<std::string>& tableStatementLines() {
+    // Two lines are split for the column limit: their halves are meant to join.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     static const std::vector<std::string> lines = {
         "CREATE TABLE VIRMAN ",
         "(ID                   INTEGER         DEFAULT 0 NOT NULL,",
@@ -36,6 +38,7 @@ const std::vector<std::string>& tableStatementLines() {
         " CONSTRAINT PK_VIRMAN PRIMARY KEY (ID)",
         ");",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     return lines;
 }
 

@@ -10,9 +10,13 @@ TEST(Connection, FailsClearlyAndStaysUnconnected) {
     testsupport::TempDir dir;
     struct Case {
         std::string library, database, expect;
+        db::ErrorKind kind;
     } cases[] = {
-        {dir.file("libfbclient.so"), dir.file("talupex.fdb"), "client library"},
-        {testsupport::systemClientLibrary(), dir.file("talupex.fdb"), "talupex.fdb"},
+        {dir.file("libfbclient.so"), dir.file("talupex.fdb"), "klijentska biblioteka",
+         db::ErrorKind::ClientLibraryMissing},
+        {testsupport::systemClientLibrary(), dir.file("talupex.fdb"), "talupex.fdb",
+         db::ErrorKind::ServerError},
+        {testsupport::systemClientLibrary(), "", "nije zadata baza", db::ErrorKind::InvalidInput},
     };
     for (const auto& c : cases) {
         db::Connection conn;
@@ -25,6 +29,7 @@ TEST(Connection, FailsClearlyAndStaysUnconnected) {
             FAIL() << "connect should fail for " << c.database;
         } catch (const db::DatabaseError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
             EXPECT_EQ(std::string(e.what()).find("secret-password-123"), std::string::npos);
         }
         EXPECT_FALSE(conn.connected());
@@ -36,7 +41,22 @@ TEST(Connection, ExecuteDirectCommitsAndReportsServerErrors) {
     auto c = folder.connect();
     c->executeDirect("insert into virman (pl_opis) values ('x')");
     EXPECT_EQ(folder.scalar("select count(*) from virman"), "1");
-    EXPECT_THROW(c->executeDirect("insert into nosuchtable values (1)"), db::DatabaseError);
+    const struct {
+        const char* sql;
+        db::ErrorKind kind;
+    } failures[] = {
+        {"insert into nosuchtable values (1)", db::ErrorKind::ServerError},
+        {"insert into virman (iznos) values ('dvanaest')", db::ErrorKind::InvalidInput},
+    };
+    for (const auto& f : failures) {
+        try {
+            c->executeDirect(f.sql);
+            ADD_FAILURE() << f.sql;
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.kind(), f.kind) << e.what();
+            EXPECT_NE(e.iscCode(), 0);
+        }
+    }
     c->setConnected(false);
     EXPECT_FALSE(c->connected());
 }

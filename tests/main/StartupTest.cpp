@@ -234,6 +234,7 @@ TEST(Startup, GridColumnsGrowWithTheFontsSoAmountsStayReadable) {
         h.folder.insertOrder("sifkom, rbr, pl_opis, iznos", "'1', 1, 'Preduzeće', 156000");
         h.createWindow(c.screen);
         std::vector<int> widths;
+        widths.reserve(5);
         for (int i = 0; i < 5; ++i)
             widths.push_back(h.w().DBGrid1->columnWidth(i));
         EXPECT_EQ(widths, c.widths) << c.screen.width;

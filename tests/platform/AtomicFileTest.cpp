@@ -79,7 +79,7 @@ TEST_F(AtomicFile, FullDiskFailsTheWriteOrCommitAndLeavesTheOldFile) {
     for (std::size_t size : {std::size_t{200'000}, std::size_t{70'000}}) {
         // 200 KB fails in a write of the full buffer, 70 KB in the commit's last write.
         try {
-            FileSizeLimit limit(64 * 1024);
+            FileSizeLimit limit(rlim_t{64} * 1024);
             platform::AtomicFile out(target);
             out.write(std::string(size, 'z'));
             out.commit();
@@ -151,7 +151,7 @@ TEST_F(AtomicFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
 TEST_F(AtomicFile, DeviceKeepsTheFirstFailedWriteForTheCommit) {
     {
         platform::AtomicFileDevice device(target);
-        FileSizeLimit limit(64 * 1024);
+        FileSizeLimit limit(rlim_t{64} * 1024);
         // Qt's writers ignore a failed write; the device does not.
         for (int i = 0; i < 100; ++i)
             device.write(std::string(4096, 'p').c_str(), 4096);

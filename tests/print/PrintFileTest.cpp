@@ -60,6 +60,7 @@ protected:
 
     // Opens the unfiltered order list on a connection of its own.
     db::Query& openList() {
+        m_list.reset(); // a query goes before its connection
         m_connection = folder.connect();
         m_list = std::make_unique<db::Query>(*m_connection);
         m_list->addSql(store::kOrderListSql);
@@ -346,7 +347,7 @@ TEST_F(PrintFile, FullDiskStopsTheWalkAndLeavesTheOldFile) {
     list.recordCount(); // nothing of the database is written while the limit holds
     const std::size_t descriptors = openDescriptors();
     try {
-        testsupport::FileSizeLimit fullDisk(128 * 1024);
+        testsupport::FileSizeLimit fullDisk(rlim_t{128} * 1024);
         print::writePrintFile(list, path);
         FAIL() << "a full disk went unnoticed";
     } catch (const platform::IoError& e) {

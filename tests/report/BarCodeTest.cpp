@@ -185,11 +185,13 @@ TEST(BarCode, TextThatCannotBeEncodedLeavesAWarningAndTheRestPrints) {
     ASSERT_EQ(tpl.warnings.size(), 1);
     EXPECT_TRUE(tpl.warnings[0].startsWith(QLatin1String("Good: nepoznata vrsta bar-koda")));
     const PreparedReport r = prepare(tpl, nullptr);
-    ASSERT_EQ(r.warnings.size(), 3) << r.warnings.join(u'\n').toStdString();
-    EXPECT_TRUE(r.warnings[0].startsWith(QStringLiteral("LetterInEan: bar-kod nije odštampan")))
-        << r.warnings[0].toStdString();
-    EXPECT_TRUE(r.warnings[1].startsWith(QLatin1String("WrongCheck: ")));
-    EXPECT_TRUE(r.warnings[2].startsWith(QLatin1String("LettersIn128C: ")));
+    // The loader's warning comes first, then what preparation left out.
+    ASSERT_EQ(r.warnings.size(), 4) << r.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(r.warnings[0], tpl.warnings[0]);
+    EXPECT_TRUE(r.warnings[1].startsWith(QStringLiteral("LetterInEan: bar-kod nije odštampan")))
+        << r.warnings[1].toStdString();
+    EXPECT_TRUE(r.warnings[2].startsWith(QLatin1String("WrongCheck: ")));
+    EXPECT_TRUE(r.warnings[3].startsWith(QLatin1String("LettersIn128C: ")));
     // What remains: the unknown type printed as Code 39, and the memo.
     ASSERT_EQ(r.pages[0].items.size(), 2u);
     EXPECT_EQ(r.pages[0].items[0].kind, PreparedItem::Kind::BarCode);

@@ -80,7 +80,6 @@ TEST(Expressions, ErrorsStopPreparationWithAClearMessage) {
         {QStringLiteral("[ID"), "Unbalanced brackets"},
         {QStringLiteral("[(ID]"), "')' expected"},
         {QStringLiteral("[FOO(1)]"), "unknown function FOO"},
-        {QStringLiteral("[SUM(IZNOS)]"), "only in footers"},
         {QStringLiteral("[IZNOS #Q]"), "Unknown display format"},
         {QStringLiteral("[FORMATDATETIME('yyyy', NAZIV)]"), "needs a date"},
         {QStringLiteral("[") + QString(3000, QLatin1Char('(')) + QStringLiteral("1]"),

@@ -109,7 +109,7 @@ MemoryDataSet orders(int rows) {
     for (int i = 1; i <= rows; ++i)
         ds.addRow(
             {Value(i), Value(QStringLiteral("Nalog %1").arg(i)),
-             Value(platform::Decimal{i * 1050, 2}),
+             Value(platform::Decimal{std::int64_t{i} * 1050, 2}),
              Value(platform::Date{year{2024}, month{1}, day{static_cast<unsigned>(i % 28 + 1)}})});
     return ds;
 }

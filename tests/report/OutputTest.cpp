@@ -107,6 +107,27 @@ TEST(Output, PreparedFileRoundTripAndDamage) {
     EXPECT_THROW(loadPrepared(dir.filePath(QStringLiteral("none"))), ReportError);
 }
 
+TEST(Output, PreparedFilesOfTheFirstVersionStillLoad) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.tpr"));
+    PreparedReport r = sample(1);
+    r.pages[0].items.resize(1); // a single item: its bar-code fields end the file
+    savePrepared(r, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    // The first version: its number, and no bar-code path (empty: 4 bytes) and angle (4).
+    bytes[7] = 1;
+    bytes.chop(8);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    const PreparedReport back = loadPrepared(path);
+    ASSERT_EQ(back.pages.size(), 1u);
+    EXPECT_EQ(test::texts(back, 0), test::texts(r, 0));
+}
+
 TEST(Output, FindMarksEveryHit) {
     const PreparedReport r = sample(12);
     const auto hits = findText(r, QStringLiteral("nalog 1"));

@@ -99,3 +99,27 @@ TEST(Preview, FitsIntoTheScreenWithEveryButtonInReach) {
     auto* close = dialog.findChild<QPushButton*>(QStringLiteral("closeButton"));
     EXPECT_TRUE(area.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
 }
+
+// What the engine left out is one click away and leaves the pages usable.
+TEST(Preview, ListsTheWarningsOnRequest) {
+    PreparedReport withWarnings = threeForms();
+    withWarnings.warnings = {QStringLiteral("Memo1: skripta se ne izvršava"),
+                             QStringLiteral("Slika: slika iz polja se ne može pročitati")};
+    ui::PreviewDialog dialog(withWarnings);
+    dialog.show();
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("warningsButton"));
+    auto* list = dialog.findChild<QLabel*>(QStringLiteral("warningsList"));
+    ASSERT_TRUE(button && list);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("Upozorenja: 2"));
+    EXPECT_FALSE(list->isVisible());
+    button->click();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->text(), withWarnings.warnings.join(QLatin1Char('\n')));
+    dialog.goToPage(2);
+    EXPECT_EQ(dialog.currentPage(), 2);
+
+    ui::PreviewDialog clean(threeForms());
+    clean.show();
+    EXPECT_FALSE(clean.findChild<QPushButton*>(QStringLiteral("warningsButton"))->isVisible());
+}

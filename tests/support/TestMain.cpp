@@ -1,5 +1,7 @@
 // Every suite runs inside a QApplication (headless through QT_QPA_PLATFORM=offscreen),
 // so widget and report tests need nothing of their own.
+#include "db/Client.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program does: the engine's threads end here, not while the leak check runs at exit.
+    db::Client::shutdownAll();
+    return result;
 }

@@ -52,6 +52,7 @@ public:
         const std::string outPath = m_scratch.file("out"), errPath = m_scratch.file("err");
         args.insert(args.begin(), TALUPEX_ADMIN);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -4,28 +4,78 @@
 
 namespace admin {
 
+namespace {
+
+constexpr std::array kInitOptions{
+    Option{"FOLDER", "folder koji se priprema (podrazumevano tekući); pravi se ako ne postoji, "
+                     "a ne sme već imati talupex.fdb"},
+    Option{"--host HOST[/PORT]", "Firebird server na kome se pravi baza (port podrazumevano "
+                                 "3050); korisnik i lozinka iz connection.ini u tekućem folderu, "
+                                 "inače se pitaju na standardnom ulazu (lozinka bez prikaza)"},
+    Option{"--database PUTANJA", "putanja baze na serveru ili njen alias iz databases.conf"},
+};
+
+constexpr std::array kDemoOptions{
+    Option{"N", "koliko naloga se dodaje, od 1 do 100000000"},
+};
+
+// print-file and report select the orders as the window's filter edits do.
+constexpr std::array kFilterOptions{
+    Option{"--payer TEKST", "samo nalozi čiji nalogodavac sadrži TEKST, kao u polju filtera "
+                            "u prozoru; * znači svi, kao i bez opcije"},
+    Option{"--purpose TEKST", "samo nalozi čija svrha plaćanja sadrži TEKST"},
+    Option{"--payee TEKST", "samo nalozi čiji primalac sadrži TEKST"},
+    Option{"--from OD", "šifra komitenta od (podrazumevano 0)"},
+    Option{"--to DO", "šifra komitenta do (podrazumevano 999)"},
+};
+
+constexpr std::array kReportOptions{
+    Option{"ŠABLON", "šablon .lrf, npr. vir03.lrf iz tekućeg foldera"},
+    Option{"IZLAZ.pdf", "PDF koji se upisuje; postojeći ostaje ceo ako upis ne uspe"},
+    Option{"--payer, --purpose, --payee, --from, --to", "kao kod print-file"},
+};
+
+constexpr std::array kRenderOptions{
+    Option{"ŠABLON", "bilo koji šablon .lrf"},
+    Option{"IZLAZ.pdf", "PDF koji se upisuje; postojeći ostaje ceo ako upis ne uspe"},
+    Option{"--data NAZIV=DATOTEKA.csv",
+           "skup podataka NAZIV iz CSV datoteke (UTF-8, prvi red su nazivi kolona); prvi "
+           "--data je glavni skup izveštaja"},
+    Option{"--var NAZIV=VREDNOST", "vrednost promenljive NAZIV"},
+};
+
+} // namespace
+
 std::span<const Command> commands() {
     // A new command: its own file with a run function declared in Commands.h, one row here.
     static constexpr std::array table{
         Command{"init", "[FOLDER] | --host HOST[/PORT] --database PUTANJA",
                 "priprema radni folder: talupex.fdb sa šemom, klijentska biblioteka, šabloni; "
                 "sa --host pravi bazu sa šemom na serveru",
-                runInit},
+                runInit, kInitOptions},
         Command{"upgrade", "",
                 "dodaje bazi radnog foldera ono što su starije verzije programa izostavljale "
-                "(indeks za redosled liste)",
+                "(indeks za redosled liste); ponovljen ne menja ništa",
                 runUpgrade},
-        Command{"demo", "N", "dodaje N primera naloga u bazu radnog foldera", runDemo},
+        Command{"demo", "N", "dodaje N primera naloga u bazu radnog foldera", runDemo,
+                kDemoOptions},
         Command{"print-file",
                 "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
-                "upisuje virman.txt za listu naloga (po želji filtriranu)", runPrintFile},
+                "upisuje virman.txt za listu naloga (po želji filtriranu)", runPrintFile,
+                kFilterOptions},
         Command{"report",
                 "ŠABLON IZLAZ.pdf [--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] "
                 "[--to DO]",
-                "štampa listu naloga (po želji filtriranu) kroz šablon u PDF", runReport},
+                "štampa listu naloga (po želji filtriranu) kroz šablon u PDF", runReport,
+                kReportOptions},
+        Command{"render",
+                "ŠABLON IZLAZ.pdf [--data NAZIV=DATOTEKA.csv]... [--var NAZIV=VREDNOST]...",
+                "štampa bilo koji šablon u PDF bez baze: podaci iz CSV datoteka (prva je "
+                "glavna), promenljive zadate ovde; navodi sve što se ne štampa",
+                runRender, kRenderOptions},
         Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
                 "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
-                runCheck},
+                runCheck, kFilterOptions},
     };
     return table;
 }

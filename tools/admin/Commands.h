@@ -11,11 +11,18 @@ namespace admin {
 // Arguments after the command name.
 using Args = std::span<const std::string>;
 
+// One argument or option of a command, as --help and the README document it.
+struct Option {
+    std::string_view name; // as typed, with its value: "--payer TEKST"
+    std::string_view text; // Serbian
+};
+
 struct Command {
     std::string_view name;
     std::string_view usage;   // arguments, as shown in the help text
     std::string_view summary; // one line, Serbian
     int (*run)(Args args);    // exit status; errors are thrown
+    std::span<const Option> options = {};
 };
 
 std::span<const Command> commands();
@@ -25,6 +32,7 @@ int runUpgrade(Args args);
 int runDemo(Args args);
 int runPrintFile(Args args);
 int runReport(Args args);
+int runRender(Args args);
 int runCheck(Args args);
 
 // A mistake in the command line: main shows it with the command's usage.

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "platform/Installation.h"
 #include "platform/Paths.h"
+#include "platform/Terminal.h"
 #include "store/ConnectionSettings.h"
 #include "store/Schema.h"
 #include "store/WorkingFolderSetup.h"
@@ -10,37 +11,12 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
-#include <termios.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace admin {
 
 namespace {
-
-// One line from standard input; without echo when it is a terminal (for the password).
-std::string readLine(const char* prompt, bool secret) {
-    const bool terminal = ::isatty(STDIN_FILENO) != 0;
-    if (terminal)
-        std::cerr << prompt << std::flush;
-    termios saved{};
-    const bool hide = secret && terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (hide) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (hide) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::cerr << '\n';
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
-}
 
 // init --host HOST[/PORT] --database PATH: the database on a server, with the same schema.
 // Credentials come from connection.ini in the current directory (password honoured only
@@ -73,6 +49,7 @@ int initOnServer(Args args) {
     store::ConnectionSettings settings = store::loadConnectionSettings();
     for (const std::string& warning : settings.warnings)
         std::cerr << warning << '\n';
+    connection.connectTimeout = settings.connectTimeout;
     connection.libraryLocation = settings.clientLibrary.empty()
                                      ? platform::requireSystemClientLibrary()
                                      : settings.clientLibrary;
@@ -80,8 +57,8 @@ int initOnServer(Args args) {
         connection.user = settings.user;
         connection.password = settings.password;
     } else {
-        connection.user = readLine("Korisnik na serveru: ", false);
-        connection.password = readLine("Lozinka: ", true);
+        connection.user = platform::readLine("Korisnik na serveru: ", false);
+        connection.password = platform::readLine("Lozinka: ", true);
         if (connection.user.empty())
             connection.user = "SYSDBA";
     }

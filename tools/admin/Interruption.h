@@ -3,7 +3,7 @@
 // cancelled (its transaction rolls back) and no file is replaced; main then says
 // "prekinuto".
 
-#include <thread>
+#include "platform/Signals.h"
 
 namespace db {
 class Connection;
@@ -22,13 +22,9 @@ void throwIfInterrupted();
 class CancelOnTermination {
 public:
     explicit CancelOnTermination(db::Connection& connection);
-    ~CancelOnTermination();
-    CancelOnTermination(const CancelOnTermination&) = delete;
-    CancelOnTermination& operator=(const CancelOnTermination&) = delete;
 
 private:
-    int m_stop[2] = {-1, -1};
-    std::thread m_watcher;
+    platform::TerminationWatcher m_watcher;
 };
 
 } // namespace admin

@@ -1,6 +1,7 @@
 // report TEMPLATE OUT.pdf [filter options]: the order list through a report template into a
 // PDF, the pages the window's print buttons would show in the preview.
 #include "Commands.h"
+#include "HeadlessReport.h"
 #include "Interruption.h"
 #include "OrderList.h"
 #include "Progress.h"
@@ -13,44 +14,21 @@
 #include "report/ReportError.h"
 #include "report/TemplateReader.h"
 
-#include <QGuiApplication>
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
 namespace admin {
 
-namespace {
-
-std::runtime_error failure(const std::string& what, const report::ReportError& e) {
-    return std::runtime_error(what + ": " + e.message().toStdString());
-}
-
-} // namespace
+namespace {} // namespace
 
 int runReport(Args args) {
     if (args.size() < 2)
         throw UsageError{"navedite šablon i PDF datoteku koju treba upisati"};
-    const std::string templatePath = args[0];
-    const std::string pdfPath = args[1];
+    const std::string& templatePath = args[0];
+    const std::string& pdfPath = args[1];
     const std::optional<orders::FilterTexts> filter = parseFilterOptions(args.subspan(2));
-    if (!std::filesystem::is_regular_file(templatePath))
-        throw std::runtime_error("Šablon " + templatePath + " ne postoji.");
-
-    // Text layout and PDF output need Qt's fonts, hence an application; no window opens.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "talupex-admin";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-
-    report::Template layout;
-    try {
-        layout = report::loadTemplate(QString::fromStdString(templatePath));
-    } catch (const report::ReportError& e) {
-        throw failure("Šablon " + templatePath + " se ne može učitati", e);
-    }
+    const HeadlessReport headless(templatePath);
+    const report::Template& layout = headless.layout();
 
     db::Connection connection;
     connectWorkingFolder(connection);
@@ -69,7 +47,7 @@ int runReport(Args args) {
         FetchProgress fetched(list, progress);
         prepared = report::prepare(layout, &data);
     } catch (const report::ReportError& e) {
-        throw failure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
+        throw reportFailure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
     }
     if (prepared.pages.empty())
         throw std::runtime_error("Šablon " + templatePath +
@@ -84,7 +62,7 @@ int runReport(Args args) {
             throwIfInterrupted();
         });
     } catch (const report::ReportError& e) {
-        throw failure("PDF " + pdfPath + " se ne može upisati", e);
+        throw reportFailure("PDF " + pdfPath + " se ne može upisati", e);
     }
     for (const QString& warning : prepared.warnings)
         std::cerr << "Upozorenje: " << warning.toStdString() << '\n';

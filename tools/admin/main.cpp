@@ -1,10 +1,12 @@
 // talupex-admin: work on a TALUPEX working folder without the window.
 #include "Commands.h"
+#include "Help.h"
 #include "Interruption.h"
 #include "db/Client.h"
 #include "db/DatabaseError.h"
 #include "platform/Formats.h"
 #include "platform/Signals.h"
+#include "store/ErrorText.h"
 
 #include <exception>
 #include <iostream>
@@ -12,22 +14,6 @@
 #include <vector>
 
 namespace {
-
-void printHelp(std::ostream& out) {
-    out << "Upotreba: talupex-admin KOMANDA [ARGUMENTI]\n\nKomande:\n";
-    for (const admin::Command& c : admin::commands())
-        out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
-}
-
-// Embedded, a database belongs to one process at a time; say what to do about it.
-std::string explain(const db::DatabaseError& e) {
-    std::string text = e.what();
-    if (text.find("already opened") != std::string::npos)
-        text += "\nBazu talupex.fdb trenutno koristi drugi program (npr. otvoren prozor "
-                "TALUPEX). Zatvorite ga, ili za zajednički rad podesite server u "
-                "connection.ini.";
-    return text;
-}
 
 // Ctrl+C or kill: whatever the command was doing (a cancelled statement fails with the
 // server's error) was undone or finished whole.
@@ -47,12 +33,13 @@ int runCommand(const std::vector<std::string>& args) {
             return interrupted(c);
         } catch (const admin::UsageError& e) {
             std::cerr << "talupex-admin " << c.name << ": " << e.message
-                      << "\nUpotreba: talupex-admin " << c.name << ' ' << c.usage << '\n';
+                      << "\nUpotreba: talupex-admin " << c.name << (c.usage.empty() ? "" : " ")
+                      << c.usage << '\n';
             return 2;
         } catch (const db::DatabaseError& e) {
             if (platform::terminationRequested())
                 return interrupted(c);
-            std::cerr << "talupex-admin " << c.name << ": " << explain(e) << '\n';
+            std::cerr << "talupex-admin " << c.name << ": " << store::userMessage(e) << '\n';
             return 1;
         } catch (const std::exception& e) {
             if (platform::terminationRequested())
@@ -62,7 +49,7 @@ int runCommand(const std::vector<std::string>& args) {
         }
     }
     std::cerr << "talupex-admin: nepoznata komanda \"" << args[0] << "\"\n\n";
-    printHelp(std::cerr);
+    admin::printHelp(std::cerr);
     return 2;
 }
 
@@ -76,8 +63,12 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        printHelp(args.empty() ? std::cerr : std::cout);
+        admin::printHelp(args.empty() ? std::cerr : std::cout);
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        admin::printVersion(std::cout);
+        return 0;
     }
     const int status = runCommand(args);
     // Stop the embedded engine's threads before the libraries are finalised.

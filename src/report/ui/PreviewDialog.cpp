@@ -118,6 +118,19 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
          std::initializer_list<QWidget*>{first, prev, m_pageBox, m_pageCount, next, last})
         navigation->addWidget(w);
     navigation->addStretch();
+    // What the engine left out, listed on request; the pages stay usable meanwhile.
+    m_warningsButton = addButton(QString(), "warningsButton");
+    m_warningsButton->setCheckable(true);
+    m_warningsButton->setToolTip(QStringLiteral("Šta iz šablona nije odštampano"));
+    navigation->addWidget(m_warningsButton);
+    m_warningsList = new QLabel(this);
+    m_warningsList->setObjectName(QStringLiteral("warningsList"));
+    m_warningsList->setWordWrap(true);
+    m_warningsList->setTextFormat(Qt::PlainText);
+    m_warningsList->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_warningsList->hide();
+    layout->addWidget(m_warningsList);
+    connect(m_warningsButton, &QPushButton::toggled, m_warningsList, &QWidget::setVisible);
     connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
     connect(prev, &QPushButton::clicked, this, [this] { goToPage(currentPage() - 1); });
     connect(next, &QPushButton::clicked, this, [this] { goToPage(currentPage() + 1); });
@@ -165,7 +178,7 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     m_scroll->setWidget(m_view);
     layout->addWidget(m_scroll, 1);
 
-    auto shortcut = [this](QKeySequence key, auto f) {
+    auto shortcut = [this](const QKeySequence& key, auto f) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, f);
     };
     shortcut(QKeySequence(Qt::Key_PageDown), [this] { goToPage(currentPage() + 1); });
@@ -179,6 +192,7 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
 
     fitIntoScreen(this, QSize(900, 1000));
     setZoom(kDefaultZoom);
+    showWarnings();
     refresh();
     close->setDefault(false);
     close->setAutoDefault(false);
@@ -297,6 +311,15 @@ void PreviewDialog::showHit() {
                             static_cast<int>(r.center().y() * m_view->scale()), 50, 50);
 }
 
+void PreviewDialog::showWarnings() {
+    const auto count = m_report.warnings.size();
+    m_warningsButton->setText(QStringLiteral("Upozorenja: %1").arg(count));
+    m_warningsButton->setVisible(count > 0);
+    m_warningsList->setText(m_report.warnings.join(QLatin1Char('\n')));
+    if (count == 0)
+        m_warningsButton->setChecked(false);
+}
+
 void PreviewDialog::saveTo(const QString& path) const {
     if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         writePdf(m_report, path);
@@ -309,6 +332,7 @@ void PreviewDialog::loadFrom(const QString& path) {
     if (loaded.pages.empty())
         throw ReportError(QStringLiteral("%1 nema nijednu stranu").arg(path));
     m_report = std::move(loaded);
+    showWarnings();
     m_hits.clear();
     m_hit = -1;
     m_lastNeedle.clear();

@@ -57,6 +57,7 @@ private:
     void onSave();
     void onPrint();
     void onHelp();
+    void showWarnings();
 
     PreparedReport m_report;
     PageView* m_view = nullptr;
@@ -66,6 +67,8 @@ private:
     QWidget* m_findBar = nullptr;
     QLineEdit* m_findEdit = nullptr;
     QLabel* m_findStatus = nullptr;
+    QPushButton* m_warningsButton = nullptr;
+    QLabel* m_warningsList = nullptr;
     double m_zoom = 100;
     Fit m_fit = Fit::None;
     std::vector<TextHit> m_hits;

@@ -1,0 +1,23 @@
+# cpack -G DEB: talupex_<version>_amd64.deb. Depends: what dpkg-shlibdeps finds in the
+# programs, plus what they load or use at run time without linking it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME talupex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "TALUPEX <talupex@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "payment orders of the Serbian payment system, kept and printed")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "TALUPEX keeps and prints the domestic payment orders of the Serbian payment system\n\
+(nalog za uplatu, nalog za prenos, virman) for an office: a Qt desktop program over\n\
+an embedded Firebird database, or one shared Firebird server.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libfbclient2: the client library, opened with dlopen; firebird3.0-server-core: the
+# embedded engine; qt6-qpa-plugins: the window's display plugin; fonts-liberation2: the
+# templates' Arial metrics.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libfbclient2, firebird3.0-server-core, qt6-qpa-plugins, fonts-liberation2")
+# a.bat's "start URL" lines open the address with xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,48 @@
+#include "store/ErrorText.h"
+
+#include "db/DatabaseError.h"
+
+namespace store {
+
+namespace {
+
+const char* lead(db::ErrorKind kind) {
+    switch (kind) {
+    case db::ErrorKind::ConnectionLost:
+        return "Veza sa serverom baze podataka ne postoji: server ne radi ili je mreža u "
+               "prekidu. Kada server ponovo proradi, ponovo pokrenite program.";
+    case db::ErrorKind::AlreadyOpened:
+        return "Bazu talupex.fdb trenutno koristi drugi program (npr. otvoren prozor TALUPEX). "
+               "Zatvorite ga, ili za zajednički rad podesite server u connection.ini.";
+    case db::ErrorKind::UpdateConflict:
+        return "Zapis je u međuvremenu izmenjen ili zaključan na drugom mestu; izmene nisu "
+               "sačuvane. Osvežite listu pa pokušajte ponovo.";
+    case db::ErrorKind::NotEditable:
+        return "Ova lista se ne može menjati.";
+    case db::ErrorKind::InvalidInput:
+        return "Vrednost ili naredba nije ispravna za bazu podataka.";
+    case db::ErrorKind::ClientLibraryMissing:
+        return "Firebird klijentska biblioteka ne može da se učita. Instalirajte pakete "
+               "libfbclient2 i firebird3.0-server-core, ili proverite ClientLibrary u "
+               "connection.ini.";
+    case db::ErrorKind::ServerError:
+        break;
+    }
+    return "Baza podataka je prijavila grešku.";
+}
+
+} // namespace
+
+std::string userMessage(const std::exception& error) {
+    const auto* e = dynamic_cast<const db::DatabaseError*>(&error);
+    if (!e)
+        return error.what();
+    if (e->kind() == db::ErrorKind::ClientLibraryMissing)
+        return std::string(lead(e->kind())) + "\n" + e->what();
+    // The layer's own errors already say it in the user's words.
+    if (e->iscCode() == 0)
+        return e->what();
+    return std::string(lead(e->kind())) + "\n" + e->what();
+}
+
+} // namespace store

@@ -1,0 +1,13 @@
+#pragma once
+// How an error reads for the user, in the window and in the admin tool alike.
+
+#include <exception>
+#include <string>
+
+namespace store {
+
+// The program's own Serbian text for the error's kind, then, for an error the server or
+// the client library reported, their own text as detail on a line of its own.
+std::string userMessage(const std::exception& error);
+
+} // namespace store

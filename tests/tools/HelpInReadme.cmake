@@ -1,0 +1,21 @@
+# The README's copy of `talupex-admin --help` must be what the program prints.
+#   cmake -DADMIN=<talupex-admin> -DREADME=<README.md> -P HelpInReadme.cmake
+execute_process(COMMAND ${ADMIN} --help OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "talupex-admin --help exited with ${status}")
+endif()
+file(READ ${README} readme)
+string(FIND "${readme}" "<!-- talupex-admin --help: begin -->\n```text\n" begin)
+string(FIND "${readme}" "```\n<!-- talupex-admin --help: end -->" end)
+if(begin EQUAL -1 OR end EQUAL -1)
+  message(FATAL_ERROR "README.md has no marked copy of talupex-admin --help")
+endif()
+math(EXPR begin "${begin} + 45")
+math(EXPR length "${end} - ${begin}")
+string(SUBSTRING "${readme}" ${begin} ${length} copy)
+if(NOT copy STREQUAL printed)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/help-printed.txt "${printed}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/help-readme.txt "${copy}")
+  message(FATAL_ERROR "README.md's copy of talupex-admin --help differs from the program's; "
+                      "compare help-printed.txt and help-readme.txt in ${CMAKE_CURRENT_BINARY_DIR}")
+endif()
