@@ -4,6 +4,7 @@
 #include "db/Client.h"
 #include "db/Status.h"
 
+#include <cstdint>
 #include <firebird/Interface.h>
 #include <map>
 #include <string>
@@ -28,6 +29,9 @@ struct ConnectionImpl {
     Firebird::IStatement* prepare(Status& st, Firebird::ITransaction* tra, const std::string& sql);
     void giveBack(const std::string& sql, Firebird::IStatement* stmt);
     std::string readBlob(Firebird::ITransaction* tra, const ISC_QUAD& id);
+    // Pages this attachment has read from the database file (not from its cache) so far;
+    // -1 when the server does not say.
+    std::int64_t pageReads();
     void releaseStatements() noexcept;
 };
 

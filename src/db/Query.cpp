@@ -114,9 +114,10 @@ void Query::setSql(std::string_view text) {
     m_sqlLines.emplace_back(text);
 }
 
-void Query::setBulkSql(std::string_view text) {
+void Query::setBulkSql(std::string_view text, double readsPerRow) {
     close();
     m_bulkSql = text;
+    m_bulkReadsPerRow = readsPerRow;
 }
 
 std::string Query::sql() const {
@@ -190,6 +191,15 @@ void Query::open() {
     m_rows = std::make_unique<RowStore>(m_fields.size());
     m_editingInfoLoaded = false;
     m_bulkTried = m_bulkSql.empty();
+    if (!m_bulkTried) {
+        // Only a walk along an index is worth leaving; a plan that sorts already stays.
+        detail::Status planStatus(client);
+        const char* plan = m_cursor->statement->getPlan(&planStatus, false);
+        m_bulkTried = planStatus.failed() || !plan ||
+                      std::string_view(plan).find(" ORDER ") == std::string_view::npos;
+        m_walkRows = 0;
+        m_walkReads = conn.pageReads();
+    }
     m_modified = false;
     try {
         // The server may fail only when the first row is asked for (a sort that cannot
@@ -235,8 +245,8 @@ void Query::execute() {
 std::size_t Query::fetchMore(std::size_t n) {
     if (!m_cursor || m_cursor->done())
         return 0;
-    if (!m_bulkTried && m_rows->size() + n > kBulkAfter)
-        switchToBulk();
+    if (!m_bulkTried && m_rows->size() >= m_walkRows + kBulkAfter)
+        watchWalk();
     Cursor& c = *m_cursor;
     detail::Status st(*c.conn.client);
     std::size_t first = m_rows->size();
@@ -260,14 +270,23 @@ std::size_t Query::fetchMore(std::size_t n) {
     return got;
 }
 
+void Query::watchWalk() {
+    const std::int64_t reads = m_connection.impl().pageReads();
+    const std::size_t rows = m_rows->size() - m_walkRows;
+    // A server that does not count its reads gets the scan and sort.
+    if (reads < 0 || m_walkReads < 0 ||
+        static_cast<double>(reads - m_walkReads) >= m_bulkReadsPerRow * static_cast<double>(rows)) {
+        switchToBulk();
+        return;
+    }
+    m_walkRows = m_rows->size();
+    m_walkReads = reads;
+}
+
 void Query::switchToBulk() {
     m_bulkTried = true;
     auto& conn = m_connection.impl();
     detail::Status st(*conn.client);
-    // Only a walk along an index is worth leaving; a plan that sorts already stays.
-    const char* plan = m_cursor->statement->getPlan(&st, false);
-    if (st.failed() || !plan || std::string_view(plan).find(" ORDER ") == std::string_view::npos)
-        return;
     auto bulk = std::make_unique<Cursor>(conn);
     try {
         bulk->sql = m_bulkSql + "\r\n";
@@ -314,8 +333,6 @@ std::size_t Query::fetchedCount() const {
 std::size_t Query::recordCount() {
     if (!isOpen())
         return 0;
-    if (!m_bulkTried && !allFetched())
-        switchToBulk();
     while (fetchMore(kFetchBatch * 16) > 0) {
     }
     return m_rows->size();

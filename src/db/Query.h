@@ -75,13 +75,17 @@ public:
     void setParams(std::vector<Value> params);
 
     // A second statement with the same rows in the same order, for reading many of them:
-    // a scan and sort where the SQL text's plan walks an index, which gives the first rows
-    // at once but reads every further row from a page of its own. Once kBulkAfter rows are
-    // fetched, or all are asked for, the list goes on with it, provided the server walks
-    // an index for the SQL text and the new statement's first rows are exactly the rows
-    // already kept; otherwise it stays with the cursor it has. Cleared with the SQL text.
+    // a scan and sort where the SQL text's plan walks an index. The walk gives the first
+    // rows at once, and goes on as fast as a sort while the table's pages stay in the
+    // server's cache; once they do not, every further row costs a page read of its own.
+    // So the list watches the walk: after each kBulkAfter rows it goes on with the bulk
+    // statement when the walk read at least `readsPerRow` pages from the file per row,
+    // provided the server walks an index for the SQL text and the new statement's first
+    // rows are exactly the rows already kept; otherwise it stays with the cursor it has.
+    // Cleared with the SQL text.
     static constexpr std::size_t kBulkAfter = 2000;
-    void setBulkSql(std::string_view text);
+    static constexpr double kBulkReadsPerRow = 0.75;
+    void setBulkSql(std::string_view text, double readsPerRow = kBulkReadsPerRow);
 
     void open();  // connects the connection first when needed
     void close(); // discards unposted changes; closing a closed query does nothing
@@ -152,6 +156,7 @@ private:
     void notify(const std::function<void(QueryListener&)>& f);
     void setCurrent(std::optional<std::size_t> row);
     void loadEditingInfo();
+    void watchWalk();
     void switchToBulk();
     void postInsert();
     void postUpdate();
@@ -165,7 +170,11 @@ private:
     std::vector<std::string> m_sqlLines;
     std::vector<Value> m_params;
     std::string m_bulkSql;
+    double m_bulkReadsPerRow = kBulkReadsPerRow;
     bool m_bulkTried = false;
+    // Where the walk's current stretch began: rows kept and the attachment's page reads.
+    std::size_t m_walkRows = 0;
+    std::int64_t m_walkReads = 0;
     std::vector<FieldInfo> m_fields;
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<RowStore> m_rows;

@@ -220,11 +220,11 @@ TEST(Filter, EachPlanListsTheSameOrdersWithAndWithoutTheListIndex) {
     }
 }
 
-TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereItGivesTheSameRows) {
+TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSameRows) {
     testsupport::TempWorkingFolder folder;
     // Many orders sort the same (new orders all have client code '0' and number 0), and
     // deleted records leave room that later orders take.
-    const std::size_t n = db::Query::kBulkAfter + 700;
+    const std::size_t n = 2 * db::Query::kBulkAfter + 4700;
     folder.execute("execute block as declare i int = 0; begin while (i < " + std::to_string(n) +
                    ") do begin insert into virman (sifkom, rbr) values (iif(mod(:i, 3) = 0, "
                    "'0', mod(:i * 37, 50)), iif(mod(:i, 3) = 0, 0, :i)); i = i + 1; end end");
@@ -232,9 +232,11 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereItGivesTheSameRows) {
     folder.execute("execute block as declare i int = 0; begin while (i < 300) do begin insert "
                    "into virman (sifkom, rbr) values ('0', 0); i = i + 1; end end");
     auto c = folder.connect();
+    // The whole list, in batches as the grid's view asks for them.
     auto ids = [](db::Query& q) {
         std::vector<std::string> out;
-        q.recordCount();
+        while (q.fetchMore(500) > 0) {
+        }
         for (std::size_t row = 0; row < q.fetchedCount(); ++row)
             out.push_back(q.textAt(row, 0));
         return out;
@@ -243,30 +245,42 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereItGivesTheSameRows) {
     plain.setSql(store::kOrderListSql);
     plain.open();
     const std::vector<std::string> expected = ids(plain);
-    ASSERT_GT(expected.size(), db::Query::kBulkAfter);
+    ASSERT_GT(expected.size(), 2 * db::Query::kBulkAfter);
 
-    // The whole list at once, and the grid's way: batches as the view asks.
+    // The list's own bulk statement, taken whatever the walk reads, in batches and all at
+    // once.
+    constexpr double kAlways = 0.0;
     db::Query list(*c);
-    orders::setUnfilteredList(list);
+    list.setSql(store::kOrderListSql);
+    list.setBulkSql(store::kOrderListBulkSql, kAlways);
     list.open();
     EXPECT_EQ(ids(list), expected);
     list.close();
     list.open();
-    while (list.fetchMore(500) > 0) {
-    }
+    EXPECT_EQ(list.recordCount(), expected.size());
     EXPECT_EQ(ids(list), expected);
 
-    // A bulk statement whose first rows differ is not taken; one that agrees is.
-    db::Query other(*c);
-    other.setSql(store::kOrderListSql);
-    other.setBulkSql("select * from virman order by id desc");
-    other.open();
-    EXPECT_EQ(ids(other), expected);
-    other.setSql(store::kOrderListSql);
-    other.setBulkSql(std::string(store::kOrderListSql.substr(0, 20)) + " where id <> " +
-                     expected.back() +
-                     " plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)");
-    other.open();
-    std::vector<std::string> shorter(expected.begin(), expected.end() - 1);
-    EXPECT_EQ(ids(other), shorter);
+    // A bulk statement whose first rows differ is not taken; one that agrees is taken
+    // once the walk reads enough pages per row, which a table this small, all of it in
+    // the server's cache, never does.
+    const std::string agreeing =
+        std::string(store::kOrderListSql.substr(0, 20)) + " where id <> " + expected.back() +
+        " plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
+    const std::vector<std::string> shorter(expected.begin(), expected.end() - 1);
+    struct Case {
+        std::string bulk;
+        double readsPerRow;
+        const std::vector<std::string>& rows;
+    } cases[] = {
+        {"select * from virman order by id desc", kAlways, expected},
+        {agreeing, kAlways, shorter},
+        {agreeing, db::Query::kBulkReadsPerRow, expected},
+    };
+    for (const Case& k : cases) {
+        db::Query other(*c);
+        other.setSql(store::kOrderListSql);
+        other.setBulkSql(k.bulk, k.readsPerRow);
+        other.open();
+        EXPECT_EQ(ids(other), k.rows) << k.bulk << " " << k.readsPerRow;
+    }
 }
