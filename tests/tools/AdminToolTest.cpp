@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -48,8 +50,17 @@ std::string readFile(const std::string& path) {
 // The tool started in `folder` with `args`; its output lands in files of a scratch folder.
 class AdminProcess {
 public:
-    AdminProcess(const std::string& folder, std::vector<std::string> args) {
-        const std::string outPath = m_scratch.file("out"), errPath = m_scratch.file("err");
+    // `errTerminal`: standard error is the terminal of a pseudo-terminal pair, whose other
+    // end terminalOutput() reads.
+    AdminProcess(const std::string& folder, std::vector<std::string> args,
+                 bool errTerminal = false) {
+        std::string outPath = m_scratch.file("out"), errPath = m_scratch.file("err");
+        if (errTerminal) {
+            m_terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (m_terminal < 0 || ::grantpt(m_terminal) != 0 || ::unlockpt(m_terminal) != 0)
+                throw std::runtime_error("no pseudo-terminal");
+            errPath = ::ptsname(m_terminal);
+        }
         args.insert(args.begin(), TALUPEX_ADMIN);
         std::vector<char*> argv;
         argv.reserve(args.size() + 1);
@@ -76,13 +87,30 @@ public:
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         m_pid = -1;
         run.out = readFile(m_scratch.file("out"));
-        run.err = readFile(m_scratch.file("err"));
+        run.err = m_terminal < 0 ? readFile(m_scratch.file("err")) : terminalOutput();
         return run;
     }
+    ~AdminProcess() {
+        if (m_terminal >= 0)
+            ::close(m_terminal);
+    }
+    AdminProcess(const AdminProcess&) = delete;
+    AdminProcess& operator=(const AdminProcess&) = delete;
 
 private:
+    // What the tool wrote to the terminal; it has ended, so reading stops at the end of
+    // what is kept (EIO once no process holds the terminal).
+    std::string terminalOutput() {
+        std::string text;
+        char buf[4096];
+        ::fcntl(m_terminal, F_SETFL, O_NONBLOCK);
+        for (ssize_t got; (got = ::read(m_terminal, buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<std::size_t>(got));
+        return text;
+    }
     TempDir m_scratch;
     pid_t m_pid = -1;
+    int m_terminal = -1;
 };
 
 ToolRun runAdmin(const std::string& folder, std::vector<std::string> args) {
@@ -204,6 +232,32 @@ TEST_F(AdminTool, UpgradeAddsTheListIndexToAnOlderDatabaseOnceAndSaysSo) {
     EXPECT_NE(second.out.find("ništa nije menjano"), std::string::npos) << second.out;
     EXPECT_EQ(column(folder, "select id from virman order by id"), before);
     EXPECT_EQ(runAdmin(folder, {"upgrade", "sad"}).status, 2);
+}
+
+TEST_F(AdminTool, LongCommandsShowAProgressLineOnlyOnATerminalAndClearIt) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "3000"})));
+    connectTo(folder)->executeDirect("drop index VIRMAN_SIFKOM_RBR");
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"demo", "20"}, "Dodajem 20 naloga"},
+        {{"upgrade"}, "Dopunjavam bazu"},
+        {{"print-file"}, "Upisujem naloge u virman.txt"},
+        {{"report", "vir03.lrf", "nalozi.pdf", "--to", "1"}, "Upisujem PDF, strana: 0 od "},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = AdminProcess(folder, c.args, true).wait();
+        ASSERT_EQ(run.status, 0) << c.args.front() << ": " << run.err;
+        EXPECT_NE(run.err.find(std::string("\r\x1b[K") + c.line), std::string::npos)
+            << c.args.front() << ": " << run.err;
+        // The line is wiped at the end, so the shell's prompt starts on a clean line.
+        EXPECT_TRUE(run.err.size() >= 4 && run.err.compare(run.err.size() - 4, 4, "\r\x1b[K") == 0)
+            << c.args.front() << ": " << run.err;
+        // Redirected, the same command writes no progress at all.
+        EXPECT_EQ(runAdmin(folder, c.args).err.find('\r'), std::string::npos) << c.args.front();
+    }
 }
 
 TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
