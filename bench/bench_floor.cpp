@@ -7,8 +7,10 @@
 // FLOOR: list-first, list-last (the unfiltered list to its first R rows, default 30, or
 // to its last row), list-rest (from the first R rows to the last, in one run);
 // filter-first:PATTERN, filter-last:PATTERN (the filtered list with PATTERN on the payer, "*" for
-// none, range 0 to 999); add (insert, then list-first); delete (one delete by key); write:FILE
-// (FILE's bytes in one write).
+// none, range 0 to 999); sort-first:FROM:TO (the range-only list scanned and sorted, as for
+// a range that keeps few orders); add (insert, then list-first); delete (one delete by
+// key); write:FILE (FILE's bytes in one write); drop-index (removes the list index, so
+// the same orders can be measured as an older database holds them).
 #include "BenchCommon.h"
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
@@ -126,10 +128,18 @@ int main(int argc, char** argv) try {
         return 0;
     }
 
-    db::Connection settings;
-    store::ConfigureConnection(settings, store::loadConnectionSettings());
+    db::Connection connection;
+    store::ConfigureConnection(connection, store::loadConnectionSettings());
+    if (floor == "drop-index") {
+        const bool had = store::hasListIndex(connection);
+        auto start = bench::Clock::now();
+        if (had)
+            connection.executeDirect("drop index " + std::string(store::kListIndexName));
+        bench::result(floor, bench::msSince(start), had ? "dropped" : "none");
+        return 0;
+    }
     db::detail::ConnectionImpl c;
-    attachBare(c, settings);
+    attachBare(c, connection);
 
     std::string listSql(store::kOrderListSql);
     if (prefix > 0)
@@ -161,6 +171,15 @@ int main(int argc, char** argv) try {
         IStatement* stmt = prepare(c, asSent(q.sql));
         ms = bench::medianMs(runs, {},
                              [&] { rows = fetchRows(c, stmt, q.params, first ? screen : 0); });
+        stmt->release();
+    } else if (floor.rfind("sort-first:", 0) == 0) {
+        const std::string range = floor.substr(11);
+        orders::FilterTexts texts;
+        texts.from = range.substr(0, range.find(':'));
+        texts.to = range.substr(range.find(':') + 1);
+        orders::ListQuery q = orders::filteredQuery(texts);
+        IStatement* stmt = prepare(c, asSent(q.fewOrdersSql));
+        ms = bench::medianMs(runs, {}, [&] { rows = fetchRows(c, stmt, q.params, screen); });
         stmt->release();
     } else if (floor == "add") {
         IStatement* insert = prepare(c, "insert into virman (pl_tr) values ('')");

@@ -3,7 +3,8 @@
 //
 //   bench_window FIGURE [--runs K] [--prefix N]
 //
-// FIGURE: startup, filter-selective, filter-unselective, filter-range, add, duplicate,
+// FIGURE: startup, filter-selective, filter-unselective, filter-nomatch, filter-range,
+// filter-range-few, add, duplicate,
 // confirm-filter, confirm-plain, delete, scroll, last, print-file, or template:NAME.lrf (which
 // also prints pdf:NAME, and the plain painting of the same pages onto an image,
 // paint:NAME, and into a PDF through Qt alone, paintpdf:NAME).
@@ -12,6 +13,7 @@
 #include "BenchCommon.h"
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
+#include "orders/Filter.h"
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "report/Pdf.h"
@@ -153,10 +155,16 @@ double paintPlain(const report::PreparedReport& r, bool pdf) {
     return ms;
 }
 
+// The list as the window has it: the unfiltered list with its statement for reading many
+// orders, or a prefix of it.
 void setListSql(db::Query& list, const std::string& sql) {
     list.close();
-    list.clearSql();
-    list.addSql(sql);
+    if (sql == store::kOrderListSql) {
+        orders::setUnfilteredList(list);
+    } else {
+        list.clearSql();
+        list.addSql(sql);
+    }
     list.open();
 }
 
@@ -202,9 +210,21 @@ int main(int argc, char** argv) try {
     };
     double ms = 0;
     std::string note = "-";
-    if (figure == "filter-selective" || figure == "filter-unselective") {
-        // About one payer in 210 of the demo orders, or nearly all of them.
-        const char* pattern = figure == "filter-selective" ? "DUŠAN ČOLIĆ" : "A";
+    // The figures over the whole list start from a list just opened; how long the opening
+    // took is kept too, since the list index moves the sort from the opening into them.
+    std::vector<double> opens;
+    auto openList = [&] {
+        auto start = bench::Clock::now();
+        setListSql(w.ZQuery1, listSql());
+        b.shown();
+        opens.push_back(bench::msSince(start));
+    };
+    if (figure == "filter-selective" || figure == "filter-unselective" ||
+        figure == "filter-nomatch") {
+        // About one payer in 210 of the demo orders, nearly all of them, or none.
+        const char* pattern = figure == "filter-selective"     ? "DUŠAN ČOLIĆ"
+                              : figure == "filter-unselective" ? "A"
+                                                               : "XQXQ";
         ms = bench::medianMs(
             runs, [&] { typeInto(w.Edit3, "*"); }, [&] { typeInto(w.Edit3, pattern); });
         note = "pattern='" + std::string(pattern) + "'";
@@ -213,6 +233,12 @@ int main(int argc, char** argv) try {
         ms = bench::medianMs(
             runs, [&] { typeInto(w.Edit1, "0"); }, [&] { typeInto(w.Edit1, "0a"); });
         note = "Edit1='0a'";
+    } else if (figure == "filter-range-few") {
+        // The range 0 to 0: only the orders added by hand (the demo's client codes are 1
+        // to 250), so every order is read for a few.
+        ms = bench::medianMs(
+            runs, [&] { typeInto(w.Edit2, "999"); }, [&] { typeInto(w.Edit2, "0"); });
+        note = "Edit2='0',rows=" + std::to_string(w.ZQuery1.recordCount());
     } else if (figure == "add") {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button2); });
     } else if (figure == "duplicate") {
@@ -230,47 +256,35 @@ int main(int argc, char** argv) try {
         QScrollBar* bar = w.DBGrid1->verticalScrollBar();
         std::vector<double> events;
         int batches = 0;
-        ms = bench::medianMs(
-            runs,
-            [&] {
-                setListSql(w.ZQuery1, listSql());
-                b.shown();
-            },
-            [&] {
-                double inEvents = 0;
-                batches = 0;
-                do {
-                    bar->setValue(bar->maximum());
-                    auto start = bench::Clock::now();
-                    QCoreApplication::processEvents();
-                    inEvents += bench::msSince(start);
-                    ++batches;
-                } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
-                b.shown();
-                events.push_back(inEvents);
-            });
+        ms = bench::medianMs(runs, openList, [&] {
+            double inEvents = 0;
+            batches = 0;
+            do {
+                bar->setValue(bar->maximum());
+                auto start = bench::Clock::now();
+                QCoreApplication::processEvents();
+                inEvents += bench::msSince(start);
+                ++batches;
+            } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
+            b.shown();
+            events.push_back(inEvents);
+        });
         // How much of it is the view's own relayout and repaint between the batches.
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount()) +
                ",batches=" + std::to_string(batches) +
                ",repaint-ms=" + std::to_string(int(bench::median(events)));
     } else if (figure == "last") {
         // The list moved to its last row at once (everything fetched), then shown.
-        ms = bench::medianMs(
-            runs,
-            [&] {
-                setListSql(w.ZQuery1, listSql());
-                b.shown();
-            },
-            [&] {
-                w.ZQuery1.last();
-                b.shown();
-            });
+        ms = bench::medianMs(runs, openList, [&] {
+            w.ZQuery1.last();
+            b.shown();
+        });
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount());
     } else if (figure == "print-file") {
         std::size_t records = 0;
-        ms = bench::medianMs(
-            runs, [&] { setListSql(w.ZQuery1, listSql()); },
-            [&] { records = print::writePrintFile(w.ZQuery1, "virman-bench.txt"); });
+        ms = bench::medianMs(runs, openList, [&] {
+            records = print::writePrintFile(w.ZQuery1, "virman-bench.txt");
+        });
         note = "records=" + std::to_string(records) + (prefix > 0 ? "," + prefixNote : "");
     } else if (figure.rfind("template:", 0) == 0) {
         const std::string name = figure.substr(9);
@@ -305,6 +319,9 @@ int main(int argc, char** argv) try {
     }
     b.check();
     bench::result(figure, ms, note);
+    if (!opens.empty())
+        bench::result(figure + "+open", bench::median(opens) + ms,
+                      "open-ms=" + std::to_string(int(bench::median(opens))));
     return 0;
 } catch (const std::exception& e) {
     std::cerr << "bench_window: " << e.what() << '\n';

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Prepares working folders of demo orders, runs every figure of the window and its floor
-# on each, and prints one table. Each figure is its own process (its own peak memory),
-# and each process opens its folder alone: embedded Firebird allows one at a time.
+# on each, twice: first without the list index (as a database of older programs is), then
+# with it (added by `talupex-admin upgrade`), on the same orders. Prints one table, and
+# one that sets the two passes side by side. Each figure is its own process (its own
+# peak memory), and each process opens its folder alone: embedded Firebird allows one at
+# a time.
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--sizes "10000 100000 1000000"] [--runs K]
+#                [--templates "vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"]
 #   bench/run.sh --table [--work DIR]     prints the table of the last run again
 #
 # --build: the build folder (default ./build-bench, Release); the script configures it with
@@ -18,6 +22,7 @@ work=${TMPDIR:-/tmp}/talupex-bench
 sizes="10000 100000 1000000"
 runs=5
 table_only=0
+templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
 heavy_runs=3     # scrolling, the print file and the templates
 # The templates get the first rows of the list only: a form takes about 1 ms to prepare
 # and 2 ms to write as PDF, so whole lists would take hours at N = 1,000,000.
@@ -28,6 +33,7 @@ while [ $# -gt 0 ]; do
         --work) work=$2; shift 2 ;;
         --sizes) sizes=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
+        --templates) templates=$2; shift 2 ;;
         --table) table_only=1; shift ;;
         *) echo "usage: $0 [--build DIR] [--work DIR] [--sizes \"N ...\"] [--runs K]" >&2; exit 2 ;;
     esac
@@ -47,10 +53,9 @@ for p in "$admin" "$win" "$flo"; do
 done
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$work"
-templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
 : >"$results"
 
-# Appends "N name ms peak-kB note" for every RESULT line of one program run.
+# Appends "N pass name ms peak-kB note" for every RESULT line of one program run.
 record() {
     local n=$1; shift
     local out
@@ -59,7 +64,7 @@ record() {
         exit 1
     fi
     grep '^RESULT ' <<<"$out" | while read -r _ name ms kb note; do
-        echo "$n $name $ms $kb $note" >>"$results"
+        echo "$n $pass $name $ms $kb $note" >>"$results"
     done
 }
 
@@ -76,9 +81,18 @@ for n in $sizes; do
         echo "$(echo "($end - $start) * 1000" | bc)" >"$folder/demo-ms"
     fi
     # How long the folder took to fill, when it was made (it is kept between runs).
-    [ -f "$folder/demo-ms" ] && echo "$n demo-fill $(cat "$folder/demo-ms") 0 talupex-admin-demo" >>"$results"
-    echo "N=$n: figures ..." >&2
+    [ -f "$folder/demo-ms" ] && echo "$n - demo-fill $(cat "$folder/demo-ms") 0 talupex-admin-demo" >>"$results"
     pre=(--prefix "$prefix")
+    for pass in without with; do
+    echo "N=$n, $pass the index: figures ..." >&2
+    if [ "$pass" = without ]; then
+        record "$n" "$flo" drop-index --runs 1
+    else
+        start=$(date +%s.%N)
+        (cd "$folder" && "$admin" upgrade >/dev/null)
+        end=$(date +%s.%N)
+        echo "$n $pass upgrade $(echo "($end - $start) * 1000" | bc) 0 talupex-admin-upgrade" >>"$results"
+    fi
 
     # Reading figures first; the writing ones change the folder only by a few orders.
     record "$n" "$win" startup --runs "$runs"
@@ -87,8 +101,12 @@ for n in $sizes; do
     record "$n" "$flo" "filter-first:DUŠAN ČOLIĆ" --runs "$runs"
     record "$n" "$win" filter-unselective --runs "$runs"
     record "$n" "$flo" "filter-first:A" --runs "$runs"
+    record "$n" "$win" filter-nomatch --runs "$runs"
+    record "$n" "$flo" "filter-first:XQXQ" --runs "$runs"
     record "$n" "$win" filter-range --runs "$runs"
     record "$n" "$flo" "filter-first:*" --runs "$runs"
+    record "$n" "$win" filter-range-few --runs "$runs"
+    record "$n" "$flo" "sort-first:0:0" --runs "$runs"
     record "$n" "$win" confirm-filter --runs "$runs"
     record "$n" "$win" confirm-plain --runs "$runs"
     record "$n" "$win" scroll --runs "$heavy_runs"
@@ -110,49 +128,79 @@ for n in $sizes; do
     record "$n" "$flo" delete --runs "$runs"
     sed -i "\$s/ delete / floor-delete /" "$results"
     rm -f "$folder/virman-bench.txt"
+    done
 done
 fi
-templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
+# The templates of the last run, as its results name them.
+templates=$(awk '$3 ~ /^prepare:/ { t = substr($3, 9); if (!(t in s)) { s[t] = 1; l = l (l ? " " : "") t } } END { print l }' "$results")
 
-# figure | N | ours | floor | ratio | peak MB, from "N name ms kB note" lines.
+# figure | N | index | ours | floor | ratio | peak MB, from "N pass name ms kB note" lines;
+# then every figure without and with the index side by side.
 awk -v templates="$templates" '
-function f(n, k) { return ((n SUBSEP k) in ms) ? ms[n, k] : -1 }
-function row(n, label, ours, floor, floorName, note) {
+function f(k) { return ((n SUBSEP p SUBSEP k) in ms) ? ms[n, p, k] : -1 }
+function row(label, ours, floor, floorName, nt) {
     ratio = (floor > 0 && ours >= 0) ? sprintf("%.2f", ours / floor) : "-"
-    printf "| %s | %d | %s | %s | %s | %s | %s |\n", label, n,
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", label, n, p,
         (ours >= 0 ? sprintf("%.1f", ours) : "-"), (floor > 0 ? sprintf("%.1f", floor) : "-"),
-        ratio, (kb[n, label] > 0 ? sprintf("%.0f", kb[n, label] / 1024) : "-"),
-        floorName (note != "-" && note != "" ? "; " note : "")
+        ratio, (kb[n, p, label] > 0 ? sprintf("%.0f", kb[n, p, label] / 1024) : "-"),
+        floorName (nt != "-" && nt != "" ? "; " nt : "")
+    if (ours >= 0) { mine[n, p, label] = ours; if (!((n SUBSEP label) in lseen)) { lseen[n, label] = 1; labels[n, ++nl[n]] = label } }
 }
-{ ms[$1, $2] = $3; kb[$1, $2] = $4; note[$1, $2] = $5; if (!($1 in seen)) { seen[$1] = 1; ns[++nn] = $1 } }
+{ ms[$1, $2, $3] = $4; kb[$1, $2, $3] = $5; note[$1, $2, $3] = $6; if (!($1 in seen)) { seen[$1] = 1; ns[++nn] = $1 } }
 END {
-    print "| figure | N | ours ms | floor ms | ratio | peak MB | floor, notes |"
-    print "|---|---|---|---|---|---|---|"
+    print "| figure | N | index | ours ms | floor ms | ratio | peak MB | floor, notes |"
+    print "|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= nn; ++i) {
         n = ns[i]
-        if ((n SUBSEP "demo-fill") in ms) row(n, "demo-fill", f(n, "demo-fill"), -1, "talupex-admin demo N", "-")
-        row(n, "startup", f(n, "startup"), f(n, "list-first"), "list SQL, first 30 rows", note[n, "startup"])
-        row(n, "filter-selective", f(n, "filter-selective"), f(n, "filter-first:DUŠAN_ČOLIĆ"), "same SQL, first 30 rows", note[n, "filter-selective"])
-        row(n, "filter-unselective", f(n, "filter-unselective"), f(n, "filter-first:A"), "same SQL, first 30 rows", note[n, "filter-unselective"])
-        row(n, "filter-range", f(n, "filter-range"), f(n, "filter-first:*"), "range-only SQL once, first 30 rows", note[n, "filter-range"])
-        row(n, "add", f(n, "add"), f(n, "floor-add"), "insert + list SQL first 30 rows", "-")
-        row(n, "duplicate", f(n, "duplicate"), f(n, "floor-add"), "insert + list SQL first 30 rows", "-")
-        row(n, "confirm-filter", f(n, "confirm-filter"), f(n, "filter-first:*"), "range-only SQL, first 30 rows", "-")
-        row(n, "confirm-plain", f(n, "confirm-plain"), f(n, "list-first"), "list SQL, first 30 rows", "-")
-        row(n, "delete", f(n, "delete"), f(n, "floor-delete"), "delete by key", "-")
+        p = "-"
+        if ((n SUBSEP p SUBSEP "demo-fill") in ms) row("demo-fill", f("demo-fill"), -1, "talupex-admin demo N", "-")
+        for (pi = 1; pi <= 2; ++pi) {
+        p = (pi == 1 ? "without" : "with")
+        if (!((n SUBSEP p SUBSEP "startup") in ms)) continue
+        if (p == "with") row("upgrade", f("upgrade"), -1, "talupex-admin upgrade: the index built", "-")
+        row("startup", f("startup"), f("list-first"), "list SQL, first 30 rows", note[n, p, "startup"])
+        row("filter-selective", f("filter-selective"), f("filter-first:DUŠAN_ČOLIĆ"), "same SQL, first 30 rows", note[n, p, "filter-selective"])
+        row("filter-unselective", f("filter-unselective"), f("filter-first:A"), "same SQL, first 30 rows", note[n, p, "filter-unselective"])
+        row("filter-nomatch", f("filter-nomatch"), f("filter-first:XQXQ"), "same SQL (scan and sort), to its end", note[n, p, "filter-nomatch"])
+        row("filter-range", f("filter-range"), f("filter-first:*"), "range-only SQL once, first 30 rows", note[n, p, "filter-range"])
+        row("filter-range-few", f("filter-range-few"), f("sort-first:0:0"), "range-only SQL scanned and sorted, to its end", note[n, p, "filter-range-few"])
+        row("add", f("add"), f("floor-add"), "insert + list SQL first 30 rows", "-")
+        row("duplicate", f("duplicate"), f("floor-add"), "insert + list SQL first 30 rows", "-")
+        row("confirm-filter", f("confirm-filter"), f("filter-first:*"), "range-only SQL, first 30 rows", "-")
+        row("confirm-plain", f("confirm-plain"), f("list-first"), "list SQL, first 30 rows", "-")
+        row("delete", f("delete"), f("floor-delete"), "delete by key", "-")
         # These start with the list open on its first screen: their floor is the rest.
-        rest = f(n, "list-rest")
-        row(n, "scroll", f(n, "scroll"), rest, "list SQL, first screen to last row", note[n, "scroll"])
-        row(n, "last", f(n, "last"), rest, "list SQL, first screen to last row", note[n, "last"])
-        w = f(n, "write:virman-bench.txt")
-        row(n, "print-file", f(n, "print-file"), rest + w, "list SQL, first screen to last row + one write", note[n, "print-file"])
+        rest = f("list-rest")
+        row("scroll", f("scroll"), rest, "list SQL, first screen to last row", note[n, p, "scroll"])
+        row("last", f("last"), rest, "list SQL, first screen to last row", note[n, p, "last"])
+        w = f("write:virman-bench.txt")
+        row("print-file", f("print-file"), rest + w, "list SQL, first screen to last row + one write", note[n, p, "print-file"])
+        # The same three with the opening of the list: where the sort is paid without the index.
+        ll = f("list-last")
+        row("scroll+open", f("scroll+open"), ll, "list SQL, to its last row", note[n, p, "scroll+open"])
+        row("last+open", f("last+open"), ll, "list SQL, to its last row", note[n, p, "last+open"])
+        row("print-file+open", f("print-file+open"), ll + w, "list SQL, to its last row + one write", note[n, p, "print-file+open"])
         # The template figures also start from an open list (its first 1,000 rows).
-        last = f(n, "list-rest-prefix")
+        last = f("list-rest-prefix")
         split(templates, ts, " ")
         for (t = 1; t in ts; ++t) {
-            p = f(n, "paint:" ts[t])
-            row(n, "prepare:" ts[t], f(n, "prepare:" ts[t]), last + p, "rows after the first screen + QPainter on QImage", note[n, "prepare:" ts[t]])
-            row(n, "pdf:" ts[t], f(n, "pdf:" ts[t]), p, "QPainter on QImage, same items (Qt alone into PDF: " sprintf("%.0f", f(n, "paintpdf:" ts[t])) " ms)", note[n, "pdf:" ts[t]])
+            pt = f("paint:" ts[t])
+            row("prepare:" ts[t], f("prepare:" ts[t]), last + pt, "rows after the first screen + QPainter on QImage", note[n, p, "prepare:" ts[t]])
+            row("pdf:" ts[t], f("pdf:" ts[t]), pt, "QPainter on QImage, same items (Qt alone into PDF: " sprintf("%.0f", f("paintpdf:" ts[t])) " ms)", note[n, p, "pdf:" ts[t]])
+        }
+        }
+    }
+    print ""
+    print "| figure | N | without index ms | with index ms | with / without |"
+    print "|---|---|---|---|---|"
+    for (i = 1; i <= nn; ++i) {
+        n = ns[i]
+        for (j = 1; j <= nl[n]; ++j) {
+            label = labels[n, j]
+            a = ((n SUBSEP "without" SUBSEP label) in mine) ? mine[n, "without", label] : -1
+            b = ((n SUBSEP "with" SUBSEP label) in mine) ? mine[n, "with", label] : -1
+            if (a < 0 || b < 0) continue
+            printf "| %s | %s | %.1f | %.1f | %.2f |\n", label, n, a, b, b / a
         }
     }
 }' "$results"

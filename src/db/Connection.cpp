@@ -97,6 +97,23 @@ std::string ConnectionImpl::readBlob(ITransaction* tra, const ISC_QUAD& id) {
     return out;
 }
 
+std::int64_t ConnectionImpl::pageReads() {
+    Status st(*client);
+    const unsigned char items[] = {isc_info_reads, isc_info_end};
+    unsigned char answer[32] = {};
+    attachment->getInfo(st.get(), sizeof items, items, sizeof answer, answer);
+    if (st.failed() || answer[0] != isc_info_reads)
+        return -1;
+    // Item, two-byte length, then the count, all little-endian.
+    const unsigned length = answer[1] | (unsigned{answer[2]} << 8);
+    if (length == 0 || length > 8)
+        return -1;
+    std::uint64_t reads = 0;
+    for (unsigned i = 0; i < length; ++i)
+        reads |= std::uint64_t{answer[3 + i]} << (8 * i);
+    return static_cast<std::int64_t>(reads);
+}
+
 void ConnectionImpl::releaseStatements() noexcept {
     statements.clear();
 }

@@ -5,6 +5,7 @@
 #include "db/Owned.h"
 #include "db/Status.h"
 
+#include <cstdint>
 #include <firebird/Interface.h>
 #include <map>
 #include <string>
@@ -31,6 +32,9 @@ struct ConnectionImpl {
                                            const std::string& sql);
     void giveBack(const std::string& sql, Released<Firebird::IStatement> stmt);
     std::string readBlob(Firebird::ITransaction* tra, const ISC_QUAD& id);
+    // Pages this attachment has read from the database file (not from its cache) so far;
+    // -1 when the server does not say.
+    std::int64_t pageReads();
     void releaseStatements() noexcept;
 };
 

@@ -54,6 +54,20 @@ struct Query::Cursor {
 
     bool done() const { return resultSet == nullptr; }
 
+    // Runs `sql` with `params` in a read transaction of its own, up to its first row.
+    void start(detail::Status& st, const std::vector<Value>& params) {
+        transaction = conn.startRead(st);
+        statement = conn.prepare(st, transaction.get(), sql);
+        layout = detail::outputLayout(st, statement.get());
+        std::vector<unsigned char> input;
+        detail::MessageLayout inLayout = detail::inputMessage(st, statement.get(), params, input);
+        resultSet.reset(statement->openCursor(st.get(), transaction.get(), inLayout.metadata(),
+                                              input.empty() ? nullptr : input.data(),
+                                              layout.metadata(), 0));
+        st.check();
+        buffer.assign(layout.length(), 0);
+    }
+
     // Ends the server side once every row is read, or at close; never throws. Whatever
     // cannot be ended (the connection is gone) is only released.
     void finish() noexcept {
@@ -98,6 +112,7 @@ Connection& Query::connection() const {
 void Query::clearSql() {
     close();
     m_sqlLines.clear();
+    m_bulkSql.clear();
 }
 
 void Query::addSql(std::string_view line) {
@@ -108,7 +123,14 @@ void Query::addSql(std::string_view line) {
 void Query::setSql(std::string_view text) {
     close();
     m_sqlLines.clear();
+    m_bulkSql.clear();
     m_sqlLines.emplace_back(text);
+}
+
+void Query::setBulkSql(std::string_view text, double readsPerRow) {
+    close();
+    m_bulkSql = text;
+    m_bulkReadsPerRow = readsPerRow;
 }
 
 std::string Query::sql() const {
@@ -164,25 +186,25 @@ void Query::open() {
     detail::Status st(client);
     auto cursor = std::make_unique<Cursor>(conn);
     cursor->sql = sql();
-    cursor->transaction = conn.startRead(st);
-    cursor->statement = conn.prepare(st, cursor->transaction.get(), cursor->sql);
-    cursor->layout = detail::outputLayout(st, cursor->statement.get());
+    cursor->start(st, m_params);
     {
         detail::Released<IMessageMetadata> meta(cursor->statement->getOutputMetadata(st.get()));
         st.check();
         m_fields = detail::describe(st, meta.get());
     }
-    std::vector<unsigned char> input;
-    detail::MessageLayout inLayout =
-        detail::inputMessage(st, cursor->statement.get(), m_params, input);
-    cursor->resultSet.reset(cursor->statement->openCursor(
-        st.get(), cursor->transaction.get(), inLayout.metadata(),
-        input.empty() ? nullptr : input.data(), cursor->layout.metadata(), 0));
-    st.check();
-    cursor->buffer.assign(cursor->layout.length(), 0);
     m_cursor = std::move(cursor);
     m_rows = std::make_unique<RowStore>(m_fields.size());
     m_editingInfoLoaded = false;
+    m_bulkTried = m_bulkSql.empty();
+    if (!m_bulkTried) {
+        // Only a walk along an index is worth leaving; a plan that sorts already stays.
+        detail::Status planStatus(client);
+        const char* plan = m_cursor->statement->getPlan(planStatus.get(), false);
+        m_bulkTried = planStatus.failed() || !plan ||
+                      std::string_view(plan).find(" ORDER ") == std::string_view::npos;
+        m_walkRows = 0;
+        m_walkReads = conn.pageReads();
+    }
     m_modified = false;
     try {
         // The server may fail only when the first row is asked for (a sort that cannot
@@ -228,6 +250,8 @@ void Query::execute() {
 std::size_t Query::fetchMore(std::size_t n) {
     if (!m_cursor || m_cursor->done())
         return 0;
+    if (!m_bulkTried && m_rows->size() >= m_walkRows + kBulkAfter)
+        watchWalk();
     Cursor& c = *m_cursor;
     detail::Status st(*c.conn.client);
     std::size_t first = m_rows->size();
@@ -249,6 +273,49 @@ std::size_t Query::fetchMore(std::size_t n) {
     if (got > 0 && isOpen())
         notify([first, got](QueryListener& l) { l.rowsFetched(first, got); });
     return got;
+}
+
+void Query::watchWalk() {
+    const std::int64_t reads = connection().impl().pageReads();
+    const std::size_t rows = m_rows->size() - m_walkRows;
+    // A server that does not count its reads gets the scan and sort.
+    if (reads < 0 || m_walkReads < 0 ||
+        static_cast<double>(reads - m_walkReads) >= m_bulkReadsPerRow * static_cast<double>(rows)) {
+        switchToBulk();
+        return;
+    }
+    m_walkRows = m_rows->size();
+    m_walkReads = reads;
+}
+
+void Query::switchToBulk() {
+    m_bulkTried = true;
+    auto& conn = connection().impl();
+    detail::Status st(*conn.client);
+    auto bulk = std::make_unique<Cursor>(conn);
+    try {
+        bulk->sql = m_bulkSql + "\r\n";
+        bulk->start(st, m_params);
+        if (bulk->layout.slots().size() != m_fields.size())
+            return;
+        // The rows kept so far must come first, in the same order (orders that sort the
+        // same may come in another order, and a list changed since it opened differs).
+        auto readBlob = [&bulk](const ISC_QUAD& id) {
+            return bulk->conn.readBlob(bulk->transaction.get(), id);
+        };
+        for (std::size_t row = 0; row < m_rows->size(); ++row) {
+            if (bulk->resultSet->fetchNext(st.get(), bulk->buffer.data()) != IStatus::RESULT_OK)
+                return;
+            st.check();
+            for (std::size_t i = 0; i < m_fields.size(); ++i)
+                if (!(detail::decode(bulk->layout.slots()[i], bulk->buffer.data(), readBlob) ==
+                      m_rows->value(row, i)))
+                    return;
+        }
+    } catch (const DatabaseError&) {
+        return; // the cursor the list has still works
+    }
+    m_cursor = std::move(bulk);
 }
 
 bool Query::allFetched() const {

@@ -62,6 +62,9 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
+    // The connection, or a DatabaseError once it is gone.
+    Connection& connection() const;
+
     // SQL text. Every line is ended by CR LF in the text sent to the server. Changing the text
     // closes an open query.
     void clearSql();
@@ -72,6 +75,19 @@ public:
 
     // Positional parameters, bound at the next open/execute.
     void setParams(std::vector<Value> params);
+
+    // A second statement with the same rows in the same order, for reading many of them:
+    // a scan and sort where the SQL text's plan walks an index. The walk gives the first
+    // rows at once, and goes on as fast as a sort while the table's pages stay in the
+    // server's cache; once they do not, every further row costs a page read of its own.
+    // So the list watches the walk: after each kBulkAfter rows it goes on with the bulk
+    // statement when the walk read at least `readsPerRow` pages from the file per row,
+    // provided the server walks an index for the SQL text and the new statement's first
+    // rows are exactly the rows already kept; otherwise it stays with the cursor it has.
+    // Cleared with the SQL text.
+    static constexpr std::size_t kBulkAfter = 2000;
+    static constexpr double kBulkReadsPerRow = 0.75;
+    void setBulkSql(std::string_view text, double readsPerRow = kBulkReadsPerRow);
 
     void open();  // connects the connection first when needed
     void close(); // discards unposted changes; closing a closed query does nothing
@@ -137,14 +153,14 @@ public:
 private:
     friend class Connection;
     struct Cursor;
-    // The connection, or a DatabaseError once it is gone.
-    Connection& connection() const;
     void checkActive(const char* what) const;
     void settleEdit();
     void setState(QueryState s);
     void notify(const std::function<void(QueryListener&)>& f);
     void setCurrent(std::optional<std::size_t> row);
     void loadEditingInfo();
+    void watchWalk();
+    void switchToBulk();
     void postInsert();
     void postUpdate();
     void startNewRow(std::size_t at);
@@ -156,6 +172,12 @@ private:
     Connection* m_connection; // null once the connection is destroyed
     std::vector<std::string> m_sqlLines;
     std::vector<Value> m_params;
+    std::string m_bulkSql;
+    double m_bulkReadsPerRow = kBulkReadsPerRow;
+    bool m_bulkTried = false;
+    // Where the walk's current stretch began: rows kept and the attachment's page reads.
+    std::size_t m_walkRows = 0;
+    std::int64_t m_walkReads = 0;
     std::vector<FieldInfo> m_fields;
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<RowStore> m_rows;

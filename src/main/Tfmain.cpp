@@ -194,9 +194,7 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     ZConnection1.connect();
 
     ZQuery1.close();
-    ZQuery1.clearSql();
-    ZQuery1.addSql(store::kOrderListSql);
-    ZQuery1.setParams({});
+    orders::setUnfilteredList(ZQuery1);
     ZQuery1.open();
 }
 

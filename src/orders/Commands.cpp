@@ -1,7 +1,7 @@
 #include "orders/Commands.h"
 
 #include "db/Query.h"
-#include "store/Schema.h"
+#include "orders/Filter.h"
 
 #include <array>
 
@@ -13,12 +13,6 @@ namespace {
 constexpr std::array<const char*, 7> kCopiedColumns = {"pl_opis", "sv_opis",  "pr_opis", "pl_tr",
                                                        "pr_tr",   "pr_pnb21", "pr_pnb22"};
 
-void replaceSql(db::Query& list, std::string_view text) {
-    list.clearSql();
-    list.addSql(text);
-    list.setParams({});
-}
-
 // Posts the new row and learns its identifier from the insert.
 std::string postNewOrder(db::Query& list) {
     list.post();
@@ -29,7 +23,7 @@ std::string postNewOrder(db::Query& list) {
 
 void reloadAtOrder(db::Query& list, const std::string& id) {
     list.close();
-    replaceSql(list, store::kOrderListSql);
+    setUnfilteredList(list);
     list.open();
     list.locate("id", id);
 }

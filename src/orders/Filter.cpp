@@ -1,6 +1,11 @@
 #include "orders/Filter.h"
 
+#include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "store/Schema.h"
+
+#include <cstdint>
+#include <variant>
 
 namespace orders {
 
@@ -37,7 +42,8 @@ ListQuery filteredQuery(const FilterTexts& texts) {
     ListQuery q;
     // The range values are numeric literals, so the server compares each client code
     // as a number; the row order stays the text order of the column.
-    q.sql = "select * from virman where sifkom >= " + texts.from + " and sifkom <= " + texts.to;
+    const std::string range = "sifkom >= " + texts.from + " and sifkom <= " + texts.to;
+    q.sql = "select * from virman where " + range;
     struct TextFilter {
         const std::string& text;
         const char* column;
@@ -51,16 +57,61 @@ ListQuery filteredQuery(const FilterTexts& texts) {
         q.sql += std::string(" and upper(") + f.column + ") like cast(? as varchar(8191))";
         q.params.emplace_back(likePattern(f.text));
     }
-    q.sql += " order by sifkom,rbr";
+    // Firebird follows an index on (sifkom, rbr) for this order whenever there is one,
+    // reading every order in index order, one page read each, however few match. A text
+    // pattern can leave few orders, so such a list is scanned and sorted: with the index
+    // that is the plan a database without it gets anyway.
+    constexpr const char* kScanAndSort = " plan sort (virman natural)";
+    constexpr const char* kOrder = " order by sifkom,rbr";
+    if (!q.params.empty()) {
+        q.sql += std::string(kScanAndSort) + kOrder;
+        return q;
+    }
+    q.fewOrdersSql = q.sql + kScanAndSort + kOrder;
+    q.bulkSql = q.fewOrdersSql + ",reverse(rdb$db_key)";
+    q.sql += kOrder;
+    q.sampleSql = "select count(*) from (select first " + std::to_string(kRangeSample) +
+                  " sifkom from virman) where " + range;
     return q;
 }
+
+namespace {
+
+// Whether the range keeps enough of a sample of orders for the index order to reach a
+// screenful soon. A sample the server refuses (a client code that is not a number)
+// decides nothing: the list statement then reports the same error.
+bool rangeKeepsMany(db::Connection& connection, const std::string& sampleSql) {
+    try {
+        db::Query sample(connection);
+        sample.setSql(sampleSql);
+        sample.open();
+        const db::Value v = sample.value(0);
+        const auto* kept = std::get_if<std::int64_t>(&v);
+        return !kept || *kept >= kRangeSampleEnough;
+    } catch (const db::DatabaseError&) {
+        return true;
+    }
+}
+
+} // namespace
 
 void applyListQuery(db::Query& list, const ListQuery& query) {
     list.close();
     list.clearSql();
-    list.addSql(query.sql);
+    const bool few =
+        !query.sampleSql.empty() && !rangeKeepsMany(list.connection(), query.sampleSql);
+    list.addSql(few ? query.fewOrdersSql : query.sql);
+    if (!few && !query.bulkSql.empty())
+        list.setBulkSql(query.bulkSql);
     list.setParams(query.params);
     list.open();
+}
+
+void setUnfilteredList(db::Query& list) {
+    list.clearSql();
+    list.addSql(store::kOrderListSql);
+    list.setBulkSql(store::kOrderListBulkSql);
+    list.setParams({});
 }
 
 } // namespace orders

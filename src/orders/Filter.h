@@ -37,13 +37,31 @@ std::string likePattern(std::string_view text);
 struct ListQuery {
     std::string sql;
     std::vector<db::Value> params;
+    // Range-only lists have two plans: `sql` follows the list index (first rows at once
+    // when the range keeps many orders), `fewOrdersSql` scans and sorts (when it keeps
+    // few). `sampleSql` counts how many of the first kRangeSample orders the range keeps.
+    std::string fewOrdersSql;
+    std::string sampleSql;
+    // For a list that follows the index: the statement that goes on once many of its
+    // orders are read (db::Query::setBulkSql).
+    std::string bulkSql;
 };
+
+// Orders the range sample looks at, and how many of them must fall in the range for the
+// index to be followed.
+inline constexpr int kRangeSample = 1000;
+inline constexpr int kRangeSampleEnough = 50;
 
 // The filtered order list. `from` and `to` must already be strtobroj output: only such
 // text ever stands in the statement; the patterns are bound parameters.
 ListQuery filteredQuery(const FilterTexts& texts);
 
-// Closes the list, gives it the query and opens it (first row current).
+// Closes the list, gives it the query (for a range-only list, the plan its sample
+// chooses) and opens it (first row current).
 void applyListQuery(db::Query& list, const ListQuery& query);
+
+// Gives the list the unfiltered text and its statement for reading many orders; does not
+// open it.
+void setUnfilteredList(db::Query& list);
 
 } // namespace orders

@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "db/Connection.h"
+#include "db/Query.h"
 
 namespace store {
 
@@ -53,6 +54,24 @@ void createSchema(db::Connection& connection) {
     connection.executeDirect(kCreateGenerator);
     connection.executeDirect(kSetGenerator);
     connection.executeDirect(kCreateTrigger);
+    connection.executeDirect(kCreateListIndex);
+}
+
+bool hasListIndex(db::Connection& connection) {
+    db::Query q(connection);
+    q.setSql("select 1 from rdb$indices where rdb$index_name = ? and rdb$relation_name = ?");
+    q.setParams({std::string(kListIndexName), std::string(kTableName)});
+    q.open();
+    return !q.isEmpty();
+}
+
+std::vector<std::string> upgradeSchema(db::Connection& connection) {
+    std::vector<std::string> added;
+    if (!hasListIndex(connection)) {
+        connection.executeDirect(kCreateListIndex);
+        added.emplace_back(kListIndexName);
+    }
+    return added;
 }
 
 } // namespace store

@@ -29,8 +29,26 @@ inline constexpr std::string_view kCreateTrigger =
 
 // The unfiltered order list, and the list by identifier.
 inline constexpr std::string_view kOrderListSql = "select * from virman order by sifkom,rbr ";
+// The same list for reading many of its orders (db::Query::setBulkSql): scanned and
+// sorted, and orders that sort the same kept in record order, as the list index keeps them.
+inline constexpr std::string_view kOrderListBulkSql =
+    "select * from virman plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
 
-// Creates all three objects on an attached connection (a new, empty database).
+// The index the list follows for its order. Databases made by older programs lack it;
+// the program works without it, only slower, and never adds it by itself.
+inline constexpr std::string_view kListIndexName = "VIRMAN_SIFKOM_RBR";
+inline constexpr std::string_view kCreateListIndex =
+    "CREATE INDEX VIRMAN_SIFKOM_RBR ON VIRMAN (SIFKOM, RBR);";
+
+// Creates the table, its generator, its trigger and the list index on an attached
+// connection (a new, empty database).
 void createSchema(db::Connection& connection);
+
+// Whether the database holds the list index.
+bool hasListIndex(db::Connection& connection);
+
+// Adds what a database made by older programs lacks (today the list index only);
+// returns the names of the objects added, none when nothing was missing.
+std::vector<std::string> upgradeSchema(db::Connection& connection);
 
 } // namespace store

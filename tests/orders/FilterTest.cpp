@@ -1,9 +1,13 @@
 #include "orders/Filter.h"
 
+#include "TempDatabase.h"
 #include "WindowHarness.h"
+#include "db/Query.h"
+#include "store/Schema.h"
 
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -154,4 +158,129 @@ TEST(Filter, ChangingAFilterDiscardsUnpostedEdits) {
     h.w().Edit4->setText(QString());
     EXPECT_EQ(h.w().ZQuery1.fieldText("pl_opis"), "before");
     EXPECT_EQ(h.folder.scalar("select pl_opis from virman"), "before");
+}
+
+TEST(Filter, EachPlanListsTheSameOrdersWithAndWithoutTheListIndex) {
+    testsupport::TempWorkingFolder folder;
+    // Client codes out of insertion order, text order unlike number order, no two orders
+    // on the same place in the list.
+    folder.execute("execute block as declare i int = 0; begin while (i < 120) do begin "
+                   "insert into virman (sifkom, rbr, pl_opis) values (mod(:i * 37, 60), "
+                   "mod(:i * 7, 11) + 100 * :i, iif(mod(:i, 4) = 0, 'Petar', 'Ana')); "
+                   "i = i + 1; end end");
+    struct Case {
+        orders::FilterTexts texts;
+        bool scanAndSort; // the plan for few orders
+    };
+    orders::FilterTexts payer, many, few, none;
+    payer.payer = "pet";
+    many.to = "59"; // keeps all 120: the list follows the index
+    few.from = "3";
+    few.to = "4,5"; // keeps 4 of 120
+    none.payer = "nema";
+    const Case cases[] = {{payer, true}, {many, false}, {few, true}, {none, true}};
+
+    auto ids = [&](const orders::FilterTexts& t, bool* sorted) {
+        auto c = folder.connect();
+        db::Query list(*c);
+        orders::FilterTexts texts = t;
+        texts.from = orders::strtobroj(texts.from);
+        texts.to = orders::strtobroj(texts.to);
+        orders::applyListQuery(list, orders::filteredQuery(texts));
+        *sorted = list.sql().find("plan sort (virman natural)") != std::string::npos;
+        std::vector<std::string> out;
+        for (list.first(); !list.eof(); list.next())
+            out.push_back(list.fieldText("sifkom") + "/" + list.fieldText("rbr"));
+        return out;
+    };
+    std::vector<std::vector<std::string>> withIndex;
+    for (const Case& c : cases) {
+        bool sorted = false;
+        withIndex.push_back(ids(c.texts, &sorted));
+        EXPECT_EQ(sorted, c.scanAndSort)
+            << c.texts.payer << " " << c.texts.from << "-" << c.texts.to;
+    }
+    EXPECT_EQ(withIndex[0].size(), 30u);
+    EXPECT_EQ(withIndex[1].size(), 120u);
+    EXPECT_EQ(withIndex[2].size(), 4u);
+    EXPECT_TRUE(withIndex[3].empty());
+    EXPECT_TRUE(std::is_sorted(withIndex[1].begin(), withIndex[1].end(), [](auto& a, auto& b) {
+        auto split = [](const std::string& s) {
+            auto slash = s.find('/');
+            return std::make_pair(s.substr(0, slash), std::stoi(s.substr(slash + 1)));
+        };
+        return split(a) < split(b);
+    }));
+
+    // An older database: the same statements run, and list the same orders.
+    folder.execute("drop index VIRMAN_SIFKOM_RBR");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        bool sorted = false;
+        EXPECT_EQ(ids(cases[i].texts, &sorted), withIndex[i]) << i;
+    }
+}
+
+TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSameRows) {
+    testsupport::TempWorkingFolder folder;
+    // Many orders sort the same (new orders all have client code '0' and number 0), and
+    // deleted records leave room that later orders take.
+    const std::size_t n = 2 * db::Query::kBulkAfter + 4700;
+    folder.execute("execute block as declare i int = 0; begin while (i < " + std::to_string(n) +
+                   ") do begin insert into virman (sifkom, rbr) values (iif(mod(:i, 3) = 0, "
+                   "'0', mod(:i * 37, 50)), iif(mod(:i, 3) = 0, 0, :i)); i = i + 1; end end");
+    folder.execute("delete from virman where mod(id, 7) = 0");
+    folder.execute("execute block as declare i int = 0; begin while (i < 300) do begin insert "
+                   "into virman (sifkom, rbr) values ('0', 0); i = i + 1; end end");
+    auto c = folder.connect();
+    // The whole list, in batches as the grid's view asks for them.
+    auto ids = [](db::Query& q) {
+        std::vector<std::string> out;
+        while (q.fetchMore(500) > 0) {
+        }
+        for (std::size_t row = 0; row < q.fetchedCount(); ++row)
+            out.push_back(q.textAt(row, 0));
+        return out;
+    };
+    db::Query plain(*c);
+    plain.setSql(store::kOrderListSql);
+    plain.open();
+    const std::vector<std::string> expected = ids(plain);
+    ASSERT_GT(expected.size(), 2 * db::Query::kBulkAfter);
+
+    // The list's own bulk statement, taken whatever the walk reads, in batches and all at
+    // once.
+    constexpr double kAlways = 0.0;
+    db::Query list(*c);
+    list.setSql(store::kOrderListSql);
+    list.setBulkSql(store::kOrderListBulkSql, kAlways);
+    list.open();
+    EXPECT_EQ(ids(list), expected);
+    list.close();
+    list.open();
+    EXPECT_EQ(list.recordCount(), expected.size());
+    EXPECT_EQ(ids(list), expected);
+
+    // A bulk statement whose first rows differ is not taken; one that agrees is taken
+    // once the walk reads enough pages per row, which a table this small, all of it in
+    // the server's cache, never does.
+    const std::string agreeing =
+        std::string(store::kOrderListSql.substr(0, 20)) + " where id <> " + expected.back() +
+        " plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
+    const std::vector<std::string> shorter(expected.begin(), expected.end() - 1);
+    struct Case {
+        std::string bulk;
+        double readsPerRow;
+        const std::vector<std::string>& rows;
+    } cases[] = {
+        {"select * from virman order by id desc", kAlways, expected},
+        {agreeing, kAlways, shorter},
+        {agreeing, db::Query::kBulkReadsPerRow, expected},
+    };
+    for (const Case& k : cases) {
+        db::Query other(*c);
+        other.setSql(store::kOrderListSql);
+        other.setBulkSql(k.bulk, k.readsPerRow);
+        other.open();
+        EXPECT_EQ(ids(other), k.rows) << k.bulk << " " << k.readsPerRow;
+    }
 }

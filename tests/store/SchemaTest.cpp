@@ -61,6 +61,26 @@ TEST(Schema, TriggerNumbersNewOrdersAndDefaultsFillEveryColumn) {
         "10,9,Z,a");
 }
 
+TEST(Schema, NewDatabasesHaveTheListIndexAndUpgradeAddsItOnceToOlderOnes) {
+    testsupport::TempWorkingFolder folder;
+    auto c = folder.connect();
+    EXPECT_TRUE(store::hasListIndex(*c));
+    EXPECT_EQ(folder.scalar("select list(trim(rdb$field_name), ',') from (select rdb$field_name "
+                            "from rdb$index_segments where rdb$index_name = 'VIRMAN_SIFKOM_RBR' "
+                            "order by rdb$field_position)"),
+              "SIFKOM,RBR");
+    EXPECT_TRUE(store::upgradeSchema(*c).empty());
+
+    // A database made by an older program: no index; its orders stay as they are.
+    folder.insertOrder("sifkom, rbr, pl_opis", "'7', 2, 'Petar'");
+    c->executeDirect("drop index VIRMAN_SIFKOM_RBR");
+    EXPECT_FALSE(store::hasListIndex(*c));
+    EXPECT_EQ(store::upgradeSchema(*c), std::vector<std::string>{"VIRMAN_SIFKOM_RBR"});
+    EXPECT_TRUE(store::hasListIndex(*c));
+    EXPECT_TRUE(store::upgradeSchema(*c).empty());
+    EXPECT_EQ(folder.scalar("select pl_opis from virman where sifkom = '7'"), "Petar");
+}
+
 TEST(ConnectionSettings, ConfigureConnectionBuildsPathsFromTheCurrentDirectory) {
     testsupport::TempDir dir;
     testsupport::CurrentDirectory cwd(dir.path());

@@ -1,9 +1,11 @@
 #include "AdminTool.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +21,16 @@ std::string readFile(const std::string& path) {
 } // namespace
 
 AdminProcess::AdminProcess(const std::string& tool, const std::string& folder,
-                           std::vector<std::string> args, const std::string& input) {
-    const std::string inPath = m_scratch.file("in"), outPath = m_scratch.file("out"),
-                      errPath = m_scratch.file("err");
+                           std::vector<std::string> args, const std::string& input,
+                           bool errTerminal) {
+    const std::string inPath = m_scratch.file("in"), outPath = m_scratch.file("out");
+    std::string errPath = m_scratch.file("err");
+    if (errTerminal) {
+        m_terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_terminal < 0 || ::grantpt(m_terminal) != 0 || ::unlockpt(m_terminal) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        errPath = ::ptsname(m_terminal);
+    }
     std::ofstream(inPath, std::ios::binary) << input;
     args.insert(args.begin(), tool);
     std::vector<char*> argv;
@@ -46,6 +55,19 @@ AdminProcess::AdminProcess(const std::string& tool, const std::string& folder,
 AdminProcess::~AdminProcess() {
     if (m_pid > 0)
         ::waitpid(m_pid, nullptr, 0);
+    if (m_terminal >= 0)
+        ::close(m_terminal);
+}
+
+// What the tool wrote to the terminal; it has ended, so reading stops at the end of what
+// is kept (EIO once no process holds the terminal).
+std::string AdminProcess::terminalOutput() {
+    std::string text;
+    char buf[4096];
+    ::fcntl(m_terminal, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = ::read(m_terminal, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(got));
+    return text;
 }
 
 ToolRun AdminProcess::wait() {
@@ -55,7 +77,7 @@ ToolRun AdminProcess::wait() {
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     m_pid = -1;
     run.out = readFile(m_scratch.file("out"));
-    run.err = readFile(m_scratch.file("err"));
+    run.err = m_terminal < 0 ? readFile(m_scratch.file("err")) : terminalOutput();
     return run;
 }
 

@@ -17,11 +17,13 @@ struct ToolRun {
 };
 
 // The tool started in `folder` with `args` (no shell in between) and `input` on its
-// standard input; its output lands in files of a scratch folder.
+// standard input; its output lands in files of a scratch folder. With `errTerminal`
+// standard error is the terminal of a pseudo-terminal pair instead, and ToolRun::err
+// what the tool wrote to it.
 class AdminProcess {
 public:
     AdminProcess(const std::string& tool, const std::string& folder, std::vector<std::string> args,
-                 const std::string& input = {});
+                 const std::string& input = {}, bool errTerminal = false);
     ~AdminProcess(); // waits for a process nobody waited for
     AdminProcess(const AdminProcess&) = delete;
     AdminProcess& operator=(const AdminProcess&) = delete;
@@ -29,8 +31,10 @@ public:
     ToolRun wait();
 
 private:
+    std::string terminalOutput();
     TempDir m_scratch;
     pid_t m_pid = -1;
+    int m_terminal = -1;
 };
 
 // "report vir03.lrf o.pdf" as its words (fixed words and scratch paths only).

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -118,6 +120,9 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
     };
     for (const auto& [sql, name] : userObjects)
         EXPECT_EQ(column(folder, sql), std::vector<std::string>{name}) << sql;
+    EXPECT_EQ(column(folder, "select trim(rdb$index_name) from rdb$indices where "
+                             "rdb$relation_name = 'VIRMAN' order by 1"),
+              (std::vector<std::string>{"PK_VIRMAN", "VIRMAN_SIFKOM_RBR"}));
     // Every shipped template is copied (none may be shipped yet).
     const fs::path templates = TALUPEX_SOURCE_TEMPLATES;
     if (fs::is_directory(templates)) {
@@ -135,6 +140,54 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
     EXPECT_NE(again.status, 0);
     EXPECT_NE(again.err.find("već postoji baza talupex.fdb"), std::string::npos) << again.err;
     EXPECT_EQ(fs::last_write_time(folder + "/talupex.fdb"), before);
+}
+
+TEST_F(AdminTool, UpgradeAddsTheListIndexToAnOlderDatabaseOnceAndSaysSo) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "30"})));
+    connectTo(folder)->executeDirect("drop index VIRMAN_SIFKOM_RBR");
+    const std::vector<std::string> before = column(folder, "select id from virman order by id");
+
+    ToolRun first = runAdmin(folder, {"upgrade"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("Dodat indeks VIRMAN_SIFKOM_RBR"), std::string::npos) << first.out;
+    // Not a terminal: no progress line.
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(column(folder, "select count(*) from rdb$indices where rdb$index_name = "
+                             "'VIRMAN_SIFKOM_RBR'"),
+              std::vector<std::string>{"1"});
+
+    ToolRun second = runAdmin(folder, {"upgrade"});
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("ništa nije menjano"), std::string::npos) << second.out;
+    EXPECT_EQ(column(folder, "select id from virman order by id"), before);
+    EXPECT_EQ(runAdmin(folder, {"upgrade", "sad"}).status, 2);
+}
+
+TEST_F(AdminTool, LongCommandsShowAProgressLineOnlyOnATerminalAndClearIt) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "3000"})));
+    connectTo(folder)->executeDirect("drop index VIRMAN_SIFKOM_RBR");
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"demo", "20"}, "Dodajem 20 naloga"},
+        {{"upgrade"}, "Dopunjavam bazu"},
+        {{"print-file"}, "Upisujem naloge u virman.txt"},
+        {{"report", "vir03.lrf", "nalozi.pdf", "--to", "1"}, "Upisujem PDF, strana: 0 od "},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = AdminProcess(TALUPEX_ADMIN, folder, c.args, {}, true).wait();
+        ASSERT_EQ(run.status, 0) << c.args.front() << ": " << run.err;
+        EXPECT_NE(run.err.find(std::string("\r\x1b[K") + c.line), std::string::npos)
+            << c.args.front() << ": " << run.err;
+        // The line is wiped at the end, so the shell's prompt starts on a clean line.
+        EXPECT_TRUE(run.err.size() >= 4 && run.err.compare(run.err.size() - 4, 4, "\r\x1b[K") == 0)
+            << c.args.front() << ": " << run.err;
+        // Redirected, the same command writes no progress at all.
+        EXPECT_EQ(runAdmin(folder, c.args).err.find('\r'), std::string::npos) << c.args.front();
+    }
 }
 
 TEST_F(AdminTool, DemoAddsValidSampleOrdersTheSameWayEveryTime) {
@@ -189,7 +242,9 @@ TEST_F(AdminTool, PrintFileWritesWhatTheModuleWrites) {
          at = whole.find("\x1BM   \r\n", at + 1))
         ++records;
     EXPECT_EQ(records, 400u);
-    EXPECT_EQ(whole, moduleOutput(folder, {std::string(store::kOrderListSql), {}}));
+    orders::ListQuery unfiltered;
+    unfiltered.sql = store::kOrderListSql;
+    EXPECT_EQ(whole, moduleOutput(folder, unfiltered));
 
     ToolRun filtered = runAdmin(folder, {"print-file", "--payer", "IĆ", "--to", "1,00"});
     ASSERT_TRUE(succeeds(filtered));

@@ -53,6 +53,10 @@ std::span<const Command> commands() {
                 "priprema radni folder: talupex.fdb sa šemom, klijentska biblioteka, šabloni; "
                 "sa --host pravi bazu sa šemom na serveru",
                 runInit, kInitOptions},
+        Command{"upgrade", "",
+                "dodaje bazi radnog foldera ono što su starije verzije programa izostavljale "
+                "(indeks za redosled liste); ponovljen ne menja ništa",
+                runUpgrade},
         Command{"demo", "N", "dodaje N primera naloga u bazu radnog foldera", runDemo,
                 kDemoOptions},
         Command{"print-file",

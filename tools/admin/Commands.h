@@ -28,6 +28,7 @@ struct Command {
 std::span<const Command> commands();
 
 int runInit(Args args);
+int runUpgrade(Args args);
 int runDemo(Args args);
 int runPrintFile(Args args);
 int runReport(Args args);

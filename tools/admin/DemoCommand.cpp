@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "DemoOrders.h"
 #include "Interruption.h"
+#include "Progress.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -45,6 +46,8 @@ int runDemo(Args args) {
         // forced writes cost one sync of each page at the commit, not one per order. An
         // interruption cancels it and leaves none of the new orders.
         CancelOnTermination cancel(connection);
+        Progress progress("Dodajem " + std::to_string(count) + " naloga");
+        progress.tickWhileWaiting();
         throwIfInterrupted();
         connection.executeDirect(demoOrdersStatement(first, count));
     }

@@ -67,7 +67,10 @@ void printHelp(std::ostream& out) {
          0, 0);
     out << "\nKomande:\n";
     for (const Command& c : commands()) {
-        out << "\n  " << c.name << ' ' << c.usage << "\n      ";
+        out << "\n  " << c.name;
+        if (!c.usage.empty())
+            out << ' ' << c.usage;
+        out << "\n      ";
         wrap(out, c.summary, 6, 6);
         if (!c.options.empty())
             out << '\n';

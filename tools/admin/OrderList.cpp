@@ -1,7 +1,6 @@
 #include "OrderList.h"
 
 #include "db/Query.h"
-#include "store/Schema.h"
 
 #include <string>
 
@@ -40,7 +39,7 @@ void openOrderList(db::Query& list, const std::optional<orders::FilterTexts>& fi
     if (filter) {
         orders::applyListQuery(list, orders::filteredQuery(*filter));
     } else {
-        list.addSql(store::kOrderListSql);
+        orders::setUnfilteredList(list);
         list.open();
     }
 }

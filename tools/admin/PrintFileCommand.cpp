@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "Interruption.h"
 #include "OrderList.h"
+#include "Progress.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -21,7 +22,12 @@ int runPrintFile(Args args) {
     openOrderList(list, filter);
     throwIfInterrupted();
     const std::string target = platform::inCurrentDirectory(print::kPrintFileName);
-    const std::size_t records = print::writePrintFile(list, target);
+    std::size_t records = 0;
+    {
+        Progress progress("Upisujem naloge u " + std::string(print::kPrintFileName));
+        FetchProgress fetched(list, progress);
+        records = print::writePrintFile(list, target);
+    }
     std::cout << "U " << target << " upisano naloga: " << records << ".\n";
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "HeadlessReport.h"
 #include "Interruption.h"
 #include "OrderList.h"
+#include "Progress.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -41,7 +42,9 @@ int runReport(Args args) {
     print::QueryDataSet data(list, QStringLiteral("frDBDataSet1"));
 
     report::PreparedReport prepared;
+    Progress progress("Pripremam strane, naloga");
     try {
+        FetchProgress fetched(list, progress);
         prepared = report::prepare(layout, &data);
     } catch (const report::ReportError& e) {
         throw reportFailure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
@@ -51,10 +54,13 @@ int runReport(Args args) {
                                  " nije dao nijednu stranu; "
                                  "PDF nije upisan.");
     throwIfInterrupted();
+    progress.restart("Upisujem PDF, strana", static_cast<std::int64_t>(prepared.pages.size()));
     try {
         // Stopped between pages, the old PDF stays.
-        report::writePdf(prepared, QString::fromStdString(pdfPath),
-                         [](int) { throwIfInterrupted(); });
+        report::writePdf(prepared, QString::fromStdString(pdfPath), [&progress](int page) {
+            progress.update(page);
+            throwIfInterrupted();
+        });
     } catch (const report::ReportError& e) {
         throw reportFailure("PDF " + pdfPath + " se ne može upisati", e);
     }

@@ -33,7 +33,8 @@ int runCommand(const std::vector<std::string>& args) {
             return interrupted(c);
         } catch (const admin::UsageError& e) {
             std::cerr << "talupex-admin " << c.name << ": " << e.message
-                      << "\nUpotreba: talupex-admin " << c.name << ' ' << c.usage << '\n';
+                      << "\nUpotreba: talupex-admin " << c.name << (c.usage.empty() ? "" : " ")
+                      << c.usage << '\n';
             return 2;
         } catch (const db::DatabaseError& e) {
             if (platform::terminationRequested())

@@ -1,0 +1,61 @@
+#pragma once
+// One line on standard error that a long command keeps rewriting, only when standard
+// error is a terminal: redirected output and logs never see it.
+
+#include "db/Query.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace admin {
+
+class Progress {
+public:
+    // `total` 0: the count is not known in advance.
+    explicit Progress(std::string what, std::int64_t total = 0);
+    ~Progress(); // clears the line
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // Redraws at most a few times a second.
+    void update(std::int64_t done);
+    // Starts over with another step.
+    void restart(std::string what, std::int64_t total = 0);
+    // For one long statement that reports nothing: the seconds passed, redrawn from a
+    // thread of its own until the Progress ends.
+    void tickWhileWaiting();
+
+private:
+    void draw(bool force);
+    bool m_terminal;
+    std::string m_what;
+    std::int64_t m_total;
+    std::int64_t m_done = 0;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_drawn;
+    bool m_shown = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_ticker;
+};
+
+// Shows how many rows a list has fetched so far.
+class FetchProgress : public db::QueryListener {
+public:
+    FetchProgress(db::Query& list, Progress& progress);
+    ~FetchProgress() override;
+    FetchProgress(const FetchProgress&) = delete;
+    FetchProgress& operator=(const FetchProgress&) = delete;
+    void rowsFetched(std::size_t first, std::size_t count) override;
+
+private:
+    db::Query& m_list;
+    Progress& m_progress;
+};
+
+} // namespace admin
