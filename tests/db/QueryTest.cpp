@@ -171,7 +171,7 @@ TEST(Query, FailuresOnTheWayToRowsLeaveTheQueryClosedAndUsable) {
     };
     auto c = folder.connect();
     c->disconnect();
-    c->properties = {"codepage=WIN1250"};
+    c->properties = {"codepage=ASCII"}; // built in: servers without the intl module have it
     c->connect();
     db::Query q(*c);
     for (const Case& k : cases) {

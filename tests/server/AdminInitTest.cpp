@@ -83,9 +83,10 @@ TEST(AdminInitOnServer, CreatesTheDatabaseWithTheSchemaAndShowsNoPassword) {
             EXPECT_EQ(q.text(1), "1");
             EXPECT_EQ(q.text(2), "UTF8");
         }
-        // Only the tool's output is in the folder: nothing secret was written.
+        // The tool wrote nothing into the folder (only the test's own connection.ini is
+        // there): nothing secret was stored.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
-                  how == Credentials::File ? 2 : 1);
+                  how == Credentials::File ? 1 : 0);
         c.dropDatabase();
     }
 }
