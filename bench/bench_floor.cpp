@@ -141,7 +141,7 @@ int main(int argc, char** argv) try {
     db::detail::ConnectionImpl c;
     attachBare(c, connection);
 
-    std::string listSql(store::kOrderListSql);
+    std::string listSql(orders::kOrderListSql);
     if (prefix > 0)
         listSql.replace(0, 6, "select first " + std::to_string(prefix));
     // The statement text exactly as the window sends it: lines ended by CR LF.

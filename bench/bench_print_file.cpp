@@ -7,11 +7,11 @@
 #include "BenchCommon.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "orders/Filter.h"
 #include "platform/Formats.h"
 #include "print/PrintFile.h"
 #include "print/PrintRecord.h"
 #include "store/ConnectionSettings.h"
-#include "store/Schema.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,7 +66,7 @@ double medianMs(int runs, const std::function<void()>& work) {
 void openList(db::Query& list) {
     list.close();
     list.clearSql();
-    list.addSql(store::kOrderListSql);
+    list.addSql(orders::kOrderListSql);
     list.open();
 }
 

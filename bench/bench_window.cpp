@@ -17,7 +17,6 @@
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "report/Pdf.h"
-#include "store/Schema.h"
 #include "widgets/DBGrid.h"
 
 #include <QApplication>
@@ -158,14 +157,11 @@ double paintPlain(const report::PreparedReport& r, bool pdf) {
 // The list as the window has it: the unfiltered list with its statement for reading many
 // orders, or a prefix of it.
 void setListSql(db::Query& list, const std::string& sql) {
-    list.close();
-    if (sql == store::kOrderListSql) {
-        orders::setUnfilteredList(list);
-    } else {
-        list.clearSql();
-        list.addSql(sql);
-    }
-    list.open();
+    orders::ListQuery query;
+    query.sql = sql;
+    if (sql == orders::kOrderListSql)
+        query = orders::unfilteredQuery();
+    orders::openList(list, query);
 }
 
 } // namespace
@@ -189,7 +185,7 @@ int main(int argc, char** argv) try {
     Bench b;
     const std::string prefixNote = prefix > 0 ? "first-" + std::to_string(prefix) + "-rows" : "-";
     auto listSql = [&] {
-        std::string sql(store::kOrderListSql);
+        std::string sql(orders::kOrderListSql);
         if (prefix > 0)
             sql.replace(0, 6, "select first " + std::to_string(prefix));
         return sql;

@@ -193,9 +193,7 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
 
     ZConnection1.connect();
 
-    ZQuery1.close();
-    orders::setUnfilteredList(ZQuery1);
-    ZQuery1.open();
+    orders::openList(ZQuery1, orders::unfilteredQuery());
 }
 
 void Tfmain::installServer() {
@@ -231,7 +229,7 @@ void Tfmain::Edit3Change(QObject* /*sender*/) {
     Edit2->setText(fromUtf8(orders::strtobroj(toUtf8(Edit2->text()))));
     texts.from = toUtf8(Edit1->text());
     texts.to = toUtf8(Edit2->text());
-    orders::applyListQuery(ZQuery1, orders::filteredQuery(texts));
+    orders::openList(ZQuery1, orders::filteredQuery(texts));
 }
 
 void Tfmain::Button1Click(QObject* /*sender*/) {

@@ -22,9 +22,7 @@ std::string postNewOrder(db::Query& list) {
 } // namespace
 
 void reloadAtOrder(db::Query& list, const std::string& id) {
-    list.close();
-    setUnfilteredList(list);
-    list.open();
+    openList(list, unfilteredQuery());
     list.locate("id", id);
 }
 

@@ -2,7 +2,6 @@
 
 #include "db/DatabaseError.h"
 #include "db/Query.h"
-#include "store/Schema.h"
 
 #include <cstdint>
 #include <variant>
@@ -95,7 +94,14 @@ bool rangeKeepsMany(db::Connection& connection, const std::string& sampleSql) {
 
 } // namespace
 
-void applyListQuery(db::Query& list, const ListQuery& query) {
+ListQuery unfilteredQuery() {
+    ListQuery q;
+    q.sql = kOrderListSql;
+    q.bulkSql = kOrderListBulkSql;
+    return q;
+}
+
+void openList(db::Query& list, const ListQuery& query) {
     list.close();
     list.clearSql();
     const bool few =
@@ -105,13 +111,6 @@ void applyListQuery(db::Query& list, const ListQuery& query) {
         list.setBulkSql(query.bulkSql);
     list.setParams(query.params);
     list.open();
-}
-
-void setUnfilteredList(db::Query& list) {
-    list.clearSql();
-    list.addSql(store::kOrderListSql);
-    list.setBulkSql(store::kOrderListBulkSql);
-    list.setParams({});
 }
 
 } // namespace orders

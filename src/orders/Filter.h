@@ -34,6 +34,13 @@ std::string upperAscii(std::string_view s);
 // "%" + upperAscii(text) + "%": a text filter's LIKE pattern.
 std::string likePattern(std::string_view text);
 
+// The unfiltered order list, and the list by identifier.
+inline constexpr std::string_view kOrderListSql = "select * from virman order by sifkom,rbr ";
+// The same list for reading many of its orders (db::Query::setBulkSql): scanned and
+// sorted, and orders that sort the same kept in record order, as the list index keeps them.
+inline constexpr std::string_view kOrderListBulkSql =
+    "select * from virman plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
+
 struct ListQuery {
     std::string sql;
     std::vector<db::Value> params;
@@ -56,12 +63,12 @@ inline constexpr int kRangeSampleEnough = 50;
 // text ever stands in the statement; the patterns are bound parameters.
 ListQuery filteredQuery(const FilterTexts& texts);
 
-// Closes the list, gives it the query (for a range-only list, the plan its sample
-// chooses) and opens it (first row current).
-void applyListQuery(db::Query& list, const ListQuery& query);
+// The list without a filter, with its statement for reading many orders.
+ListQuery unfilteredQuery();
 
-// Gives the list the unfiltered text and its statement for reading many orders; does not
-// open it.
-void setUnfilteredList(db::Query& list);
+// Opens or reopens the order list, wherever that happens: closes the list, gives it the
+// query (for a range-only list, the plan its sample chooses) and opens it (first row
+// current).
+void openList(db::Query& list, const ListQuery& query);
 
 } // namespace orders

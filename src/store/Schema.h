@@ -27,13 +27,6 @@ inline constexpr std::string_view kCreateTrigger =
     "CREATE TRIGGER VIRMAN_ID FOR VIRMAN ACTIVE BEFORE INSERT POSITION 0 AS  begin if ( "
     "(new.ID is null) or (new.ID = 0) ) then  begin new.ID = gen_id(VIRMAN_GEN, 1);  end end;";
 
-// The unfiltered order list, and the list by identifier.
-inline constexpr std::string_view kOrderListSql = "select * from virman order by sifkom,rbr ";
-// The same list for reading many of its orders (db::Query::setBulkSql): scanned and
-// sorted, and orders that sort the same kept in record order, as the list index keeps them.
-inline constexpr std::string_view kOrderListBulkSql =
-    "select * from virman plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
-
 // The index the list follows for its order. Databases made by older programs lack it;
 // the program works without it, only slower, and never adds it by itself.
 inline constexpr std::string_view kListIndexName = "VIRMAN_SIFKOM_RBR";

@@ -25,7 +25,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"payments", {"platform"}},
         {"store", {"db", "platform"}},
         {"print", {"payments", "report", "db", "platform"}},
-        {"orders", {"store", "db", "platform"}},
+        {"orders", {"db", "platform"}},
         {"main", {"orders", "print", "store", "payments", "widgets", "report", "db", "platform"}},
         {"app",
          {"main", "orders", "print", "store", "payments", "widgets", "report", "db", "platform"}},

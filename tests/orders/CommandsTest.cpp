@@ -1,7 +1,7 @@
 #include "orders/Commands.h"
 
 #include "WindowHarness.h"
-#include "store/Schema.h"
+#include "orders/Filter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +37,7 @@ TEST(AddCommand, StoresDefaultsWithAnEmptyPayerAccountAndMakesItCurrent) {
     EXPECT_EQ(
         h.folder.scalar("select count(*) from virman where pl_tr = '' and datum = current_date"),
         "1");
-    EXPECT_EQ(q.sql(), std::string(store::kOrderListSql) + "\r\n");
+    EXPECT_EQ(q.sql(), std::string(orders::kOrderListSql) + "\r\n");
 }
 
 TEST(AddCommand, ShowsAllOrdersWithTheNewOneCurrentWhileTheEditsKeepTheirFilter) {

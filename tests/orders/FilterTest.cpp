@@ -3,7 +3,6 @@
 #include "TempDatabase.h"
 #include "WindowHarness.h"
 #include "db/Query.h"
-#include "store/Schema.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -186,7 +185,7 @@ TEST(Filter, EachPlanListsTheSameOrdersWithAndWithoutTheListIndex) {
         orders::FilterTexts texts = t;
         texts.from = orders::strtobroj(texts.from);
         texts.to = orders::strtobroj(texts.to);
-        orders::applyListQuery(list, orders::filteredQuery(texts));
+        orders::openList(list, orders::filteredQuery(texts));
         *sorted = list.sql().find("plan sort (virman natural)") != std::string::npos;
         std::vector<std::string> out;
         for (list.first(); !list.eof(); list.next())
@@ -242,7 +241,7 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
         return out;
     };
     db::Query plain(*c);
-    plain.setSql(store::kOrderListSql);
+    plain.setSql(orders::kOrderListSql);
     plain.open();
     const std::vector<std::string> expected = ids(plain);
     ASSERT_GT(expected.size(), 2 * db::Query::kBulkAfter);
@@ -251,8 +250,8 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
     // once.
     constexpr double kAlways = 0.0;
     db::Query list(*c);
-    list.setSql(store::kOrderListSql);
-    list.setBulkSql(store::kOrderListBulkSql, kAlways);
+    list.setSql(orders::kOrderListSql);
+    list.setBulkSql(orders::kOrderListBulkSql, kAlways);
     list.open();
     EXPECT_EQ(ids(list), expected);
     list.close();
@@ -264,7 +263,7 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
     // once the walk reads enough pages per row, which a table this small, all of it in
     // the server's cache, never does.
     const std::string agreeing =
-        std::string(store::kOrderListSql.substr(0, 20)) + " where id <> " + expected.back() +
+        std::string(orders::kOrderListSql.substr(0, 20)) + " where id <> " + expected.back() +
         " plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
     const std::vector<std::string> shorter(expected.begin(), expected.end() - 1);
     struct Case {
@@ -278,7 +277,7 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
     };
     for (const Case& k : cases) {
         db::Query other(*c);
-        other.setSql(store::kOrderListSql);
+        other.setSql(orders::kOrderListSql);
         other.setBulkSql(k.bulk, k.readsPerRow);
         other.open();
         EXPECT_EQ(ids(other), k.rows) << k.bulk << " " << k.readsPerRow;

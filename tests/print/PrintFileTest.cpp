@@ -4,9 +4,9 @@
 #include "TempDatabase.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "orders/Filter.h"
 #include "platform/BatchCommand.h"
 #include "platform/Formats.h"
-#include "store/Schema.h"
 
 #include <cstring>
 #include <filesystem>
@@ -63,7 +63,7 @@ protected:
         m_list.reset(); // a query goes before its connection
         m_connection = folder.connect();
         m_list = std::make_unique<db::Query>(*m_connection);
-        m_list->addSql(store::kOrderListSql);
+        m_list->addSql(orders::kOrderListSql);
         m_list->open();
         return *m_list;
     }

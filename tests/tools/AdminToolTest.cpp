@@ -7,7 +7,6 @@
 #include "orders/Filter.h"
 #include "platform/Formats.h"
 #include "print/PrintFile.h"
-#include "store/Schema.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +71,7 @@ std::vector<std::string> column(const std::string& folder, const std::string& sq
 std::string moduleOutput(const std::string& folder, const orders::ListQuery& query) {
     auto c = connectTo(folder);
     db::Query list(*c);
-    orders::applyListQuery(list, query);
+    orders::openList(list, query);
     TempDir scratch;
     print::writePrintFile(list, scratch.file("virman.txt"));
     return readFile(scratch.file("virman.txt"));
@@ -243,7 +242,7 @@ TEST_F(AdminTool, PrintFileWritesWhatTheModuleWrites) {
         ++records;
     EXPECT_EQ(records, 400u);
     orders::ListQuery unfiltered;
-    unfiltered.sql = store::kOrderListSql;
+    unfiltered.sql = orders::kOrderListSql;
     EXPECT_EQ(whole, moduleOutput(folder, unfiltered));
 
     ToolRun filtered = runAdmin(folder, {"print-file", "--payer", "IĆ", "--to", "1,00"});

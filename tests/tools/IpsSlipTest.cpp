@@ -5,9 +5,9 @@
 #include "TempDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "orders/Filter.h"
 #include "payments/IpsQr.h"
 #include "print/PaymentOrder.h"
-#include "store/Schema.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -90,7 +90,7 @@ TEST(IpsSlip, CodesOnTheSlipsDecodeToTheBuiltStringsAndCheckNamesTheRest) {
         c.properties = {"codepage=UTF8"};
         c.connect();
         db::Query list(c);
-        list.addSql(store::kOrderListSql);
+        list.addSql(orders::kOrderListSql);
         list.open();
         const std::size_t id = list.fieldIndex("ID");
         const std::size_t client = list.fieldIndex("SIFKOM");

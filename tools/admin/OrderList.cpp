@@ -36,12 +36,7 @@ std::optional<orders::FilterTexts> parseFilterOptions(Args args) {
 }
 
 void openOrderList(db::Query& list, const std::optional<orders::FilterTexts>& filter) {
-    if (filter) {
-        orders::applyListQuery(list, orders::filteredQuery(*filter));
-    } else {
-        orders::setUnfilteredList(list);
-        list.open();
-    }
+    orders::openList(list, filter ? orders::filteredQuery(*filter) : orders::unfilteredQuery());
 }
 
 } // namespace admin
