@@ -280,6 +280,7 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
 }
 
 void Tfmain::templateSequence(std::string_view templateName) {
+    const widgets::DataSource::WalkLock walk(DataSource1);
     print::runTemplateSequence(
         frReport1, frDBDataSet1, templateName,
         {*m_services.preview, *m_services.reportErrors, m_services.reportProgress});

@@ -101,7 +101,7 @@ db::Query* DBGrid::openQuery() const {
 
 bool DBGrid::guarded(const std::function<void(db::Query&)>& action) {
     db::Query* query = openQuery();
-    if (!query)
+    if (!query || dataSource()->walkLocked())
         return false;
     try {
         action(*query);

@@ -1,5 +1,6 @@
 #include "LrfBuilder.h"
 #include "WindowHarness.h"
+#include "widgets/DBGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,4 +105,52 @@ TEST(PrintButtons, FormFillingWritesThePrintFileThenRunsItsTemplate) {
     click(h.w().Button5);
     EXPECT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_EQ(h.preview.shown.size(), 1u);
+}
+
+namespace {
+
+// The progress window's part in a walk: events are processed (user input excluded), and
+// the first time a queued action of the grid is waiting among them.
+class GridActionDuringWalk : public report::ProgressSink {
+public:
+    void progress(int /*rowsDone*/, int /*pagesDone*/) override {
+        if (grid && !m_posted) {
+            m_posted = true;
+            QMetaObject::invokeMethod(
+                grid, [this] { QTest::keyClick(grid, Qt::Key_Insert); }, Qt::QueuedConnection);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void finished() override {}
+
+    QWidget* grid = nullptr;
+
+private:
+    bool m_posted = false;
+};
+
+} // namespace
+
+TEST(PrintButtons, GridActionQueuedDuringTheWalkLeavesTheListAlone) {
+    WindowHarness h(testsupport::noWindow());
+    h.folder.execute("execute block as declare i int = 0; begin while (i < 500) do begin "
+                     "insert into virman (sifkom, pl_opis) values (lpad(:i, 3, '0'), 'P' || :i); "
+                     "i = i + 1; end end");
+    GridActionDuringWalk progress;
+    h.reportProgress = &progress;
+    h.createWindow();
+    progress.grid = h.w().DBGrid1;
+    put(h, "vir03.lrf", templateNamed(QStringLiteral("prenos")));
+    click(h.w().Button7);
+    ASSERT_EQ(h.preview.shown.size(), 1u);
+    QStringList expected{QStringLiteral("prenos")};
+    for (int i = 0; i < 500; ++i)
+        expected << QStringLiteral("P%1").arg(i);
+    EXPECT_EQ(h.preview.lastTexts().join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
+    EXPECT_EQ(h.column("pl_opis").size(), 500u);
+    // The walk is over: the grid acts again.
+    QTest::keyClick(h.w().DBGrid1, Qt::Key_Insert);
+    EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Insert);
 }

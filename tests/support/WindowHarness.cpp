@@ -65,6 +65,7 @@ void WindowHarness::createWindow(const mainwindow::ScreenMetrics& screen) {
     services.requestTermination = [this] { ++terminationRequests; };
     services.preview = &preview;
     services.reportErrors = &reportErrors;
+    services.reportProgress = reportProgress;
     window = std::make_unique<mainwindow::Tfmain>(services);
 }
 

@@ -80,6 +80,8 @@ public:
     RecordingDialogs dialogs;
     RecordingPreview preview;
     RecordingReportErrors reportErrors{dialogs};
+    // The report's progress window, when a test needs one.
+    report::ProgressSink* reportProgress = nullptr;
     int terminationRequests = 0;
     std::unique_ptr<mainwindow::Tfmain> window;
 
