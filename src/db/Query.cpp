@@ -417,7 +417,12 @@ bool Query::moveTo(std::size_t row) {
     checkActive("move");
     if (m_current && *m_current == row && m_state == QueryState::Browse)
         return true;
+    const std::optional<std::size_t> newRow =
+        m_state == QueryState::Insert ? m_current : std::nullopt;
+    const std::size_t rowsBefore = m_rows->size();
     settleEdit();
+    if (newRow && m_rows->size() < rowsBefore && row > *newRow)
+        --row; // the blank new row above it was dropped
     while (row >= m_rows->size() && fetchMore(kFetchBatch) > 0) {
     }
     if (row >= m_rows->size())

@@ -100,9 +100,12 @@ public:
     void first();
     void next();
     void prior();
-    void last();                  // fetches everything
-    bool moveTo(std::size_t row); // false when there is no such row
-    bool eof() const;             // past the last row (or empty)
+    void last(); // fetches everything
+    // Settles the edit first, as every move does; `row` counts the rows as they were before,
+    // so a blank new row dropped above it does not shift the target. False when there is
+    // no such row.
+    bool moveTo(std::size_t row);
+    bool eof() const; // past the last row (or empty)
     bool bof() const;
     bool isEmpty();
     std::optional<std::size_t> currentRow() const;

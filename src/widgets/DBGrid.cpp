@@ -166,23 +166,11 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         openQuery()->currentRow() == static_cast<std::size_t>(current.row()))
         return;
     const QPersistentModelIndex back(previous);
-    const QPersistentModelIndex target(current);
     bool moved = false;
     {
         QScopedValueRollback guard(m_moving, true);
-        moved = guarded([this, &target](db::Query& q) {
-            // End the edit first: dropping a blank new row shifts the rows below it, and
-            // the persistent index follows that shift.
-            if (q.state() == db::QueryState::Edit || q.state() == db::QueryState::Insert) {
-                dataSource()->updateRecord();
-                if (q.modified())
-                    q.post();
-                else
-                    q.cancel();
-            }
-            if (target.isValid())
-                q.moveTo(static_cast<std::size_t>(target.row()));
-        });
+        moved = guarded(
+            [&current](db::Query& q) { q.moveTo(static_cast<std::size_t>(current.row())); });
     }
     // Moving posts the row being edited; when that fails the grid stays on it.
     if (!moved)
