@@ -218,14 +218,10 @@ void Query::switchToBulk() {
     auto bulk = std::make_unique<detail::ResultCursor>(conn, m_bulkSql + "\r\n");
     try {
         bulk->start(st, m_params);
-        if (bulk->columnCount() != m_fields.size())
-            return;
         // The rows kept so far must come first, in the same order (orders that sort the
         // same may come in another order, and a list changed since it opened differs).
-        std::vector<Value> fetched;
-        for (std::size_t row = 0; row < m_rows->size(); ++row)
-            if (!bulk->fetch(st, fetched) || fetched != m_rows->row(row))
-                return;
+        if (!bulk->startsWith(st, *m_rows))
+            return;
     } catch (const DatabaseError&) {
         return; // the cursor the list has still works
     }

@@ -45,6 +45,16 @@ bool ResultCursor::fetch(Status& st, std::vector<Value>& row) {
     return true;
 }
 
+bool ResultCursor::startsWith(Status& st, const RowStore& rows) {
+    if (columnCount() != rows.columns())
+        return false;
+    std::vector<Value> fetched;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (!fetch(st, fetched) || fetched != rows.row(row))
+            return false;
+    return true;
+}
+
 void ResultCursor::finish() noexcept {
     if (!m_conn.client) {
         m_resultSet.reset();

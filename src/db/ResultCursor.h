@@ -6,6 +6,7 @@
 #include "db/Message.h"
 #include "db/Owned.h"
 #include "db/Query.h"
+#include "db/RowStore.h"
 #include "db/Value.h"
 
 #include <firebird/Interface.h>
@@ -36,6 +37,10 @@ public:
     Client& client() const { return *m_conn.client; }
     // Reads the next row into `row`; at the end finishes and returns false.
     bool fetch(Status& st, std::vector<Value>& row);
+
+    // Reads as many rows as `rows` keeps; true when they are exactly those, in the same
+    // order and with as many columns.
+    bool startsWith(Status& st, const RowStore& rows);
 
     // Ends the server side once every row is read, or at close; never throws. Whatever
     // cannot be ended (the connection is gone) is only released.
