@@ -3,6 +3,7 @@
 #include "db/ConnectionImpl.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/StatementRunner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -272,14 +273,7 @@ void Connection::disconnect() {
 void Connection::executeDirect(std::string_view sql) {
     if (!connected())
         connect();
-    Client& client = m_impl->requireClient();
-    detail::Status st(client);
-    detail::TransactionGuard tra(client, m_impl->startWrite(st));
-    std::string text(sql);
-    m_impl->attachment->execute(st.get(), tra.get(), 0, text.c_str(), 3, nullptr, nullptr, nullptr,
-                                nullptr);
-    st.check();
-    tra.commit(st);
+    detail::runStatement(*m_impl, std::string(sql), {}, nullptr, detail::KeepPrepared::No);
 }
 
 void Connection::cancelOperation() noexcept {

@@ -3,16 +3,16 @@
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
 #include "db/DatabaseError.h"
-#include "db/Message.h"
+#include "db/ResultCursor.h"
 #include "db/RowStore.h"
+#include "db/RowWriter.h"
+#include "db/StatementRunner.h"
 #include "db/TextConversion.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace db {
-
-using namespace Firebird;
 
 namespace {
 
@@ -25,67 +25,7 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
-std::string quoted(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out.push_back(c);
-        if (c == '"')
-            out.push_back('"');
-    }
-    return out + "\"";
-}
-
 } // namespace
-
-// The open cursor of a query: its read transaction, statement and result set.
-struct Query::Cursor {
-    detail::ConnectionImpl& conn;
-    std::string sql;
-    detail::Released<IStatement> statement;
-    detail::Released<ITransaction> transaction;
-    detail::Released<IResultSet> resultSet;
-    detail::MessageLayout layout;
-    std::vector<unsigned char> buffer;
-
-    explicit Cursor(detail::ConnectionImpl& c) : conn(c) {}
-    ~Cursor() { finish(); }
-    Cursor(const Cursor&) = delete;
-    Cursor& operator=(const Cursor&) = delete;
-
-    bool done() const { return resultSet == nullptr; }
-
-    // Runs `sql` with `params` in a read transaction of its own, up to its first row.
-    void start(detail::Status& st, const std::vector<Value>& params) {
-        transaction = conn.startRead(st);
-        statement = conn.prepare(st, transaction.get(), sql);
-        layout = detail::outputLayout(st, statement.get());
-        std::vector<unsigned char> input;
-        detail::MessageLayout inLayout = detail::inputMessage(st, statement.get(), params, input);
-        resultSet.reset(statement->openCursor(st.get(), transaction.get(), inLayout.metadata(),
-                                              input.empty() ? nullptr : input.data(),
-                                              layout.metadata(), 0));
-        st.check();
-        buffer.assign(layout.length(), 0);
-    }
-
-    // Ends the server side once every row is read, or at close; never throws. Whatever
-    // cannot be ended (the connection is gone) is only released.
-    void finish() noexcept {
-        if (!conn.client) {
-            resultSet.reset();
-            transaction.reset();
-            statement.reset();
-            return;
-        }
-        detail::Status st(*conn.client);
-        detail::endOrRelease(resultSet, st, [](IResultSet* r, auto* w) { r->close(w); });
-        detail::Status st2(*conn.client);
-        detail::endOrRelease(transaction, st2, [](ITransaction* t, auto* w) { t->commit(w); });
-        if (statement && conn.attachment)
-            conn.giveBack(sql, std::move(statement));
-        statement.reset();
-    }
-};
 
 Query::Query(Connection& connection) : m_connection(&connection) {
     m_connection->impl().queries.push_back(this);
@@ -184,24 +124,16 @@ void Query::open() {
     auto& conn = connection.impl();
     Client& client = conn.requireClient();
     detail::Status st(client);
-    auto cursor = std::make_unique<Cursor>(conn);
-    cursor->sql = sql();
+    auto cursor = std::make_unique<detail::ResultCursor>(conn, sql());
     cursor->start(st, m_params);
-    {
-        detail::Released<IMessageMetadata> meta(cursor->statement->getOutputMetadata(st.get()));
-        st.check();
-        m_fields = detail::describe(st, meta.get());
-    }
+    m_fields = cursor->fields(st);
     m_cursor = std::move(cursor);
     m_rows = std::make_unique<RowStore>(m_fields.size());
-    m_editingInfoLoaded = false;
+    m_writer.reset();
     m_bulkTried = m_bulkSql.empty();
     if (!m_bulkTried) {
         // Only a walk along an index is worth leaving; a plan that sorts already stays.
-        detail::Status planStatus(client);
-        const char* plan = m_cursor->statement->getPlan(planStatus.get(), false);
-        m_bulkTried = planStatus.failed() || !plan ||
-                      std::string_view(plan).find(" ORDER ") == std::string_view::npos;
+        m_bulkTried = !m_cursor->walksIndex();
         m_walkRows = 0;
         m_walkReads = conn.pageReads();
     }
@@ -244,7 +176,7 @@ void Query::execute() {
     close();
     if (!connection().connected())
         connection().connect();
-    runWrite(sql(), m_params, nullptr);
+    detail::runStatement(connection().impl(), sql(), m_params, nullptr, detail::KeepPrepared::Yes);
 }
 
 std::size_t Query::fetchMore(std::size_t n) {
@@ -252,21 +184,12 @@ std::size_t Query::fetchMore(std::size_t n) {
         return 0;
     if (!m_bulkTried && m_rows->size() >= m_walkRows + kBulkAfter)
         watchWalk();
-    Cursor& c = *m_cursor;
-    detail::Status st(*c.conn.client);
+    detail::ResultCursor& c = *m_cursor;
+    detail::Status st(c.client());
     std::size_t first = m_rows->size();
     std::size_t got = 0;
     std::vector<Value> row(m_fields.size());
-    auto readBlob = [&c](const ISC_QUAD& id) { return c.conn.readBlob(c.transaction.get(), id); };
-    while (got < n) {
-        int rc = c.resultSet->fetchNext(st.get(), c.buffer.data());
-        st.check();
-        if (rc != IStatus::RESULT_OK) {
-            c.finish();
-            break;
-        }
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = detail::decode(c.layout.slots()[i], c.buffer.data(), readBlob);
+    while (got < n && c.fetch(st, row)) {
         m_rows->append(row);
         ++got;
     }
@@ -292,26 +215,13 @@ void Query::switchToBulk() {
     m_bulkTried = true;
     auto& conn = connection().impl();
     detail::Status st(*conn.client);
-    auto bulk = std::make_unique<Cursor>(conn);
+    auto bulk = std::make_unique<detail::ResultCursor>(conn, m_bulkSql + "\r\n");
     try {
-        bulk->sql = m_bulkSql + "\r\n";
         bulk->start(st, m_params);
-        if (bulk->layout.slots().size() != m_fields.size())
-            return;
         // The rows kept so far must come first, in the same order (orders that sort the
         // same may come in another order, and a list changed since it opened differs).
-        auto readBlob = [&bulk](const ISC_QUAD& id) {
-            return bulk->conn.readBlob(bulk->transaction.get(), id);
-        };
-        for (std::size_t row = 0; row < m_rows->size(); ++row) {
-            if (bulk->resultSet->fetchNext(st.get(), bulk->buffer.data()) != IStatus::RESULT_OK)
-                return;
-            st.check();
-            for (std::size_t i = 0; i < m_fields.size(); ++i)
-                if (!(detail::decode(bulk->layout.slots()[i], bulk->buffer.data(), readBlob) ==
-                      m_rows->value(row, i)))
-                    return;
-        }
+        if (!bulk->startsWith(st, *m_rows))
+            return;
     } catch (const DatabaseError&) {
         return; // the cursor the list has still works
     }
@@ -572,39 +482,10 @@ void Query::cancel() {
     }
 }
 
-void Query::loadEditingInfo() {
-    if (m_editingInfoLoaded)
-        return;
-    std::string table;
-    for (const FieldInfo& f : m_fields) {
-        if (f.relation.empty() || (!table.empty() && f.relation != table))
-            throw DatabaseError(ErrorKind::NotEditable,
-                                "Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
-        table = f.relation;
-    }
-    Query keys(connection());
-    keys.setSql("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
-                "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
-                "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-                "ORDER BY s.RDB$FIELD_POSITION");
-    keys.setParams({table});
-    keys.open();
-    std::vector<std::size_t> keyColumns;
-    for (keys.first(); !keys.eof(); keys.next()) {
-        std::string name = keys.text(0);
-        auto idx = findField(name);
-        if (!idx)
-            throw DatabaseError(ErrorKind::NotEditable,
-                                "Ova lista se ne može menjati: ključna kolona " + name +
-                                    " nije u listi.");
-        keyColumns.push_back(*idx);
-    }
-    if (keyColumns.empty())
-        throw DatabaseError(ErrorKind::NotEditable, "Ova lista se ne može menjati: tabela " +
-                                                        table + " nema primarni ključ.");
-    m_table = table;
-    m_keyColumns = std::move(keyColumns);
-    m_editingInfoLoaded = true;
+const detail::RowWriter& Query::writer() {
+    if (!m_writer)
+        m_writer = std::make_unique<detail::RowWriter>(detail::RowWriter::forQuery(*this));
+    return *m_writer;
 }
 
 void Query::post() {
@@ -619,64 +500,8 @@ void Query::post() {
                             "Nije moguće sačuvati: lista nije u stanju izmene ili unosa.");
 }
 
-std::uint64_t Query::runWrite(const std::string& text, const std::vector<Value>& params,
-                              std::vector<Value>* returned) {
-    auto& conn = connection().impl();
-    Client& client = conn.requireClient();
-    detail::Status st(client);
-    detail::TransactionGuard tra(client, conn.startWrite(st));
-    detail::Released<IStatement> prepared = conn.prepare(st, tra.get(), text);
-    IStatement* stmt = prepared.get();
-    // The statement goes back to the cache on every path, a failed run included.
-    struct GiveBack {
-        detail::ConnectionImpl& c;
-        const std::string& sql;
-        detail::Released<IStatement>& s;
-        ~GiveBack() { c.giveBack(sql, std::move(s)); }
-    } giveBack{conn, text, prepared};
-    std::vector<unsigned char> input;
-    detail::MessageLayout inLayout = detail::inputMessage(st, stmt, params, input);
-    detail::MessageLayout outLayout;
-    std::vector<unsigned char> output;
-    if (returned) {
-        outLayout = detail::outputLayout(st, stmt);
-        output.assign(outLayout.length(), 0);
-    }
-    stmt->execute(st.get(), tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
-                  returned ? outLayout.metadata() : nullptr, returned ? output.data() : nullptr);
-    st.check();
-    std::uint64_t affected = stmt->getAffectedRecords(st.get());
-    st.check();
-    if (returned) {
-        auto readBlob = [&conn, &tra](const ISC_QUAD& id) { return conn.readBlob(tra.get(), id); };
-        returned->resize(outLayout.slots().size());
-        for (std::size_t i = 0; i < returned->size(); ++i)
-            (*returned)[i] = detail::decode(outLayout.slots()[i], output.data(), readBlob);
-    }
-    tra.commit(st);
-    return affected;
-}
-
 void Query::postInsert() {
-    loadEditingInfo();
-    std::string columns, marks, returning;
-    std::vector<Value> params;
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        returning += (i ? "," : "") + quoted(m_fields[i].name);
-        if (!m_changed[i])
-            continue;
-        columns += (params.empty() ? "" : ",") + quoted(m_fields[i].name);
-        marks += params.empty() ? "?" : ",?";
-        params.push_back(m_editBuffer[i]);
-    }
-    // Unwritten columns are left out so the table's defaults fill them; RETURNING hands
-    // back the stored row with its defaults and the number the trigger gave it.
-    std::string text =
-        "INSERT INTO " + quoted(m_table) +
-        (params.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
-        " RETURNING " + returning;
-    std::vector<Value> stored;
-    runWrite(text, params, &stored);
+    std::vector<Value> stored = writer().insert(connection().impl(), m_editBuffer, m_changed);
     std::size_t row = *m_current;
     m_rows->replace(row, stored);
     m_editBuffer.clear();
@@ -690,32 +515,9 @@ void Query::postUpdate() {
         cancel();
         return;
     }
-    loadEditingInfo();
+    const detail::RowWriter& w = writer();
     std::size_t row = *m_current;
-    std::vector<Value> original = m_rows->row(row);
-    std::string sets, where;
-    std::vector<Value> params;
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        if (!m_changed[i])
-            continue;
-        sets += (params.empty() ? "" : ",") + quoted(m_fields[i].name) + "=?";
-        params.push_back(m_editBuffer[i]);
-    }
-    // The key finds the row; the other original values make sure nobody changed it
-    // meanwhile, so a concurrent edit is reported instead of overwritten.
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        FieldType t = m_fields[i].type;
-        if (t == FieldType::Blob || t == FieldType::Float)
-            continue;
-        where +=
-            (where.empty() ? "" : " AND ") + quoted(m_fields[i].name) + " IS NOT DISTINCT FROM ?";
-        params.push_back(original[i]);
-    }
-    std::string text = "UPDATE " + quoted(m_table) + " SET " + sets + " WHERE " + where;
-    if (runWrite(text, params, nullptr) == 0)
-        throw DatabaseError(ErrorKind::UpdateConflict,
-                            "Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu; "
-                            "izmene nisu sačuvane. Osvežite listu pa pokušajte ponovo.");
+    w.update(connection().impl(), m_rows->row(row), m_editBuffer, m_changed);
     m_rows->replace(row, m_editBuffer);
     m_editBuffer.clear();
     m_modified = false;
@@ -733,17 +535,9 @@ void Query::remove() {
         throw DatabaseError(ErrorKind::InvalidInput, "Brisanje nije moguće: lista je prazna.");
     if (m_state == QueryState::Edit)
         cancel();
-    loadEditingInfo();
+    const detail::RowWriter& w = writer();
     std::size_t row = *m_current;
-    std::string where;
-    std::vector<Value> params;
-    for (std::size_t k : m_keyColumns) {
-        where += (where.empty() ? "" : " AND ") + quoted(m_fields[k].name) + "=?";
-        params.push_back(m_rows->value(row, k));
-    }
-    std::string text = "DELETE FROM " + quoted(m_table) + " WHERE " + where;
-    // A row another desk deleted already is gone either way.
-    runWrite(text, params, nullptr);
+    w.remove(connection().impl(), m_rows->row(row));
     m_rows->erase(row);
     notify([row](QueryListener& l) { l.rowRemoved(row); });
     if (row >= m_rows->size())

@@ -15,6 +15,10 @@ namespace db {
 
 class Connection;
 class RowStore;
+namespace detail {
+class ResultCursor;
+class RowWriter;
+} // namespace detail
 
 struct FieldInfo {
     std::string name;     // as the server names it (upper case for unquoted names)
@@ -155,22 +159,18 @@ public:
 
 private:
     friend class Connection;
-    struct Cursor;
     void checkActive(const char* what) const;
     void settleEdit();
     void setState(QueryState s);
     void notify(const std::function<void(QueryListener&)>& f);
     void setCurrent(std::optional<std::size_t> row);
-    void loadEditingInfo();
+    // Where edits are written; found on first use after each open.
+    const detail::RowWriter& writer();
     void watchWalk();
     void switchToBulk();
     void postInsert();
     void postUpdate();
     void startNewRow(std::size_t at);
-    // Runs one statement in its own transaction and commits it; `returned` receives the
-    // RETURNING values. Returns the rows affected.
-    std::uint64_t runWrite(const std::string& text, const std::vector<Value>& params,
-                           std::vector<Value>* returned);
 
     Connection* m_connection; // null once the connection is destroyed
     std::vector<std::string> m_sqlLines;
@@ -182,7 +182,7 @@ private:
     std::size_t m_walkRows = 0;
     std::int64_t m_walkReads = 0;
     std::vector<FieldInfo> m_fields;
-    std::unique_ptr<Cursor> m_cursor;
+    std::unique_ptr<detail::ResultCursor> m_cursor;
     std::unique_ptr<RowStore> m_rows;
     std::optional<std::size_t> m_current;
     bool m_eof = true;
@@ -191,9 +191,7 @@ private:
     bool m_modified = false;
     std::vector<Value> m_editBuffer; // the current row while editing or inserting
     std::vector<bool> m_changed;     // which columns the edit wrote
-    std::string m_table;             // editing target
-    std::vector<std::size_t> m_keyColumns;
-    bool m_editingInfoLoaded = false;
+    std::unique_ptr<detail::RowWriter> m_writer;
     std::vector<QueryListener*> m_listeners;
 };
 

@@ -1,0 +1,139 @@
+#include "db/RowWriter.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "db/StatementRunner.h"
+
+namespace db::detail {
+
+namespace {
+
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out.push_back(c);
+        if (c == '"')
+            out.push_back('"');
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+RowWriter::RowWriter(std::string table, std::vector<FieldInfo> fields,
+                     std::vector<std::size_t> keyColumns)
+    : m_table(std::move(table)), m_fields(std::move(fields)), m_keyColumns(std::move(keyColumns)) {}
+
+RowWriter RowWriter::forQuery(const Query& query) {
+    std::vector<FieldInfo> fields;
+    std::string table;
+    for (std::size_t i = 0; i < query.fieldCount(); ++i) {
+        const FieldInfo& f = fields.emplace_back(query.field(i));
+        if (f.relation.empty() || (!table.empty() && f.relation != table))
+            throw DatabaseError(ErrorKind::NotEditable,
+                                "Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
+        table = f.relation;
+    }
+    Query keys(query.connection());
+    keys.setSql("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
+                "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                "ORDER BY s.RDB$FIELD_POSITION");
+    keys.setParams({table});
+    keys.open();
+    std::vector<std::size_t> keyColumns;
+    for (keys.first(); !keys.eof(); keys.next()) {
+        std::string name = keys.text(0);
+        auto idx = query.findField(name);
+        if (!idx)
+            throw DatabaseError(ErrorKind::NotEditable,
+                                "Ova lista se ne može menjati: ključna kolona " + name +
+                                    " nije u listi.");
+        keyColumns.push_back(*idx);
+    }
+    if (keyColumns.empty())
+        throw DatabaseError(ErrorKind::NotEditable, "Ova lista se ne može menjati: tabela " +
+                                                        table + " nema primarni ključ.");
+    return RowWriter(table, std::move(fields), std::move(keyColumns));
+}
+
+RowStatement RowWriter::insertStatement(const std::vector<Value>& row,
+                                        const std::vector<bool>& changed) const {
+    std::string columns, marks, returning;
+    RowStatement out;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        returning += (i ? "," : "") + quoted(m_fields[i].name);
+        if (!changed[i])
+            continue;
+        columns += (out.params.empty() ? "" : ",") + quoted(m_fields[i].name);
+        marks += out.params.empty() ? "?" : ",?";
+        out.params.push_back(row[i]);
+    }
+    out.text =
+        "INSERT INTO " + quoted(m_table) +
+        (out.params.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
+        " RETURNING " + returning;
+    return out;
+}
+
+RowStatement RowWriter::updateStatement(const std::vector<Value>& original,
+                                        const std::vector<Value>& row,
+                                        const std::vector<bool>& changed) const {
+    std::string sets, where;
+    RowStatement out;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (!changed[i])
+            continue;
+        sets += (out.params.empty() ? "" : ",") + quoted(m_fields[i].name) + "=?";
+        out.params.push_back(row[i]);
+    }
+    // The key finds the row; the other original values make sure nobody changed it
+    // meanwhile, so a concurrent edit is reported instead of overwritten. Blobs and
+    // floating values do not compare reliably, so they are left out of the check.
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        FieldType t = m_fields[i].type;
+        if (t == FieldType::Blob || t == FieldType::Float)
+            continue;
+        where +=
+            (where.empty() ? "" : " AND ") + quoted(m_fields[i].name) + " IS NOT DISTINCT FROM ?";
+        out.params.push_back(original[i]);
+    }
+    out.text = "UPDATE " + quoted(m_table) + " SET " + sets + " WHERE " + where;
+    return out;
+}
+
+RowStatement RowWriter::deleteStatement(const std::vector<Value>& row) const {
+    std::string where;
+    RowStatement out;
+    for (std::size_t k : m_keyColumns) {
+        where += (where.empty() ? "" : " AND ") + quoted(m_fields[k].name) + "=?";
+        out.params.push_back(row[k]);
+    }
+    out.text = "DELETE FROM " + quoted(m_table) + " WHERE " + where;
+    return out;
+}
+
+std::vector<Value> RowWriter::insert(ConnectionImpl& conn, const std::vector<Value>& row,
+                                     const std::vector<bool>& changed) const {
+    RowStatement s = insertStatement(row, changed);
+    std::vector<Value> stored;
+    runStatement(conn, s.text, s.params, &stored, KeepPrepared::Yes);
+    return stored;
+}
+
+void RowWriter::update(ConnectionImpl& conn, const std::vector<Value>& original,
+                       const std::vector<Value>& row, const std::vector<bool>& changed) const {
+    RowStatement s = updateStatement(original, row, changed);
+    if (runStatement(conn, s.text, s.params, nullptr, KeepPrepared::Yes) == 0)
+        throw DatabaseError(ErrorKind::UpdateConflict,
+                            "Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu; "
+                            "izmene nisu sačuvane. Osvežite listu pa pokušajte ponovo.");
+}
+
+void RowWriter::remove(ConnectionImpl& conn, const std::vector<Value>& row) const {
+    RowStatement s = deleteStatement(row);
+    // A row another desk deleted already is gone either way.
+    runStatement(conn, s.text, s.params, nullptr, KeepPrepared::Yes);
+}
+
+} // namespace db::detail

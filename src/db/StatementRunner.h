@@ -1,0 +1,27 @@
+#pragma once
+// The one routine that runs a writing statement: prepared with its input parameters, in a
+// write transaction of its own, committed at once, rolled back and reported as a
+// DatabaseError when anything fails.
+
+#include "db/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace db::detail {
+
+struct ConnectionImpl;
+
+// Whether the prepared statement stays in the connection's cache for the next run of the
+// same text. Statements the program writes again and again are kept; one-off statements
+// (schema changes among them) are freed once they have run.
+enum class KeepPrepared : bool { No, Yes };
+
+// Runs `text` with `params`; `returned`, when given, receives the RETURNING values.
+// Returns the rows affected.
+std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
+                           const std::vector<Value>& params, std::vector<Value>* returned,
+                           KeepPrepared keep);
+
+} // namespace db::detail
