@@ -102,6 +102,29 @@ TEST(Query, EditsPostOnMoveAndConflictsAreReported) {
     EXPECT_EQ(folder.scalar("select pl_opis from virman where rbr = 2"), "other desk");
 }
 
+TEST(Query, MoveCountsRowsAsTheyWereBeforeABlankNewRowWasDropped) {
+    TempWorkingFolder folder;
+    for (const char* values : {"1, 'A'", "2, 'B'", "3, 'C'"})
+        folder.insertOrder("rbr, pl_opis", values);
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman order by rbr");
+    q.open();
+    q.next();
+    q.insert(); // blank row 1; B and C are rows 2 and 3
+    ASSERT_TRUE(q.moveTo(3));
+    EXPECT_EQ(q.fieldText("pl_opis"), "C");
+    EXPECT_EQ(q.recordCount(), 3u);
+    q.insert(); // blank row 2 above C; rows above it keep their numbers
+    ASSERT_TRUE(q.moveTo(0));
+    EXPECT_EQ(q.fieldText("pl_opis"), "A");
+    q.insert();
+    q.setFieldText("pl_opis", "D"); // a written row is posted and stays
+    ASSERT_TRUE(q.moveTo(1));
+    EXPECT_EQ(q.fieldText("pl_opis"), "A");
+    EXPECT_EQ(q.recordCount(), 4u);
+}
+
 TEST(Query, DeleteLocateAndRefusals) {
     TempWorkingFolder folder;
     auto c = folder.connect();
