@@ -447,16 +447,42 @@ void Query::insert() {
 }
 
 void Query::startNewRow(std::size_t at) {
+    notify([at](QueryListener& l) { l.rowAboutToBeInserted(at); });
     std::vector<Value> blank(m_fields.size());
     m_rows->insert(at, blank);
     m_editBuffer = blank;
     m_changed.assign(m_fields.size(), false);
     m_modified = false;
     m_state = QueryState::Insert;
+    m_current = at;
     m_eof = m_bof = false;
     notify([at](QueryListener& l) { l.rowInserted(at); });
     notify([](QueryListener& l) { l.stateChanged(); });
-    setCurrent(at);
+    notify([](QueryListener& l) { l.currentChanged(); });
+}
+
+void Query::removeRow(std::size_t row, NextCurrent next) {
+    // The row that becomes current is fetched before the announcement, so nothing is
+    // fetched between "about to" and "removed".
+    if (next == NextCurrent::Below && row + 1 >= m_rows->size())
+        fetchMore(1);
+    notify([row](QueryListener& l) { l.rowAboutToBeRemoved(row); });
+    m_rows->erase(row);
+    m_editBuffer.clear();
+    m_modified = false;
+    const QueryState before = m_state;
+    m_state = QueryState::Browse;
+    if (m_rows->size() == 0)
+        m_current.reset();
+    else if (next == NextCurrent::Above)
+        m_current = row > 0 ? row - 1 : 0;
+    else
+        m_current = std::min(row, m_rows->size() - 1);
+    m_eof = m_bof = !m_current;
+    notify([row](QueryListener& l) { l.rowRemoved(row); });
+    if (before != m_state)
+        notify([](QueryListener& l) { l.stateChanged(); });
+    notify([](QueryListener& l) { l.currentChanged(); });
 }
 
 void Query::cancel() {
@@ -467,18 +493,7 @@ void Query::cancel() {
         setState(QueryState::Browse);
         notify([row](QueryListener& l) { l.rowChanged(row); });
     } else if (m_state == QueryState::Insert) {
-        std::size_t row = *m_current;
-        m_rows->erase(row);
-        m_editBuffer.clear();
-        m_modified = false;
-        m_state = QueryState::Browse;
-        notify([row](QueryListener& l) { l.rowRemoved(row); });
-        notify([](QueryListener& l) { l.stateChanged(); });
-        if (m_rows->size() == 0)
-            setCurrent(std::nullopt);
-        else
-            setCurrent(row > 0 ? row - 1 : 0);
-        m_eof = m_bof = !m_current;
+        removeRow(*m_current, NextCurrent::Above); // a dropped new row returns to the row above
     }
 }
 
@@ -538,16 +553,7 @@ void Query::remove() {
     const detail::RowWriter& w = writer();
     std::size_t row = *m_current;
     w.remove(connection().impl(), m_rows->row(row));
-    m_rows->erase(row);
-    notify([row](QueryListener& l) { l.rowRemoved(row); });
-    if (row >= m_rows->size())
-        fetchMore(1);
-    if (m_rows->size() == 0) {
-        m_eof = m_bof = true;
-        setCurrent(std::nullopt);
-    } else {
-        setCurrent(std::min(row, m_rows->size() - 1));
-    }
+    removeRow(row, NextCurrent::Below);
 }
 
 bool Query::locate(std::string_view column, std::string_view text) {

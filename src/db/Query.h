@@ -33,7 +33,9 @@ enum class QueryState { Inactive, Browse, Edit, Insert };
 
 // What a query tells the controls bound to it. Calls arrive synchronously on the
 // thread that works the query; a listener removed during a notification is not called
-// for the rest of it.
+// for the rest of it. A row comes or goes in one order: "about to" while the query still
+// holds the rows as before, then "inserted"/"removed" once its rows, state and current
+// row are all final, then stateChanged and currentChanged.
 class QueryListener {
 public:
     virtual ~QueryListener() = default;
@@ -41,7 +43,9 @@ public:
     virtual void queryReset() {}
     // Rows [first, first+count) were fetched and appended to the known rows.
     virtual void rowsFetched(std::size_t /*first*/, std::size_t /*count*/) {}
+    virtual void rowAboutToBeInserted(std::size_t /*row*/) {}
     virtual void rowInserted(std::size_t /*row*/) {}
+    virtual void rowAboutToBeRemoved(std::size_t /*row*/) {}
     virtual void rowRemoved(std::size_t /*row*/) {}
     // Values of one row changed (a write, a post, a cancel).
     virtual void rowChanged(std::size_t /*row*/) {}
@@ -171,6 +175,8 @@ private:
     void postInsert();
     void postUpdate();
     void startNewRow(std::size_t at);
+    enum class NextCurrent { Above, Below };
+    void removeRow(std::size_t row, NextCurrent next);
 
     Connection* m_connection; // null once the connection is destroyed
     std::vector<std::string> m_sqlLines;

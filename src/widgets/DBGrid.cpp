@@ -39,14 +39,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new QueryTableMode
     setPalette(look);
 
     // A reopened query resets the model, which would forget widths and column order.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        m_resetting = true;
-        m_headerState = horizontalHeader()->saveState();
-    });
-    // The current cell is placed when the query reports its current row, not here: that
-    // would fetch rows while the reset is still being announced.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_headerState = horizontalHeader()->saveState(); });
+    // The current cell is placed when the query reports its current row, not here.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_resetting = false;
         if (!m_headerState.isEmpty())
             horizontalHeader()->restoreState(m_headerState);
     });
@@ -113,13 +109,9 @@ bool DBGrid::guarded(const std::function<void(db::Query&)>& action) {
 }
 
 void DBGrid::followQuery() {
-    if (m_following || m_moving)
+    // During a change of rows the query has already announced where its current row goes.
+    if (m_following || m_model->isChanging())
         return;
-    if (m_resetting) {
-        // Still inside the reset's announcement: fetching rows now would nest a change.
-        QMetaObject::invokeMethod(this, &DBGrid::followQuery, Qt::QueuedConnection);
-        return;
-    }
     m_model->syncRows();
     const db::Query* query = openQuery();
     const auto row = query ? query->currentRow() : std::nullopt;
@@ -154,7 +146,9 @@ void DBGrid::returnTo(const QModelIndex& index) {
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     m_editorRefused = false;
     QTableView::currentChanged(current, previous); // commits an open editor
-    if (m_following)
+    // The view moves its current cell itself while rows come and go; the query's own
+    // current row follows after the change.
+    if (m_following || m_model->isChanging())
         return;
     if (m_editorRefused) {
         // The cell's text did not convert: stay with the editor.
@@ -166,12 +160,8 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         openQuery()->currentRow() == static_cast<std::size_t>(current.row()))
         return;
     const QPersistentModelIndex back(previous);
-    bool moved = false;
-    {
-        QScopedValueRollback guard(m_moving, true);
-        moved = guarded(
-            [&current](db::Query& q) { q.moveTo(static_cast<std::size_t>(current.row())); });
-    }
+    const bool moved =
+        guarded([&current](db::Query& q) { q.moveTo(static_cast<std::size_t>(current.row())); });
     // Moving posts the row being edited; when that fails the grid stays on it.
     if (!moved)
         returnTo(back);

@@ -58,9 +58,7 @@ private:
     QueryTableModel* m_model;
     ConfirmDelete m_confirmDelete;
     bool m_following = false; // the grid is being moved to where the query is
-    bool m_moving = false;    // the query is being moved to where the grid is
     bool m_editorRefused = false;
-    bool m_resetting = false; // between the model's reset announcements
     QPersistentModelIndex m_returnTo;
     QByteArray m_headerState;
 };

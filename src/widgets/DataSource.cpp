@@ -14,7 +14,11 @@ public:
     void rowsFetched(std::size_t first, std::size_t count) override {
         Q_EMIT m_source.rowsFetched(first, count);
     }
+    void rowAboutToBeInserted(std::size_t row) override {
+        Q_EMIT m_source.rowAboutToBeInserted(row);
+    }
     void rowInserted(std::size_t row) override { Q_EMIT m_source.rowInserted(row); }
+    void rowAboutToBeRemoved(std::size_t row) override { Q_EMIT m_source.rowAboutToBeRemoved(row); }
     void rowRemoved(std::size_t row) override { Q_EMIT m_source.rowRemoved(row); }
     void rowChanged(std::size_t row) override { Q_EMIT m_source.rowChanged(row); }
     void currentChanged() override { Q_EMIT m_source.currentChanged(); }

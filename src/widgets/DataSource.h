@@ -70,7 +70,11 @@ Q_SIGNALS:
     // The query opened, closed or was replaced: everything shown must be re-read.
     void reset();
     void rowsFetched(std::size_t first, std::size_t count);
+    // A row comes or goes: "about to" while the query still holds the rows as before,
+    // then the change once it is complete.
+    void rowAboutToBeInserted(std::size_t row);
     void rowInserted(std::size_t row);
+    void rowAboutToBeRemoved(std::size_t row);
     void rowRemoved(std::size_t row);
     void rowChanged(std::size_t row);
     void currentChanged();

@@ -2,6 +2,7 @@
 
 #include "platform/Formats.h"
 
+#include <QScopedValueRollback>
 #include <variant>
 
 namespace widgets {
@@ -53,7 +54,11 @@ void QueryTableModel::setDataSource(DataSource* source) {
     if (m_source) {
         connect(m_source, &DataSource::reset, this, &QueryTableModel::onReset);
         connect(m_source, &DataSource::rowsFetched, this, &QueryTableModel::syncRows);
+        connect(m_source, &DataSource::rowAboutToBeInserted, this,
+                &QueryTableModel::onRowAboutToBeInserted);
         connect(m_source, &DataSource::rowInserted, this, &QueryTableModel::onRowInserted);
+        connect(m_source, &DataSource::rowAboutToBeRemoved, this,
+                &QueryTableModel::onRowAboutToBeRemoved);
         connect(m_source, &DataSource::rowRemoved, this, &QueryTableModel::onRowRemoved);
         connect(m_source, &DataSource::rowChanged, this, &QueryTableModel::onRowChanged);
         connect(m_source, &DataSource::currentChanged, this, &QueryTableModel::onIndicatorChanged);
@@ -92,15 +97,6 @@ std::optional<std::size_t> QueryTableModel::fieldOf(int column) const {
     return m_fields[static_cast<std::size_t>(column)];
 }
 
-std::optional<std::size_t> QueryTableModel::queryRow(int row) const {
-    if (m_shiftFrom >= 0 && row >= m_shiftFrom) {
-        if (m_shift < 0 && row == m_shiftFrom)
-            return std::nullopt; // already gone from the query
-        row += m_shift;
-    }
-    return static_cast<std::size_t>(row);
-}
-
 db::Value QueryTableModel::cellValue(std::size_t row, std::size_t field) const {
     const db::Query* query = m_source->query();
     // The current row may be in the middle of an edit: show what is being typed.
@@ -126,10 +122,9 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
         return {};
     const db::Query* query = openQuery();
     const auto field = fieldOf(index.column());
-    const auto mapped = queryRow(index.row());
-    if (!query || !field || !mapped || *mapped >= query->fetchedCount())
+    if (!query || !field || static_cast<std::size_t>(index.row()) >= query->fetchedCount())
         return {};
-    const std::size_t row = *mapped;
+    const auto row = static_cast<std::size_t>(index.row());
     if (role == Qt::TextAlignmentRole) {
         const auto horizontal =
             isNumeric(query->field(*field).type) ? Qt::AlignRight : Qt::AlignLeft;
@@ -158,7 +153,7 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole || section < 0 || section >= m_rowCount)
         return {};
     const db::Query* query = openQuery();
-    if (!query || !query->currentRow() || query->currentRow() != queryRow(section))
+    if (!query || !query->currentRow() || query->currentRow() != static_cast<std::size_t>(section))
         return QString();
     switch (query->state()) {
     case db::QueryState::Edit:
@@ -230,6 +225,7 @@ void QueryTableModel::syncRows() {
 }
 
 void QueryTableModel::onReset() {
+    const QScopedValueRollback resetting(m_resetting, true);
     beginResetModel();
     resolveFields();
     const db::Query* query = openQuery();
@@ -239,33 +235,43 @@ void QueryTableModel::onReset() {
     onIndicatorChanged();
 }
 
-void QueryTableModel::onRowInserted(std::size_t row) {
+void QueryTableModel::onRowAboutToBeInserted(std::size_t row) {
     const int at = toInt(row);
     const db::Query* query = openQuery();
-    if (!query || at > m_rowCount || m_rowCount >= toInt(query->fetchedCount())) {
+    // Only a model that shows every row the query holds takes the row in at its place;
+    // one behind the query takes it in with the rest (syncRows).
+    if (!query || at > m_rowCount || m_rowCount != toInt(query->fetchedCount()))
+        return;
+    m_change = Change::Inserting;
+    beginInsertRows({}, at, at);
+}
+
+void QueryTableModel::onRowInserted(std::size_t /*row*/) {
+    if (m_change != Change::Inserting) {
         syncRows();
         return;
     }
-    m_shiftFrom = at;
-    m_shift = 1;
-    beginInsertRows({}, at, at);
-    m_shiftFrom = -1;
     ++m_rowCount;
     endInsertRows();
+    m_change = Change::None;
 }
 
-void QueryTableModel::onRowRemoved(std::size_t row) {
+void QueryTableModel::onRowAboutToBeRemoved(std::size_t row) {
     const int at = toInt(row);
     if (at >= m_rowCount)
         return;
     if (m_indicatorRow == at)
         m_indicatorRow = -1;
-    m_shiftFrom = at;
-    m_shift = -1;
+    m_change = Change::Removing;
     beginRemoveRows({}, at, at);
-    m_shiftFrom = -1;
+}
+
+void QueryTableModel::onRowRemoved(std::size_t /*row*/) {
+    if (m_change != Change::Removing)
+        return;
     --m_rowCount;
     endRemoveRows();
+    m_change = Change::None;
 }
 
 void QueryTableModel::onRowChanged(std::size_t row) {

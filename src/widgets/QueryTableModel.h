@@ -62,15 +62,19 @@ public:
     bool lastWriteFailed() const { return m_lastWriteFailed; }
     // Takes in rows the query fetched without telling (or before the model heard of it).
     void syncRows();
+    // Between the announcements of a change of rows (a reset, an inserted or removed
+    // row): views must not move the query now.
+    bool isChanging() const { return m_change != Change::None || m_resetting; }
 
 private:
     db::Query* openQuery() const;
     std::optional<std::size_t> fieldOf(int column) const;
-    std::optional<std::size_t> queryRow(int row) const;
     db::Value cellValue(std::size_t row, std::size_t field) const;
     void resolveFields();
     void onReset();
+    void onRowAboutToBeInserted(std::size_t row);
     void onRowInserted(std::size_t row);
+    void onRowAboutToBeRemoved(std::size_t row);
     void onRowRemoved(std::size_t row);
     void onRowChanged(std::size_t row);
     void onIndicatorChanged();
@@ -80,10 +84,10 @@ private:
     std::vector<std::optional<std::size_t>> m_fields; // query field of each column
     int m_rowCount = 0;
     int m_indicatorRow = -1;
-    // The query tells of an inserted or removed row after the fact; while the model
-    // announces it, rows from `m_shiftFrom` on are read `m_shift` rows further down.
-    int m_shiftFrom = -1;
-    int m_shift = 0;
+    // A row insertion or removal announced by the query and begun here, not yet ended.
+    enum class Change { None, Inserting, Removing };
+    Change m_change = Change::None;
+    bool m_resetting = false;
     bool m_lastWriteFailed = false;
 };
 

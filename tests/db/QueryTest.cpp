@@ -253,3 +253,67 @@ TEST(Query, AListenerRemovedDuringANotificationIsNotCalledAgain) {
     EXPECT_EQ(removed.resets, 0);
     q.removeListener(&remover);
 }
+
+// Each row change is announced while the query still holds the rows as before, and told
+// once its rows, state and current row are final.
+TEST(Query, RowsComeAndGoInOneNotificationOrder) {
+    TempWorkingFolder folder;
+    for (const char* values : {"1, 'A'", "2, 'B'", "3, 'C'"})
+        folder.insertOrder("rbr, pl_opis", values);
+    auto c = folder.connect();
+    db::Query q(*c);
+    q.setSql("select * from virman order by rbr");
+    struct Recorder : db::QueryListener {
+        const db::Query& q;
+        std::vector<std::string> seen;
+        explicit Recorder(const db::Query& query) : q(query) {}
+        std::string now() const {
+            const auto current = q.currentRow();
+            return " rows=" + std::to_string(q.fetchedCount()) +
+                   " current=" + (current ? std::to_string(*current) : "-") +
+                   " state=" + std::to_string(static_cast<int>(q.state()));
+        }
+        void rowAboutToBeInserted(std::size_t row) override {
+            seen.push_back("about to insert " + std::to_string(row) + now());
+        }
+        void rowInserted(std::size_t row) override {
+            seen.push_back("inserted " + std::to_string(row) + now());
+        }
+        void rowAboutToBeRemoved(std::size_t row) override {
+            seen.push_back("about to remove " + std::to_string(row) + now());
+        }
+        void rowRemoved(std::size_t row) override {
+            seen.push_back("removed " + std::to_string(row) + now());
+        }
+        void stateChanged() override { seen.push_back("state" + now()); }
+        void currentChanged() override { seen.push_back("current" + now()); }
+    } recorder(q);
+    q.open();
+    q.last();
+    q.prior(); // B: row 1 of 3, everything fetched
+    q.addListener(&recorder);
+    const int browse = static_cast<int>(db::QueryState::Browse);
+    const int insert = static_cast<int>(db::QueryState::Insert);
+    auto at = [](const std::string& what, int rows, int current, int state) {
+        return what + " rows=" + std::to_string(rows) + " current=" + std::to_string(current) +
+               " state=" + std::to_string(state);
+    };
+    q.insert();
+    q.cancel();
+    q.remove();
+    q.removeListener(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{
+                                 at("about to insert 1", 3, 1, browse),
+                                 at("inserted 1", 4, 1, insert),
+                                 at("state", 4, 1, insert),
+                                 at("current", 4, 1, insert),
+                                 at("about to remove 1", 4, 1, insert),
+                                 at("removed 1", 3, 0, browse), // back to the row above
+                                 at("state", 3, 0, browse),
+                                 at("current", 3, 0, browse),
+                                 at("about to remove 0", 3, 0, browse),
+                                 at("removed 0", 2, 0, browse), // B, the row below
+                                 at("current", 2, 0, browse),
+                             }));
+    EXPECT_EQ(q.fieldText("pl_opis"), "B");
+}
