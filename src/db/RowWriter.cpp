@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
+#include "db/SqlText.h"
 #include "db/StatementRunner.h"
 
 namespace db::detail {
@@ -9,13 +10,7 @@ namespace db::detail {
 namespace {
 
 std::string quoted(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out.push_back(c);
-        if (c == '"')
-            out.push_back('"');
-    }
-    return out + "\"";
+    return enclosed(name, '"');
 }
 
 } // namespace

@@ -2,18 +2,13 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/SqlText.h"
 #include "store/Schema.h"
 
 namespace store {
 
 std::string sqlLiteral(std::string_view name) {
-    std::string out = "'";
-    for (char c : name) {
-        out.push_back(c);
-        if (c == '\'')
-            out.push_back('\'');
-    }
-    return out + "'";
+    return db::enclosed(name, '\'');
 }
 
 std::string existenceCheck(std::string_view fixedBeginning, std::string_view name) {

@@ -15,6 +15,13 @@ void fill(const TempWorkingFolder& folder, int n) {
                    "(mod(:i, 97), :i, 'Platilac ' || :i, :i * 1.25); i = i + 1; end end");
 }
 
+// Orders A, B and C, and a list of them by rbr (not opened).
+void listOfThree(const TempWorkingFolder& folder, db::Query& q) {
+    for (const char* values : {"1, 'A'", "2, 'B'", "3, 'C'"})
+        folder.insertOrder("rbr, pl_opis", values);
+    q.setSql("select * from virman order by rbr");
+}
+
 } // namespace
 
 TEST(Query, OpensLazilyAndWalksInOrder) {
@@ -104,11 +111,9 @@ TEST(Query, EditsPostOnMoveAndConflictsAreReported) {
 
 TEST(Query, MoveCountsRowsAsTheyWereBeforeABlankNewRowWasDropped) {
     TempWorkingFolder folder;
-    for (const char* values : {"1, 'A'", "2, 'B'", "3, 'C'"})
-        folder.insertOrder("rbr, pl_opis", values);
     auto c = folder.connect();
     db::Query q(*c);
-    q.setSql("select * from virman order by rbr");
+    listOfThree(folder, q);
     q.open();
     q.next();
     q.insert(); // blank row 1; B and C are rows 2 and 3
@@ -258,11 +263,9 @@ TEST(Query, AListenerRemovedDuringANotificationIsNotCalledAgain) {
 // once its rows, state and current row are final.
 TEST(Query, RowsComeAndGoInOneNotificationOrder) {
     TempWorkingFolder folder;
-    for (const char* values : {"1, 'A'", "2, 'B'", "3, 'C'"})
-        folder.insertOrder("rbr, pl_opis", values);
     auto c = folder.connect();
     db::Query q(*c);
-    q.setSql("select * from virman order by rbr");
+    listOfThree(folder, q);
     struct Recorder : db::QueryListener {
         const db::Query& q;
         std::vector<std::string> seen;
