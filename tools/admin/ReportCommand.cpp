@@ -86,23 +86,25 @@ int runReport(Args args) {
                                  "; PDF nije upisan.");
     print::QueryDataSet data(list, QStringLiteral("frDBDataSet1"));
 
-    // The pages are laid out twice and never all held: once to count them, then each goes
-    // into the PDF as soon as it is laid out, so memory stays flat however long the list.
+    // Each page goes into the PDF as soon as it is laid out, so memory stays flat however
+    // long the list. On a terminal a first pass counts the pages for the progress line.
     Progress progress("Pripremam strane, naloga");
-    report::PageCounter counter;
-    {
+    int total = 0;
+    if (progress.shown()) {
+        report::PageCounter counter;
         FetchProgress fetched(list, progress);
         prepareInto(layout, data, counter, templatePath);
+        total = counter.count();
+        throwIfInterrupted();
     }
-    if (counter.count() == 0)
-        throw std::runtime_error("Šablon " + templatePath +
-                                 " nije dao nijednu stranu; "
-                                 "PDF nije upisan.");
-    throwIfInterrupted();
-    progress.restart("Upisujem PDF, strana", counter.count());
+    progress.restart("Upisujem PDF, strana", total);
     // Stopped between pages, the old PDF stays.
     PdfPages pdf(pdfPath, layout.title, progress);
     const report::PreparedReport prepared = prepareInto(layout, data, pdf, templatePath);
+    if (pdf.pages() == 0)
+        throw std::runtime_error("Šablon " + templatePath +
+                                 " nije dao nijednu stranu; "
+                                 "PDF nije upisan.");
     pdf.commit();
     for (const QString& warning : prepared.warnings)
         std::cerr << "Upozorenje: " << warning.toStdString() << '\n';
