@@ -49,6 +49,7 @@ if [ "$table_only" = 0 ]; then
 configure=(-DTALUPEX_BUILD_BENCH=ON)
 [ -f "$build/CMakeCache.txt" ] || configure+=(-DCMAKE_BUILD_TYPE=Release)
 cmake -S "$repo" -B "$build" "${configure[@]}" >/dev/null
+build=$(cd "$build" && pwd) # the figures run inside the working folders
 cmake --build "$build" -j "$(nproc)" --target talupex-admin bench_window bench_floor report_bench >/dev/null
 admin=$build/tools/admin/talupex-admin
 win=$build/bench/bench_window
