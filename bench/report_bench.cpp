@@ -1,5 +1,9 @@
 // Prepares 10,000 one-page order forms, paints the first page and writes the PDF,
 // printing how long each step takes. Usage: report_bench [orders] [pdf path]
+//
+//   report_bench --admin PROGRAM TEMPLATE   in a working folder: the whole order list through
+//                                           `PROGRAM report TEMPLATE`, timed, with the peak
+//                                           memory of that process (one RESULT line)
 #include "platform/Formats.h"
 #include "report/MemoryDataSet.h"
 #include "report/Paint.h"
@@ -14,6 +18,8 @@
 #include <QImage>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,9 +77,42 @@ double ms(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
+// The admin tool's report command over the folder's whole list: wall time, and the peak
+// resident memory of the tool (the only child this process waits for).
+int adminReport(const std::string& admin, const std::string& templateName) {
+    const std::string pdf = "report-bench.pdf";
+    const std::string command = "'" + admin + "' report '" + templateName + "' " + pdf + " 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out)
+        return 1;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        text.append(buffer, n);
+    const int status = ::pclose(out);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::string said = "upisano strana: ";
+    const std::size_t at = text.find(said);
+    if (status != 0 || at == std::string::npos) {
+        std::fprintf(stderr, "%s failed: %s\n", command.c_str(), text.c_str());
+        return 1;
+    }
+    const long pages = std::stol(text.substr(at + said.size()));
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    std::printf("RESULT report:%s %.2f %ld pages=%ld,ms-per-page=%.3f\n", templateName.c_str(), ms,
+                usage.ru_maxrss, pages, ms / static_cast<double>(pages));
+    std::remove(pdf.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--admin")
+        return adminReport(argv[2], argv[3]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

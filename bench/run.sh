@@ -8,12 +8,15 @@
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--sizes "10000 100000 1000000"] [--runs K]
 #                [--templates "vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"]
+#                [--report-pages "10000 100000"]
 #   bench/run.sh --table [--work DIR]     prints the table of the last run again
 #
 # --build: the build folder (default ./build-bench, Release); the script configures it with
 #          TALUPEX_BUILD_BENCH=ON and builds talupex-admin, bench_window and bench_floor
 # --work:  where the folders are kept between runs (default /tmp/talupex-bench); a folder
 #          whose order count is already right is reused.
+# --report-pages: `talupex-admin report vir03.lrf` over whole lists of three orders a page,
+#          one folder per page count ("" for none); each is timed once, with its peak memory.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +26,7 @@ sizes="10000 100000 1000000"
 runs=5
 table_only=0
 templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
+report_pages="10000 100000"
 heavy_runs=3     # scrolling, the print file and the templates
 # The templates get the first rows of the list only: a form takes about 1 ms to prepare
 # and 2 ms to write as PDF, so whole lists would take hours at N = 1,000,000.
@@ -34,6 +38,7 @@ while [ $# -gt 0 ]; do
         --sizes) sizes=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --templates) templates=$2; shift 2 ;;
+        --report-pages) report_pages=$2; shift 2 ;;
         --table) table_only=1; shift ;;
         *) echo "usage: $0 [--build DIR] [--work DIR] [--sizes \"N ...\"] [--runs K]" >&2; exit 2 ;;
     esac
@@ -44,16 +49,34 @@ if [ "$table_only" = 0 ]; then
 configure=(-DTALUPEX_BUILD_BENCH=ON)
 [ -f "$build/CMakeCache.txt" ] || configure+=(-DCMAKE_BUILD_TYPE=Release)
 cmake -S "$repo" -B "$build" "${configure[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target talupex-admin bench_window bench_floor >/dev/null
+build=$(cd "$build" && pwd) # the figures run inside the working folders
+cmake --build "$build" -j "$(nproc)" --target talupex-admin bench_window bench_floor report_bench >/dev/null
 admin=$build/tools/admin/talupex-admin
 win=$build/bench/bench_window
 flo=$build/bench/bench_floor
-for p in "$admin" "$win" "$flo"; do
-    [ -x "$p" ] || { echo "missing $p: cmake --build $build --target talupex-admin bench_window bench_floor" >&2; exit 1; }
+rep=$build/bench/report_bench
+for p in "$admin" "$win" "$flo" "$rep"; do
+    [ -x "$p" ] || { echo "missing $p: cmake --build $build --target talupex-admin bench_window bench_floor report_bench" >&2; exit 1; }
 done
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$work"
 : >"$results"
+
+# A folder of N demo orders, made once and kept while its count is right.
+fill() {
+    local n=$1 folder=$2
+    local have
+    have=$( [ -f "$folder/count" ] && cat "$folder/count" || echo 0)
+    [ "$have" = "$n" ] && return 0
+    rm -rf "$folder"
+    "$admin" init "$folder" >/dev/null
+    local start end
+    start=$(date +%s.%N)
+    (cd "$folder" && "$admin" demo "$n" >/dev/null)
+    end=$(date +%s.%N)
+    echo "$n" >"$folder/count"
+    echo "$(echo "($end - $start) * 1000" | bc)" >"$folder/demo-ms"
+}
 
 # Appends "N pass name ms peak-kB note" for every RESULT line of one program run.
 record() {
@@ -70,16 +93,7 @@ record() {
 
 for n in $sizes; do
     folder=$work/n$n
-    have=$( [ -f "$folder/count" ] && cat "$folder/count" || echo 0)
-    if [ "$have" != "$n" ]; then
-        rm -rf "$folder"
-        "$admin" init "$folder" >/dev/null
-        start=$(date +%s.%N)
-        (cd "$folder" && "$admin" demo "$n" >/dev/null)
-        end=$(date +%s.%N)
-        echo "$n" >"$folder/count"
-        echo "$(echo "($end - $start) * 1000" | bc)" >"$folder/demo-ms"
-    fi
+    fill "$n" "$folder"
     # How long the folder took to fill, when it was made (it is kept between runs).
     [ -f "$folder/demo-ms" ] && echo "$n - demo-fill $(cat "$folder/demo-ms") 0 talupex-admin-demo" >>"$results"
     pre=(--prefix "$prefix")
@@ -129,6 +143,15 @@ for n in $sizes; do
     sed -i "\$s/ delete / floor-delete /" "$results"
     rm -f "$folder/virman-bench.txt"
     done
+done
+# The whole list into a PDF, three forms a page: the pages stream into the file, so time
+# and memory must follow the page count, not outgrow it.
+for pages in $report_pages; do
+    folder=$work/report-p$pages
+    fill "$((pages * 3))" "$folder"
+    echo "$pages pages of vir03.lrf: talupex-admin report ..." >&2
+    pass=report
+    record "$pages" "$rep" --admin "$admin" vir03.lrf
 done
 fi
 # The templates of the last run, as its results name them.
@@ -189,6 +212,13 @@ END {
             row("pdf:" ts[t], f("pdf:" ts[t]), pt, "QPainter on QImage, same items (Qt alone into PDF: " sprintf("%.0f", f("paintpdf:" ts[t])) " ms)", note[n, p, "pdf:" ts[t]])
         }
         }
+    }
+    # The whole list into a PDF; N is its page count here.
+    p = "report"
+    for (i = 1; i <= nn; ++i) {
+        n = ns[i]
+        if ((n SUBSEP p SUBSEP "report:vir03.lrf") in ms)
+            row("report:vir03.lrf", f("report:vir03.lrf"), -1, "talupex-admin report, the whole list (3 orders a page)", note[n, p, "report:vir03.lrf"])
     }
     print ""
     print "| figure | N | without index ms | with index ms | with / without |"

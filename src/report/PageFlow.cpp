@@ -1,13 +1,28 @@
 #include "PageFlow.h"
 
+#include <utility>
+
 namespace report {
 
-PageFlow::PageFlow(const Page& page, double footerHeight, PreparedReport& out)
-    : m_page(page), m_geometry(page), m_footerHeight(footerHeight), m_out(out) {}
+PreparedPage& PageStore::open() {
+    ++m_count;
+    if (!m_sink)
+        return m_out.pages.emplace_back();
+    if (m_count > 1)
+        m_sink->takePage(std::exchange(m_open, PreparedPage{}));
+    return m_open;
+}
+
+void PageStore::finish() {
+    if (m_sink && m_count > 0)
+        m_sink->takePage(std::exchange(m_open, PreparedPage{}));
+}
+
+PageFlow::PageFlow(const Page& page, double footerHeight, PageStore& pages)
+    : m_page(page), m_geometry(page), m_footerHeight(footerHeight), m_pages(pages) {}
 
 void PageFlow::openPage() {
-    m_out.pages.emplace_back();
-    m_current = &m_out.pages.back();
+    m_current = &m_pages.open();
     m_current->sizeMm = m_page.paperMm;
     m_current->sizeUnits = m_page.sizeUnits;
     ++m_pagesOfRun;

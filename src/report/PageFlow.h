@@ -9,10 +9,30 @@
 
 namespace report {
 
+/// Where the pages of all design pages go: kept in the report, or, with a sink, each handed
+/// on when the next one opens or preparation ends, so only the open page is held.
+class PageStore {
+public:
+    PageStore(PreparedReport& out, PageSink* sink) : m_out(out), m_sink(sink) {}
+
+    /// A new empty page; the one before is finished.
+    PreparedPage& open();
+    /// Hands on the last page, if a sink takes them.
+    void finish();
+    /// Pages opened so far.
+    qsizetype count() const { return m_count; }
+
+private:
+    PreparedReport& m_out;
+    PageSink* m_sink;
+    PreparedPage m_open;
+    qsizetype m_count = 0;
+};
+
 class PageFlow {
 public:
     /// `footerHeight` is kept free at the bottom of every page for the page footer.
-    PageFlow(const Page& page, double footerHeight, PreparedReport& out);
+    PageFlow(const Page& page, double footerHeight, PageStore& pages);
 
     /// Adds a page and stands at its top, in the first column.
     void openPage();
@@ -38,13 +58,13 @@ public:
     /// Pages this design page has added so far.
     int pagesOfRun() const { return m_pagesOfRun; }
     /// Pages of the whole report so far, this one included.
-    qsizetype pageNumber() const { return static_cast<qsizetype>(m_out.pages.size()); }
+    qsizetype pageNumber() const { return m_pages.count(); }
 
 private:
     const Page& m_page;
     PageGeometry m_geometry;
     double m_footerHeight;
-    PreparedReport& m_out;
+    PageStore& m_pages;
     PreparedPage* m_current = nullptr;
     int m_pagesOfRun = 0;
     double m_y = 0;

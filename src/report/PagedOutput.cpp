@@ -15,22 +15,35 @@ QPageLayout pageLayout(const PreparedPage& page) {
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+bool PagedPainter::paint(const PreparedPage& page) {
+    // The layout goes to the device before the sheet it applies to is started.
+    m_device.setPageLayout(pageLayout(page));
+    if (m_pages == 0 ? !m_painter.begin(&m_device) : !m_device.newPage())
+        return false;
+    paintPage(page, m_painter, QRectF(0, 0, m_device.width(), m_device.height()));
+    ++m_pages;
+    return true;
+}
+
+PagedOutcome PagedPainter::finish() {
+    if (m_pages == 0)
+        return PagedOutcome::Refused;
+    return m_painter.end() ? PagedOutcome::Done : PagedOutcome::Unfinished;
+}
+
 PagedOutcome paintPages(const PreparedReport& report, int from, int to, QPagedPaintDevice& device,
                         const std::function<void(int)>& progress) {
     const int count = static_cast<int>(report.pages.size());
     if (from < 0 || to >= count || from > to)
         return PagedOutcome::Refused;
-    QPainter painter;
+    PagedPainter painter(device);
     for (int i = from; i <= to; ++i) {
-        // The layout goes to the device before the sheet it applies to is started.
-        device.setPageLayout(pageLayout(report.pages[static_cast<std::size_t>(i)]));
-        if (i == from ? !painter.begin(&device) : !device.newPage())
+        if (!painter.paint(report.pages[static_cast<std::size_t>(i)]))
             return PagedOutcome::Refused;
-        paintPage(report, i, painter, QRectF(0, 0, device.width(), device.height()));
         if (progress)
             progress(i - from + 1);
     }
-    return painter.end() ? PagedOutcome::Done : PagedOutcome::Unfinished;
+    return painter.finish();
 }
 
 } // namespace report

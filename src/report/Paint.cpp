@@ -191,8 +191,11 @@ void drawBarCode(QPainter& p, const PreparedItem& item) {
 
 } // namespace
 
-void paintPage(const PreparedReport& report, int index, QPainter& p, const QRectF& target) {
-    const PreparedPage& page = report.pages.at(static_cast<std::size_t>(index));
+void paintPage(const PreparedReport& report, int index, QPainter& painter, const QRectF& target) {
+    paintPage(report.pages.at(static_cast<std::size_t>(index)), painter, target);
+}
+
+void paintPage(const PreparedPage& page, QPainter& p, const QRectF& target) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);

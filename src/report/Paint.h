@@ -12,4 +12,7 @@ namespace report {
 /// Throws std::out_of_range for a bad index.
 void paintPage(const PreparedReport& report, int index, QPainter& painter, const QRectF& target);
 
+/// The same for a page on its own.
+void paintPage(const PreparedPage& page, QPainter& painter, const QRectF& target);
+
 } // namespace report

@@ -57,4 +57,12 @@ struct PreparedReport {
     QStringList warnings; // what preparation left out, each once
 };
 
+/// Takes each page as soon as preparation has finished it, so a long report need not be
+/// held whole where nothing looks back at its pages (a PDF written as it is prepared).
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void takePage(PreparedPage&& page) = 0;
+};
+
 } // namespace report

@@ -16,9 +16,9 @@ namespace {
 // One run of one design page over the data.
 class PageRun {
 public:
-    PageRun(const BandPlan& plan, const NameSources& names, PreparedReport& out,
+    PageRun(const BandPlan& plan, const NameSources& names, PageStore& pages, PreparedReport& out,
             TextLayouter& layouter, ProgressSink* progress)
-        : m_plan(plan), m_names(names), m_flow(*plan.page, BandPlacer::footerHeight(plan), out),
+        : m_plan(plan), m_names(names), m_flow(*plan.page, BandPlacer::footerHeight(plan), pages),
           m_renderer(layouter, &out.warnings), m_lookup(names, m_position, m_flow, m_aggregates),
           m_placer(plan, m_flow, m_renderer, m_lookup, m_aggregates, m_position),
           m_walk(plan, m_placer, m_flow, m_aggregates, m_position, names.sets, m_lookup, progress) {
@@ -45,11 +45,14 @@ private:
     DataWalk m_walk;
 };
 
+// Lays the pages out into the result or, given a sink, into the sink; `pageCount` is how
+// many there were.
 PreparedReport runOnce(const Template& t, const std::vector<BandPlan>& plans,
                        const std::vector<DataSet*>& sets, ReportVariables& variables,
-                       const PrepareOptions& options, int totalPages) {
+                       const PrepareOptions& options, int totalPages, qsizetype& pageCount) {
     PreparedReport out;
     out.title = t.title;
+    PageStore pages(out, options.pages);
     TextLayouter layouter;
     const BoundDataSets bound(sets, options.ignoreMissing, out.warnings);
     const NameSources names{t,
@@ -61,9 +64,11 @@ PreparedReport runOnce(const Template& t, const std::vector<BandPlan>& plans,
                             options.now.value_or(QDateTime::currentDateTime()),
                             totalPages};
     for (const auto& plan : plans) {
-        PageRun run(plan, names, out, layouter, options.progress);
+        PageRun run(plan, names, pages, out, layouter, options.progress);
         run.run();
     }
+    pages.finish();
+    pageCount = pages.count();
     return out;
 }
 
@@ -91,13 +96,16 @@ PreparedReport prepare(const Template& t, const std::vector<DataSet*>& dataSets,
         if (s)
             s->openIfClosed();
     ReportVariables variables(t.variables);
-    int total = 0;
+    qsizetype total = 0;
     if (twoPasses) {
+        PageCounter counter;
         PrepareOptions quiet = options;
         quiet.progress = nullptr;
-        total = static_cast<int>(runOnce(t, plans, sets, variables, quiet, 0).pages.size());
+        quiet.pages = &counter;
+        runOnce(t, plans, sets, variables, quiet, 0, total);
     }
-    PreparedReport r = runOnce(t, plans, sets, variables, options, total);
+    qsizetype count = 0;
+    PreparedReport r = runOnce(t, plans, sets, variables, options, static_cast<int>(total), count);
     for (const QString& w : r.warnings)
         if (!warnings.contains(w))
             warnings << w;

@@ -20,6 +20,16 @@ public:
     virtual void finished() = 0;
 };
 
+/// Counts the pages and drops them: how long a report is, without holding it.
+class PageCounter : public PageSink {
+public:
+    void takePage(PreparedPage&& /*page*/) override { ++m_count; }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
 struct PrepareOptions {
     /// Values the host supplies by name; they win over fields and report variables.
     QHash<QString, Value> variables;
@@ -30,6 +40,9 @@ struct PrepareOptions {
     /// whose data set is not bound prints once, empty; each is listed in the warnings.
     /// Off, both stop the report with an error.
     bool ignoreMissing = false;
+    /// When set, each finished page goes here at once and the result holds no pages: the
+    /// pages are never all in memory. A report that counts its pages is run twice.
+    PageSink* pages = nullptr;
 };
 
 /// Prepares the pages. `data` may be null for a report without data. Throws ReportError

@@ -20,25 +20,29 @@ std::vector<double> topsOf(const PreparedReport& r, std::size_t page, const QStr
     return tops;
 }
 
+// Title, page header, rows, list footer and a page footer that counts the pages.
+QByteArray titledList() {
+    return LrfBuilder()
+        .band(QStringLiteral("Title"), QStringLiteral("btReportTitle"), 0, 50)
+        .memo(QStringLiteral("T"), 10, 5, 300, 18, QStringLiteral("Spisak naloga"))
+        .band(QStringLiteral("Header"), QStringLiteral("btPageHeader"), 60, 20, 0x10)
+        .memo(QStringLiteral("H"), 10, 60, 300, 18, QStringLiteral("Zaglavlje"))
+        .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100, 20, 0, kOrders)
+        .memo(QStringLiteral("D"), 10, 100, 300, 18, QStringLiteral("Red [LINE#]: [NAZIV]"))
+        .band(QStringLiteral("Footer"), QStringLiteral("btMasterFooter"), 130, 20)
+        .memo(QStringLiteral("S"), 10, 130, 300, 18,
+              QStringLiteral("Ukupno [SUM(IZNOS) #N#,##0.00] za [COUNT()]"))
+        .band(QStringLiteral("PageFooter"), QStringLiteral("btPageFooter"), 160, 20, 0x30)
+        .memo(QStringLiteral("P"), 10, 160, 300, 18,
+              QStringLiteral("Strana [PAGE#] od [TOTALPAGES]"))
+        .bytes();
+}
+
 } // namespace
 
 // A4 (1071 units high), margins 36: the body ends at 1071 - 36 - footer height.
 TEST(BandFlow, TitleHeaderRowsFootersAcrossPages) {
-    const QByteArray lrf =
-        LrfBuilder()
-            .band(QStringLiteral("Title"), QStringLiteral("btReportTitle"), 0, 50)
-            .memo(QStringLiteral("T"), 10, 5, 300, 18, QStringLiteral("Spisak naloga"))
-            .band(QStringLiteral("Header"), QStringLiteral("btPageHeader"), 60, 20, 0x10)
-            .memo(QStringLiteral("H"), 10, 60, 300, 18, QStringLiteral("Zaglavlje"))
-            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 100, 20, 0, kOrders)
-            .memo(QStringLiteral("D"), 10, 100, 300, 18, QStringLiteral("Red [LINE#]: [NAZIV]"))
-            .band(QStringLiteral("Footer"), QStringLiteral("btMasterFooter"), 130, 20)
-            .memo(QStringLiteral("S"), 10, 130, 300, 18,
-                  QStringLiteral("Ukupno [SUM(IZNOS) #N#,##0.00] za [COUNT()]"))
-            .band(QStringLiteral("PageFooter"), QStringLiteral("btPageFooter"), 160, 20, 0x30)
-            .memo(QStringLiteral("P"), 10, 160, 300, 18,
-                  QStringLiteral("Strana [PAGE#] od [TOTALPAGES]"))
-            .bytes();
+    const QByteArray lrf = titledList();
     MemoryDataSet ds = test::orders(100);
     const PreparedReport r = test::run(lrf, &ds);
 
@@ -61,6 +65,31 @@ TEST(BandFlow, TitleHeaderRowsFootersAcrossPages) {
     // Sum of 10.50 * (1..100) is 53,025.00.
     EXPECT_TRUE(test::itemWithText(r, 2, QStringLiteral("Ukupno 53,025.00 za 100")));
     EXPECT_EQ(topsOf(r, 2, QStringLiteral("Ukupno")), std::vector<double>{56 + 8 * 20});
+}
+
+// Handed to a sink, each page leaves as the next one opens: the same pages, in order,
+// with the page count of the whole report, and none held in the result.
+TEST(BandFlow, PagesHandedToASinkAreThePagesHeld) {
+    class Collect : public PageSink {
+    public:
+        void takePage(PreparedPage&& page) override { pages.push_back(std::move(page)); }
+        std::vector<PreparedPage> pages;
+    } sink;
+    MemoryDataSet ds = test::orders(100);
+    const PreparedReport held = test::run(titledList(), &ds);
+    PrepareOptions options;
+    options.pages = &sink;
+    PreparedReport streamed = test::run(titledList(), &ds, options);
+    EXPECT_TRUE(streamed.pages.empty());
+    streamed.pages = std::move(sink.pages);
+    ASSERT_EQ(streamed.pages.size(), 3u);
+    for (std::size_t p = 0; p < 3; ++p)
+        EXPECT_EQ(test::texts(streamed, p), test::texts(held, p)) << p;
+    EXPECT_TRUE(test::itemWithText(streamed, 2, QStringLiteral("Strana 3 od 3")));
+    PageCounter counter;
+    options.pages = &counter;
+    test::run(titledList(), &ds, options);
+    EXPECT_EQ(counter.count(), 3);
 }
 
 TEST(BandFlow, OneFormPerOrderWithOverlayAndFreeObjects) {

@@ -42,6 +42,13 @@ int inkIn(const QImage& img, const QRect& r) {
     return n;
 }
 
+QString pdfText(const QString& pdf) {
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    proc.waitForFinished(30000);
+    return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
 } // namespace
 
 TEST(Output, PaintedPageHasInkWhereTheItemsAre) {
@@ -86,6 +93,33 @@ TEST(Output, PdfHoldsSearchableText) {
     ASSERT_GT(fonts.size(), 2);
     EXPECT_TRUE(fonts[2].contains(QLatin1String(" yes "))) << fonts[2].toStdString(); // embedded
     EXPECT_THROW(writePdf(sample(1), dir.filePath(QStringLiteral("no/such/dir.pdf"))), ReportError);
+}
+
+// A streamed PDF holds what the whole report's PDF holds; without a page, or dropped
+// before commit, it leaves no file at all.
+TEST(Output, PdfStreamWritesPagesAsTheyComeOrNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.pdf"));
+    const PreparedReport r = sample(3);
+    {
+        PdfStream empty(path, r.title);
+        EXPECT_THROW(empty.commit(), ReportError);
+        PdfStream dropped(path, r.title);
+        dropped.add(r.pages[0]);
+        EXPECT_EQ(dropped.pages(), 1);
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    int done = 0;
+    PdfStream pdf(path, r.title, [&done](int pages) { done = pages; });
+    for (const PreparedPage& page : r.pages)
+        pdf.takePage(PreparedPage(page));
+    pdf.commit();
+    EXPECT_EQ(done, 3);
+    const QString whole = dir.filePath(QStringLiteral("w.pdf"));
+    writePdf(r, whole);
+    EXPECT_EQ(pdfText(path), pdfText(whole));
+    EXPECT_EQ(pdfText(path).count(QLatin1Char('\f')), 3);
 }
 
 TEST(Output, PreparedFileRoundTripAndDamage) {

@@ -23,6 +23,8 @@ public:
 
     // Redraws at most a few times a second.
     void update(std::int64_t done);
+    // Whether the line is drawn at all (standard error is a terminal).
+    bool shown() const { return m_terminal; }
     // Starts over with another step.
     void restart(std::string what, std::int64_t total = 0);
     // For one long statement that reports nothing: the seconds passed, redrawn from a

@@ -19,7 +19,52 @@
 
 namespace admin {
 
-namespace {} // namespace
+namespace {
+
+// The PDF as preparation hands the pages on; a failed write says so in the tool's words,
+// and a termination signal stops between pages.
+class PdfPages : public report::PageSink {
+public:
+    PdfPages(std::string path, const QString& title, Progress& progress)
+        : m_path(std::move(path)), m_pdf(QString::fromStdString(m_path), title),
+          m_progress(progress) {}
+
+    void takePage(report::PreparedPage&& page) override {
+        guarded([&] { m_pdf.add(page); });
+        m_progress.update(m_pdf.pages());
+        throwIfInterrupted();
+    }
+    int pages() const { return m_pdf.pages(); }
+    void commit() {
+        guarded([&] { m_pdf.commit(); });
+    }
+
+private:
+    template <typename F> void guarded(F&& write) {
+        try {
+            write();
+        } catch (const report::ReportError& e) {
+            throw reportFailure("PDF " + m_path + " se ne može upisati", e);
+        }
+    }
+
+    std::string m_path;
+    report::PdfStream m_pdf;
+    Progress& m_progress;
+};
+
+report::PreparedReport prepareInto(const report::Template& layout, report::DataSet& data,
+                                   report::PageSink& pages, const std::string& templatePath) {
+    report::PrepareOptions options;
+    options.pages = &pages;
+    try {
+        return report::prepare(layout, &data, options);
+    } catch (const report::ReportError& e) {
+        throw reportFailure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
+    }
+}
+
+} // namespace
 
 int runReport(Args args) {
     if (args.size() < 2)
@@ -41,32 +86,29 @@ int runReport(Args args) {
                                  "; PDF nije upisan.");
     print::QueryDataSet data(list, QStringLiteral("frDBDataSet1"));
 
-    report::PreparedReport prepared;
+    // Each page goes into the PDF as soon as it is laid out, so memory stays flat however
+    // long the list. On a terminal a first pass counts the pages for the progress line.
     Progress progress("Pripremam strane, naloga");
-    try {
+    int total = 0;
+    if (progress.shown()) {
+        report::PageCounter counter;
         FetchProgress fetched(list, progress);
-        prepared = report::prepare(layout, &data);
-    } catch (const report::ReportError& e) {
-        throw reportFailure("Greška pri pripremi izveštaja iz šablona " + templatePath, e);
+        prepareInto(layout, data, counter, templatePath);
+        total = counter.count();
+        throwIfInterrupted();
     }
-    if (prepared.pages.empty())
+    progress.restart("Upisujem PDF, strana", total);
+    // Stopped between pages, the old PDF stays.
+    PdfPages pdf(pdfPath, layout.title, progress);
+    const report::PreparedReport prepared = prepareInto(layout, data, pdf, templatePath);
+    if (pdf.pages() == 0)
         throw std::runtime_error("Šablon " + templatePath +
                                  " nije dao nijednu stranu; "
                                  "PDF nije upisan.");
-    throwIfInterrupted();
-    progress.restart("Upisujem PDF, strana", static_cast<std::int64_t>(prepared.pages.size()));
-    try {
-        // Stopped between pages, the old PDF stays.
-        report::writePdf(prepared, QString::fromStdString(pdfPath), [&progress](int page) {
-            progress.update(page);
-            throwIfInterrupted();
-        });
-    } catch (const report::ReportError& e) {
-        throw reportFailure("PDF " + pdfPath + " se ne može upisati", e);
-    }
+    pdf.commit();
     for (const QString& warning : prepared.warnings)
         std::cerr << "Upozorenje: " << warning.toStdString() << '\n';
-    std::cout << "U " << pdfPath << " upisano strana: " << prepared.pages.size() << ".\n";
+    std::cout << "U " << pdfPath << " upisano strana: " << pdf.pages() << ".\n";
     return 0;
 }
 
