@@ -12,48 +12,48 @@ const QRegularExpression& lineBreaks() {
     return breaks;
 }
 
-// Index of the ']' matching the '[' at `open`, skipping quoted text; -1 if none.
-qsizetype matchingBracket(const QString& s, qsizetype open) {
-    int depth = 0;
+// The first index in [from, end) outside quoted text ('...' or "...") at which
+// `found(i)` holds, or -1.
+template <typename Found>
+qsizetype findUnquoted(const QString& s, qsizetype from, qsizetype end, Found found) {
     QChar quote;
-    for (qsizetype i = open; i < s.size(); ++i) {
+    for (qsizetype i = from; i < end; ++i) {
         const QChar c = s[i];
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        else if (c == QLatin1Char('['))
-            ++depth;
-        else if (c == QLatin1Char(']') && --depth == 0)
+        } else if (found(i)) {
             return i;
+        }
     }
     return -1;
+}
+
+// Index of the ']' matching the '[' at `open`, skipping quoted text; -1 if none.
+qsizetype matchingBracket(const QString& s, qsizetype open) {
+    int depth = 0;
+    return findUnquoted(s, open, s.size(), [&](qsizetype i) {
+        if (s[i] == QLatin1Char('['))
+            ++depth;
+        return s[i] == QLatin1Char(']') && --depth == 0;
+    });
 }
 
 // Position of the inline format marker " #" at nesting level 0, or -1.
 qsizetype formatMarker(const QString& s) {
     int depth = 0;
-    QChar quote;
-    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+    return findUnquoted(s, 0, s.size() - 1, [&](qsizetype i) {
         const QChar c = s[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-            quote = c;
-        else if (c == QLatin1Char('[') || c == QLatin1Char('('))
+        if (c == QLatin1Char('[') || c == QLatin1Char('('))
             ++depth;
         else if (c == QLatin1Char(']') || c == QLatin1Char(')'))
             --depth;
-        else if (depth == 0 && c == QLatin1Char(' ') && s[i + 1] == QLatin1Char('#'))
-            return i;
-    }
-    return -1;
+        else
+            return depth == 0 && c == QLatin1Char(' ') && s[i + 1] == QLatin1Char('#');
+        return false;
+    });
 }
 
 } // namespace
