@@ -1,0 +1,44 @@
+#pragma once
+
+#include "widgets/FieldDataLink.h"
+
+#include <QKeyEvent>
+
+namespace widgets {
+
+// What a bound edit and a bound memo share: the link to one column of the current row,
+// read-only until there is a row, Escape throwing away typed text, and typed text handed
+// over when the control loses focus. `Editor` is the Qt editor it extends.
+template <class Editor> class BoundEditor : public Editor, protected BoundControl {
+public:
+    explicit BoundEditor(QWidget* parent) : Editor(parent), m_link(*this) {
+        this->setReadOnly(true);
+    }
+
+    void setDataSource(DataSource* source) { m_link.setDataSource(source); }
+    DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    QString dataField() const { return m_link.fieldName(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && m_link.isModified()) {
+            m_link.revert();
+            reverted();
+            event->accept();
+            return;
+        }
+        Editor::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        m_link.tryUpdateRecord();
+        Editor::focusOutEvent(event);
+    }
+    void setEditable(bool editable) override { this->setReadOnly(!editable); }
+    // After Escape has shown the column's text again.
+    virtual void reverted() {}
+
+    FieldDataLink m_link;
+};
+
+} // namespace widgets
