@@ -182,7 +182,7 @@ void Query::execute() {
 std::size_t Query::fetchMore(std::size_t n) {
     if (!m_cursor || m_cursor->done())
         return 0;
-    if (!m_bulkTried && m_rows->size() >= m_walkRows + kBulkAfter)
+    if (!m_bulkTried && !m_locating && m_rows->size() >= m_walkRows + kBulkAfter)
         watchWalk();
     detail::ResultCursor& c = *m_cursor;
     detail::Status st(c.client());
@@ -561,15 +561,39 @@ bool Query::locate(std::string_view column, std::string_view text) {
         return false;
     settleEdit();
     std::size_t col = fieldIndex(column);
-    for (std::size_t row = 0;; ++row) {
-        if (row >= m_rows->size() && fetchMore(kFetchBatch) == 0)
-            return false;
-        if (m_rows->value(row, col) == Value{std::string(text)} || textAt(row, col) == text) {
-            m_eof = m_bof = false;
-            setCurrent(row);
-            return true;
+    const std::optional<std::size_t> found = findRow(col, text);
+    if (found) {
+        m_eof = m_bof = false;
+        setCurrent(*found);
+    }
+    return found.has_value();
+}
+
+std::optional<std::size_t> Query::findRow(std::size_t col, std::string_view text) {
+    // Finding one order walks the index up to it, however many pages that reads: sorting
+    // the whole list instead costs more than the walk to any order but the last ones. The
+    // rows read after it are judged on their own.
+    std::optional<std::size_t> found;
+    {
+        struct Locating {
+            bool& flag;
+            explicit Locating(bool& f) : flag(f) { flag = true; }
+            ~Locating() { flag = false; }
+            Locating(const Locating&) = delete;
+            Locating& operator=(const Locating&) = delete;
+        } locating(m_locating);
+        for (std::size_t row = 0; !found; ++row) {
+            if (row >= m_rows->size() && fetchMore(kFetchBatch) == 0)
+                break;
+            if (m_rows->value(row, col) == Value{std::string(text)} || textAt(row, col) == text)
+                found = row;
         }
     }
+    if (!m_bulkTried) {
+        m_walkRows = m_rows->size();
+        m_walkReads = connection().impl().pageReads();
+    }
+    return found;
 }
 
 } // namespace db

@@ -171,6 +171,7 @@ private:
     // Where edits are written; found on first use after each open.
     const detail::RowWriter& writer();
     void watchWalk();
+    std::optional<std::size_t> findRow(std::size_t column, std::string_view text);
     void switchToBulk();
     void postInsert();
     void postUpdate();
@@ -187,6 +188,7 @@ private:
     // Where the walk's current stretch began: rows kept and the attachment's page reads.
     std::size_t m_walkRows = 0;
     std::int64_t m_walkReads = 0;
+    bool m_locating = false; // a walk to one row never leaves the index
     std::vector<FieldInfo> m_fields;
     std::unique_ptr<detail::ResultCursor> m_cursor;
     std::unique_ptr<RowStore> m_rows;

@@ -282,4 +282,22 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
         other.open();
         EXPECT_EQ(ids(other), k.rows) << k.bulk << " " << k.readsPerRow;
     }
+
+    // Finding one order walks the index up to it, however far and whatever it reads; the
+    // rows read after it are judged on their own. The sequence counts the rows the bulk
+    // statement looked at.
+    folder.execute("create sequence bulk_rows");
+    auto bulkRows = [&folder] {
+        return folder.scalar("select gen_id(bulk_rows, 0) from rdb$database");
+    };
+    db::Query located(*c);
+    located.setSql(orders::kOrderListSql);
+    located.setBulkSql("select * from virman where gen_id(bulk_rows, 1) > 0 plan sort (virman "
+                       "natural) order by sifkom,rbr,reverse(rdb$db_key)",
+                       kAlways);
+    located.open();
+    ASSERT_TRUE(located.locate("id", expected[2 * db::Query::kBulkAfter + 100]));
+    EXPECT_EQ(bulkRows(), "0");
+    EXPECT_EQ(ids(located), expected);
+    EXPECT_NE(bulkRows(), "0");
 }
