@@ -46,7 +46,7 @@ void Aggregates::add(const BandPlan& plan, const BandInfo& data, expr::Context& 
             if (isCount)
                 continue;
             if (n->args.empty())
-                throw ReportError(QStringLiteral("%1 needs a value").arg(n->function));
+                throw ReportError(QStringLiteral("%1 traži vrednost").arg(n->function));
             a.take(expr::evaluate(*n->args[0], context));
         }
     }

@@ -39,11 +39,11 @@ std::unique_ptr<RowCursor> BoundDataSets::open(const BandInfo& data) const {
         return std::make_unique<RowCursor>(set, 0);
     QString problem;
     if (!ds.isEmpty())
-        problem = QStringLiteral("%1: data set \"%2\" not found").arg(band, ds);
+        problem = QStringLiteral("%1: skup podataka \"%2\" ne postoji").arg(band, ds);
     else if (data.type() == BandType::MasterData)
-        problem = QStringLiteral("%1: the report has no data set").arg(band);
+        problem = QStringLiteral("%1: izveštaj nema skup podataka").arg(band);
     else
-        problem = QStringLiteral("%1: the band has no data set").arg(band);
+        problem = QStringLiteral("%1: traka nema skup podataka").arg(band);
     if (!m_ignoreMissing)
         throw ReportError(problem);
     addWarning(

@@ -54,7 +54,7 @@ QString booleanText(const Value& v, int sub, const QString& custom) {
 DisplayFormat inlineFormat(const QString& text) {
     const QString s = text.trimmed();
     if (s.isEmpty())
-        throw ReportError(QStringLiteral("Empty display format"));
+        throw ReportError(QStringLiteral("Prazan format prikaza"));
     const QChar k = s[0].toUpper();
     if (k.isDigit() || k == QLatin1Char('N')) {
         const QString body = k.isDigit() ? s : s.mid(1);
@@ -71,7 +71,7 @@ DisplayFormat inlineFormat(const QString& text) {
         return {make(Time, kCustom), s.mid(1)};
     if (k == QLatin1Char('B'))
         return {make(Boolean, kCustom), s.mid(1)};
-    throw ReportError(QStringLiteral("Unknown display format \"%1\"").arg(text));
+    throw ReportError(QStringLiteral("Nepoznat format prikaza \"%1\"").arg(text));
 }
 
 QString formatValue(const Value& value, const DisplayFormat& f, bool hideZeros) {

@@ -13,7 +13,7 @@ using Args = std::vector<NodePtr>;
 
 void needArgs(const Node& n, std::size_t min, std::size_t max) {
     if (n.args.size() < min || n.args.size() > max)
-        throw ReportError(QStringLiteral("Wrong number of arguments for %1").arg(n.function));
+        throw ReportError(QStringLiteral("Pogrešan broj argumenata za %1").arg(n.function));
 }
 
 Value roundHalfAway(const Value& v) {
@@ -77,7 +77,7 @@ Value callFunction(const Node& n, Context& ctx) {
             if (v.isNull())
                 return Value(QString());
             throw ReportError(
-                QStringLiteral("FORMATDATETIME needs a date, not \"%1\"").arg(v.toText()));
+                QStringLiteral("FORMATDATETIME traži datum, a ne \"%1\"").arg(v.toText()));
         }
         return Value(QString::fromStdString(platform::formatDateTime(
             mask.toStdString(), dt->date, dt->hour, dt->minute, dt->second)));
@@ -149,9 +149,9 @@ Value callFunction(const Node& n, Context& ctx) {
         needArgs(n, 1, 1);
         if (auto d = platform::parseDate(arg(0).toText().toStdString()))
             return Value(*d);
-        throw ReportError(QStringLiteral("\"%1\" is not a date").arg(arg(0).toText()));
+        throw ReportError(QStringLiteral("\"%1\" nije datum").arg(arg(0).toText()));
     }
-    throw ReportError(QStringLiteral("Unknown function %1").arg(f));
+    throw ReportError(QStringLiteral("Nepoznata funkcija %1").arg(f));
 }
 
 // A chain a + b + c + ... is folded left to right in one loop: text grows in place, so a
@@ -226,7 +226,7 @@ Value binary(const Node& n, Context& ctx) {
     case Op::Neg:
         break;
     }
-    throw ReportError(QStringLiteral("Bad operator"));
+    throw ReportError(QStringLiteral("Pogrešan operator"));
 }
 
 } // namespace

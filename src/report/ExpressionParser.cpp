@@ -39,13 +39,13 @@ public:
         if (m_tok.kind == Tok::Punct && m_tok.text == QLatin1String(";"))
             return n; // a semicolon ends an expression; the rest is ignored
         if (m_tok.kind != Tok::End)
-            fail(QStringLiteral("unexpected '%1'").arg(m_tok.text));
+            fail(QStringLiteral("neočekivano '%1'").arg(m_tok.text));
         return n;
     }
 
 private:
     [[noreturn]] void fail(const QString& what) const {
-        throw ReportError(QStringLiteral("Error in expression \"%1\" at %2: %3")
+        throw ReportError(QStringLiteral("Greška u izrazu \"%1\" na mestu %2: %3")
                               .arg(m_text)
                               .arg(m_tok.pos + 1)
                               .arg(what));
@@ -54,7 +54,7 @@ private:
     struct DepthGuard {
         explicit DepthGuard(Parser& p) : parser(p) {
             if (++parser.m_depth > kMaxDepth)
-                parser.fail(QStringLiteral("nested too deeply"));
+                parser.fail(QStringLiteral("previše ugnežđeno"));
         }
         ~DepthGuard() { --parser.m_depth; }
         Parser& parser;
@@ -94,7 +94,7 @@ private:
             for (;;) {
                 if (j >= m_text.size()) {
                     m_pos = j;
-                    fail(QStringLiteral("unterminated quote"));
+                    fail(QStringLiteral("nezatvoren navodnik"));
                 }
                 if (m_text[j] == c) {
                     if (j + 1 < m_text.size() && m_text[j + 1] == c) {
@@ -135,8 +135,8 @@ private:
     void expect(const char* p) {
         if (!isPunct(p))
             fail(m_tok.kind == Tok::End
-                     ? QStringLiteral("'%1' expected at the end").arg(QLatin1String(p))
-                     : QStringLiteral("'%1' expected").arg(QLatin1String(p)));
+                     ? QStringLiteral("na kraju nedostaje '%1'").arg(QLatin1String(p))
+                     : QStringLiteral("nedostaje '%1'").arg(QLatin1String(p)));
         advance();
     }
 
@@ -242,7 +242,7 @@ private:
             if (auto v = Value::numberFromText(m_tok.text))
                 n->literal = *v;
             else
-                fail(QStringLiteral("bad number"));
+                fail(QStringLiteral("pogrešan broj"));
             advance();
             return n;
         }
@@ -258,10 +258,10 @@ private:
                 expect(bracket ? "]" : ")");
                 return inner;
             }
-            fail(m_tok.text.isEmpty() ? QStringLiteral("value expected")
-                                      : QStringLiteral("unexpected '%1'").arg(m_tok.text));
+            fail(m_tok.text.isEmpty() ? QStringLiteral("nedostaje vrednost")
+                                      : QStringLiteral("neočekivano '%1'").arg(m_tok.text));
         case Tok::End:
-            fail(QStringLiteral("value expected at the end"));
+            fail(QStringLiteral("na kraju nedostaje vrednost"));
         case Tok::Quoted:
         case Tok::Ident:
             break;
@@ -280,7 +280,7 @@ private:
         while (isPunct(".")) {
             advance();
             if (m_tok.kind != Tok::Ident && m_tok.kind != Tok::Quoted)
-                fail(QStringLiteral("name expected after '.'"));
+                fail(QStringLiteral("posle '.' nedostaje naziv"));
             n->name << m_tok.text;
             advance();
         }
@@ -295,7 +295,7 @@ private:
         for (const char* f : kFunctions)
             known = known || n->function == QLatin1String(f);
         if (!known)
-            fail(QStringLiteral("unknown function %1").arg(name));
+            fail(QStringLiteral("nepoznata funkcija %1").arg(name));
         advance(); // (
         if (!isPunct(")")) {
             for (;;) {
@@ -307,7 +307,7 @@ private:
         }
         expect(")");
         if (n->args.size() > 3)
-            fail(QStringLiteral("%1 takes at most three arguments").arg(name));
+            fail(QStringLiteral("%1 prima najviše tri argumenta").arg(name));
         return n;
     }
 

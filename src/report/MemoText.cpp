@@ -72,7 +72,7 @@ std::vector<CompiledLine> compileMemo(const QStringList& lines) {
             }
             const qsizetype close = matchingBracket(line, i);
             if (close < 0)
-                throw ReportError(QStringLiteral("Unbalanced brackets in \"%1\"").arg(line));
+                throw ReportError(QStringLiteral("Neuparene zagrade u \"%1\"").arg(line));
             if (!literal.isEmpty())
                 compiled.push_back(TextSegment{std::exchange(literal, QString()), nullptr, {}});
             QString content = line.mid(i + 1, close - i - 1);

@@ -9,7 +9,7 @@ MemoryDataSet::MemoryDataSet(QStringList names, QStringList columns)
 
 void MemoryDataSet::addRow(Row row) {
     if (row.size() != static_cast<std::size_t>(m_columns.size()))
-        throw ReportError(QStringLiteral("Row has %1 values for %2 columns")
+        throw ReportError(QStringLiteral("Red ima %1 vrednosti za %2 kolona")
                               .arg(row.size())
                               .arg(m_columns.size()));
     m_rows.push_back(std::move(row));
@@ -23,7 +23,7 @@ void MemoryDataSet::next() {
 Value MemoryDataSet::value(const QString& column) const {
     const qsizetype i = m_columns.indexOf(column, Qt::CaseInsensitive);
     if (i < 0 || eof())
-        throw ReportError(QStringLiteral("No value for column %1").arg(column));
+        throw ReportError(QStringLiteral("Nema vrednosti za kolonu %1").arg(column));
     return m_rows[m_pos][static_cast<std::size_t>(i)];
 }
 

@@ -185,12 +185,13 @@ void readPicture(const xml::Node& n, TemplateObject& v, QStringList& warnings) {
     if (size <= 0 || hex.isEmpty())
         return;
     if (size > kMaxPictureBytes || hex.size() < 2LL * size) {
-        warnings << QStringLiteral("%1: picture data is incomplete, picture skipped").arg(v.name);
+        warnings
+            << QStringLiteral("%1: podaci slike su nepotpuni, slika je izostavljena").arg(v.name);
         return;
     }
     const QByteArray bytes = QByteArray::fromHex(hex.left(2LL * size).toLatin1());
     if (bytes.size() != size || !v.picture.loadFromData(bytes))
-        warnings << QStringLiteral("%1: picture cannot be decoded, picture skipped").arg(v.name);
+        warnings << QStringLiteral("%1: slika se ne može pročitati, izostavljena je").arg(v.name);
 }
 
 // Properties written through RTTI: booleans as 0/1 (or True/False), LazReport's setters
@@ -250,7 +251,7 @@ std::optional<TemplateObject> readObject(const xml::Node& n, int version, QStrin
         return v;
     }
     case 3:
-        warnings << QStringLiteral("%1: subreport skipped").arg(v.name);
+        warnings << QStringLiteral("%1: podizveštaj je izostavljen").arg(v.name);
         return std::nullopt;
     case 4:
         v.kind = ObjectKind::Line;
@@ -286,7 +287,7 @@ std::optional<TemplateObject> readObject(const xml::Node& n, int version, QStrin
     }
     for (const char* skipped : kSkippedAddIns) {
         if (cls.compare(QLatin1String(skipped), Qt::CaseInsensitive) == 0) {
-            warnings << QStringLiteral("%1: %2 is not printed").arg(v.name, cls);
+            warnings << QStringLiteral("%1: %2 se ne štampa").arg(v.name, cls);
             return std::nullopt;
         }
     }

@@ -48,7 +48,7 @@ PreparedItem readItem(QDataStream& s, quint32 version) {
     s >> kind >> i.rect >> i.fill >> i.frame >> i.font >> pixel >> pitch >> i.rotated >> i.clip >>
         lines;
     if (s.status() != QDataStream::Ok || lines > kMaxCount || kind < 0 || kind > 4)
-        throw ReportError(QStringLiteral("The prepared report file is damaged"));
+        throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
     i.kind = static_cast<PreparedItem::Kind>(kind);
     i.pixelSize = pixel;
     i.pitch = pitch;
@@ -88,29 +88,30 @@ void savePrepared(const PreparedReport& report, const QString& path) {
 PreparedReport loadPrepared(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+        throw ReportError(
+            QStringLiteral("Nije moguće otvoriti %1: %2").arg(path, file.errorString()));
     QDataStream s(&file);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0, pages = 0;
     PreparedReport r;
     s >> magic >> version;
     if (magic != kMagic || version < 1 || version > kVersion)
-        throw ReportError(QStringLiteral("%1 is not a prepared report").arg(path));
+        throw ReportError(QStringLiteral("%1 nije pripremljen izveštaj").arg(path));
     s >> r.title >> pages;
     if (s.status() != QDataStream::Ok || pages > kMaxCount)
-        throw ReportError(QStringLiteral("The prepared report file is damaged"));
+        throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
     for (quint32 p = 0; p < pages; ++p) {
         PreparedPage page;
         quint32 items = 0;
         s >> page.sizeMm >> page.sizeUnits >> items;
         if (s.status() != QDataStream::Ok || items > kMaxCount || page.sizeUnits.isEmpty())
-            throw ReportError(QStringLiteral("The prepared report file is damaged"));
+            throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
         for (quint32 k = 0; k < items; ++k)
             page.items.push_back(readItem(s, version));
         r.pages.push_back(std::move(page));
     }
     if (s.status() != QDataStream::Ok)
-        throw ReportError(QStringLiteral("The prepared report file is damaged"));
+        throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
     return r;
 }
 

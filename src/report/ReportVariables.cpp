@@ -37,7 +37,7 @@ std::optional<Value> ReportVariables::value(const QString& upperName, expr::Cont
         return Value(QString());
     if (++m_depth > kMaxVariableDepth) {
         m_depth = 0;
-        throw ReportError(QStringLiteral("Variable %1 refers to itself").arg(upperName));
+        throw ReportError(QStringLiteral("Promenljiva %1 upućuje sama na sebe").arg(upperName));
     }
     if (entry.error) {
         m_depth = 0;

@@ -64,7 +64,7 @@ Page readPage(const xml::Node& node, int version, QStringList& warnings, int& ob
     page.columns = std::max(1, xml::toInt(node.value(QStringLiteral("ColCount")), 1));
     page.columnGap = std::clamp(xml::toInt(node.value(QStringLiteral("ColGap")), 0), 0, kMaxMargin);
     if (page.columns > 1 && node.value(QStringLiteral("LayoutOrder")) == QLatin1String("loRows"))
-        warnings << QStringLiteral("%1: rows go down the columns, not across").arg(page.name);
+        warnings << QStringLiteral("%1: redovi idu niz kolone, ne popreko").arg(page.name);
 
     const int count = xml::toInt(node.value(QStringLiteral("ObjectCount")), 0);
     forEachNumbered(node, QStringLiteral("Object"), count, [&](const xml::Node& obj) {
@@ -162,9 +162,9 @@ Template loadTemplate(const QString& path) {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(
-            QStringLiteral("%1: cannot open %2: %3").arg(kLoadError, path, file.errorString()),
-            path);
+        throw ReportError(QStringLiteral("%1: nije moguće otvoriti %2: %3")
+                              .arg(kLoadError, path, file.errorString()),
+                          path);
     // Refused before it is read: the size alone says it is no template of ours.
     if (file.size() > kMaxTemplateBytes)
         throw ReportError(kLoadError + QStringLiteral(": ") + tooLarge(), path);

@@ -131,7 +131,7 @@ std::unique_ptr<Node> parse(const QByteArray& bytes, ParseFailure& failure) {
         const qint64 column = QString::fromUtf8(bytes.mid(lineStart, bad - lineStart)).size() + 1;
         const auto byte = static_cast<unsigned char>(bytes[bad]);
         failure = {
-            QStringLiteral("byte 0x%1 is not UTF-8")
+            QStringLiteral("bajt 0x%1 nije UTF-8")
                 .arg(QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'))),
             line, column};
         return nullptr;
@@ -143,7 +143,7 @@ std::unique_ptr<Node> parse(const QByteArray& bytes, ParseFailure& failure) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (stack.size() >= kMaxDepth) {
-                failure = {QStringLiteral("elements nested too deeply"), reader.lineNumber(),
+                failure = {QStringLiteral("elementi su previše ugnežđeni"), reader.lineNumber(),
                            reader.columnNumber()};
                 return nullptr;
             }
@@ -162,7 +162,8 @@ std::unique_ptr<Node> parse(const QByteArray& bytes, ParseFailure& failure) {
         }
     }
     if (reader.hasError() || !root) {
-        failure = {reader.hasError() ? reader.errorString() : QStringLiteral("no root element"),
+        failure = {reader.hasError() ? reader.errorString()
+                                     : QStringLiteral("nema korenskog elementa"),
                    reader.lineNumber(), reader.columnNumber()};
         return nullptr;
     }

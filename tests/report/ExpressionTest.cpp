@@ -75,16 +75,16 @@ TEST(Expressions, ErrorsStopPreparationWithAClearMessage) {
         {QStringLiteral("[NEPOSTOJI]"), "Polje: Undefined symbol: NEPOSTOJI"},
         {QStringLiteral("[frDBDataSet1.\"NEMA\"]"), "Undefined symbol: frDBDataSet1.NEMA"},
         {QStringLiteral("[Drugi.\"NAZIV\"]"), "Undefined symbol: Drugi.NAZIV"},
-        {QStringLiteral("[1 +]"), "Error in expression"},
-        {QStringLiteral("[ID"), "Unbalanced brackets"},
-        {QStringLiteral("[(ID]"), "')' expected"},
-        {QStringLiteral("[FOO(1)]"), "unknown function FOO"},
-        {QStringLiteral("[IZNOS #Q]"), "Unknown display format"},
-        {QStringLiteral("[FORMATDATETIME('yyyy', NAZIV)]"), "needs a date"},
+        {QStringLiteral("[1 +]"), "Greška u izrazu"},
+        {QStringLiteral("[ID"), "Neuparene zagrade"},
+        {QStringLiteral("[(ID]"), "nedostaje ')'"},
+        {QStringLiteral("[FOO(1)]"), "nepoznata funkcija FOO"},
+        {QStringLiteral("[IZNOS #Q]"), "Nepoznat format prikaza"},
+        {QStringLiteral("[FORMATDATETIME('yyyy', NAZIV)]"), "traži datum"},
         {QStringLiteral("[") + QString(3000, QLatin1Char('(')) + QStringLiteral("1]"),
-         "nested too deeply"},
+         "previše ugnežđeno"},
         {QStringLiteral("[") + QString(3000, QLatin1Char('-')) + QStringLiteral("1]"),
-         "nested too deeply"},
+         "previše ugnežđeno"},
         // A chain is as deep as it is long, and a long concatenation was quadratic: both
         // are refused by length.
         {QStringLiteral("[1") + QStringLiteral("+1").repeated(59999) + QStringLiteral("]"),
@@ -151,8 +151,9 @@ TEST(Expressions, ReportVariablesGiveFieldsAndExpressions) {
     // A variable without a value prints as an empty value does: one space.
     EXPECT_EQ(test::texts(r, 0), (QStringList{QStringLiteral("Nalog 1|21|22| | "),
                                               QStringLiteral("Nalog 2|42|43| | ")}));
-    for (const auto& [memo, expected] : {std::pair{"[LOSA]", "Error in expression"},
-                                         std::pair{"[SAMA]", "Variable SAMA refers to itself"}}) {
+    for (const auto& [memo, expected] :
+         {std::pair{"[LOSA]", "Greška u izrazu"},
+          std::pair{"[SAMA]", "Promenljiva SAMA upućuje sama na sebe"}}) {
         try {
             run(QString::fromUtf8(memo));
             ADD_FAILURE() << memo << " printed";
