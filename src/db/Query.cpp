@@ -573,6 +573,7 @@ std::optional<std::size_t> Query::findRow(std::size_t col, std::string_view text
     // Finding one order walks the index up to it, however many pages that reads: sorting
     // the whole list instead costs more than the walk to any order but the last ones. The
     // rows read after it are judged on their own.
+    const Value wanted{std::string(text)};
     std::optional<std::size_t> found;
     {
         struct Locating {
@@ -585,7 +586,7 @@ std::optional<std::size_t> Query::findRow(std::size_t col, std::string_view text
         for (std::size_t row = 0; !found; ++row) {
             if (row >= m_rows->size() && fetchMore(kFetchBatch) == 0)
                 break;
-            if (m_rows->value(row, col) == Value{std::string(text)} || textAt(row, col) == text)
+            if (m_rows->value(row, col) == wanted || textAt(row, col) == text)
                 found = row;
         }
     }
