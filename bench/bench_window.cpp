@@ -303,7 +303,11 @@ int main(int argc, char** argv) try {
         const std::string pages = "pages=" + std::to_string(b.preview.last.pages.size()) +
                                   (prefix > 0 ? "," + prefixNote : "");
         b.check();
-        bench::result("prepare:" + name, bench::median(prepared), pages);
+        const auto& kept = b.preview.last.pages;
+        bench::result(
+            "prepare:" + name, bench::median(prepared),
+            pages + ",bytes-per-page=" +
+                std::to_string(kept.encodedBytes() / std::max<qsizetype>(1, kept.size())));
         bench::result("pdf:" + name, bench::median(pdf), pages);
         bench::result("paint:" + name, bench::median(paint), pages);
         bench::result("paintpdf:" + name, bench::median(paintPdf), pages);

@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
     t.restart();
     const report::PreparedReport prepared = report::prepare(tpl, &data);
     const double prepare = ms(t);
+    rusage prepared_usage{};
+    ::getrusage(RUSAGE_SELF, &prepared_usage);
     t.restart();
     QImage first(prepared.pages[0].sizeUnits, QImage::Format_RGB32);
     first.fill(Qt::white);
@@ -156,9 +158,15 @@ int main(int argc, char** argv) {
     report::writePdf(prepared, pdf);
     const double pdfMs = ms(t);
     std::printf("orders              %d\n", orders);
-    std::printf("pages               %zu\n", prepared.pages.size());
+    std::printf("pages               %lld\n", static_cast<long long>(prepared.pages.size()));
     std::printf("load template       %8.1f ms\n", load);
     std::printf("prepare             %8.1f ms\n", prepare);
+    std::printf("kept pages          %8.1f KB  (%.0f bytes a page%s), peak %ld MB\n",
+                static_cast<double>(prepared.pages.encodedBytes()) / 1024,
+                static_cast<double>(prepared.pages.encodedBytes()) /
+                    static_cast<double>(std::max<qsizetype>(1, prepared.pages.size())),
+                prepared.pages.spilled() ? ", in a temporary file" : "",
+                prepared_usage.ru_maxrss / 1024);
     std::printf("paint first page    %8.1f ms\n", firstPage);
     std::printf("write PDF           %8.1f ms  (%lld bytes, %s)\n", pdfMs,
                 static_cast<long long>(QFileInfo(pdf).size()), qPrintable(pdf));

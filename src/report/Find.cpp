@@ -11,8 +11,9 @@ std::vector<TextHit> findText(const PreparedReport& report, const QString& needl
     std::vector<TextHit> hits;
     if (needle.isEmpty())
         return hits;
-    for (std::size_t p = 0; p < report.pages.size(); ++p) {
-        const auto& items = report.pages[p].items;
+    for (qsizetype p = 0; p < report.pages.size(); ++p) {
+        const PreparedPage page = report.pages[p];
+        const auto& items = page.items;
         for (std::size_t i = 0; i < items.size(); ++i) {
             for (std::size_t l = 0; l < items[i].lines.size(); ++l) {
                 const QString& text = items[i].lines[l].text;
@@ -27,8 +28,8 @@ std::vector<TextHit> findText(const PreparedReport& report, const QString& needl
 }
 
 QRectF hitRect(const PreparedReport& report, const TextHit& hit) {
-    const PreparedItem& item = report.pages.at(static_cast<std::size_t>(hit.page))
-                                   .items.at(static_cast<std::size_t>(hit.item));
+    const PreparedPage page = report.pages.at(hit.page);
+    const PreparedItem& item = page.items.at(static_cast<std::size_t>(hit.item));
     const TextLine& line = item.lines.at(static_cast<std::size_t>(hit.line));
     const QFontMetricsF fm(makeFont(item.font, item.pixelSize));
     const double x = line.pos.x() + fm.horizontalAdvance(line.text.left(hit.start));

@@ -5,17 +5,21 @@
 namespace report {
 
 PreparedPage& PageStore::open() {
-    ++m_count;
-    if (!m_sink)
-        return m_out.pages.emplace_back();
-    if (m_count > 1)
-        m_sink->takePage(std::exchange(m_open, PreparedPage{}));
+    if (m_count++ > 0)
+        hand();
     return m_open;
 }
 
 void PageStore::finish() {
-    if (m_sink && m_count > 0)
+    if (m_count > 0)
+        hand();
+}
+
+void PageStore::hand() {
+    if (m_sink)
         m_sink->takePage(std::exchange(m_open, PreparedPage{}));
+    else
+        m_out.pages.push_back(std::exchange(m_open, PreparedPage{}));
 }
 
 PageFlow::PageFlow(const Page& page, double footerHeight, PageStore& pages)

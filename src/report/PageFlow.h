@@ -9,20 +9,23 @@
 
 namespace report {
 
-/// Where the pages of all design pages go: kept in the report, or, with a sink, each handed
-/// on when the next one opens or preparation ends, so only the open page is held.
+/// Where the pages of all design pages go: into the report's page list, or, with a sink, to
+/// the sink; each when the next one opens or preparation ends, so only the open page is held
+/// as items.
 class PageStore {
 public:
     PageStore(PreparedReport& out, PageSink* sink) : m_out(out), m_sink(sink) {}
 
     /// A new empty page; the one before is finished.
     PreparedPage& open();
-    /// Hands on the last page, if a sink takes them.
+    /// Hands on the last page.
     void finish();
     /// Pages opened so far.
     qsizetype count() const { return m_count; }
 
 private:
+    void hand();
+
     PreparedReport& m_out;
     PageSink* m_sink;
     PreparedPage m_open;

@@ -38,7 +38,7 @@ PagedOutcome paintPages(const PreparedReport& report, int from, int to, QPagedPa
         return PagedOutcome::Refused;
     PagedPainter painter(device);
     for (int i = from; i <= to; ++i) {
-        if (!painter.paint(report.pages[static_cast<std::size_t>(i)]))
+        if (!painter.paint(report.pages[i]))
             return PagedOutcome::Refused;
         if (progress)
             progress(i - from + 1);

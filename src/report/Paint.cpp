@@ -192,7 +192,7 @@ void drawBarCode(QPainter& p, const PreparedItem& item) {
 } // namespace
 
 void paintPage(const PreparedReport& report, int index, QPainter& painter, const QRectF& target) {
-    paintPage(report.pages.at(static_cast<std::size_t>(index)), painter, target);
+    paintPage(report.pages.at(index), painter, target);
 }
 
 void paintPage(const PreparedPage& page, QPainter& p, const QRectF& target) {

@@ -108,7 +108,7 @@ PreparedReport loadPrepared(const QString& path) {
             throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
         for (quint32 k = 0; k < items; ++k)
             page.items.push_back(readItem(s, version));
-        r.pages.push_back(std::move(page));
+        r.pages.push_back(page);
     }
     if (s.status() != QDataStream::Ok)
         throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));

@@ -123,8 +123,9 @@ TEST(BarCode, EveryTypeAtEveryAngleIsDrawnAndReadsBack) {
     const PreparedReport r = prepare(tpl, nullptr);
     EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(u'\n').toStdString();
     ASSERT_EQ(r.pages.size(), 1u);
+    const PreparedPage page = r.pages[0];
     std::vector<const PreparedItem*> codes;
-    for (const auto& item : r.pages[0].items)
+    for (const auto& item : page.items)
         if (item.kind == PreparedItem::Kind::BarCode)
             codes.push_back(&item);
     ASSERT_EQ(codes.size(), std::size(types) * 4);

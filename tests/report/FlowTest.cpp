@@ -13,7 +13,7 @@ const QString kOrders = QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>");
 
 std::vector<double> topsOf(const PreparedReport& r, std::size_t page, const QString& prefix) {
     std::vector<double> tops;
-    for (const auto& item : r.pages.at(page).items)
+    for (const auto& item : r.pages.at(static_cast<qsizetype>(page)).items)
         if (item.kind == PreparedItem::Kind::Text && !item.lines.empty() &&
             item.lines[0].text.startsWith(prefix))
             tops.push_back(item.rect.top());
@@ -72,8 +72,8 @@ TEST(BandFlow, TitleHeaderRowsFootersAcrossPages) {
 TEST(BandFlow, PagesHandedToASinkAreThePagesHeld) {
     class Collect : public PageSink {
     public:
-        void takePage(PreparedPage&& page) override { pages.push_back(std::move(page)); }
-        std::vector<PreparedPage> pages;
+        void takePage(PreparedPage&& page) override { pages.push_back(page); }
+        PageList pages;
     } sink;
     MemoryDataSet ds = test::orders(100);
     const PreparedReport held = test::run(titledList(), &ds);
@@ -106,10 +106,10 @@ TEST(BandFlow, OneFormPerOrderWithOverlayAndFreeObjects) {
     ASSERT_EQ(r.pages.size(), 5u);
     for (std::size_t p = 0; p < 5; ++p) {
         EXPECT_TRUE(test::itemWithText(r, p, QStringLiteral("Nalog %1").arg(p + 1))) << p;
-        const auto* overlay = test::itemWithText(r, p, QStringLiteral("Vodeni žig"));
+        const auto overlay = test::itemWithText(r, p, QStringLiteral("Vodeni žig"));
         ASSERT_TRUE(overlay) << p;
         EXPECT_EQ(overlay->rect.top(), 905); // at its design position
-        EXPECT_EQ(test::itemWithText(r, p, QStringLiteral("Samo prva")) != nullptr, p == 0) << p;
+        EXPECT_EQ(test::itemWithText(r, p, QStringLiteral("Samo prva")).has_value(), p == 0) << p;
     }
     EXPECT_EQ(test::itemWithText(r, 0, QStringLiteral("Nalog 1"))->rect.top(), 36 + 10);
 }
@@ -161,7 +161,7 @@ TEST(BandFlow, EmptyBandsFlagsAndStretch) {
     ASSERT_GE(r.pages.size(), 1u);
     // The empty title takes no room and the header skips the first page.
     EXPECT_FALSE(test::itemWithText(r, 0, QStringLiteral("Zaglavlje")));
-    const auto* first = test::itemWithText(r, 0, QStringLiteral("Id 1"));
+    const auto first = test::itemWithText(r, 0, QStringLiteral("Id 1"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->rect.top(), 36);
     // The first row stretched to hold its wrapped text; the second row follows below it.
@@ -169,7 +169,7 @@ TEST(BandFlow, EmptyBandsFlagsAndStretch) {
     for (const auto& item : r.pages[0].items)
         if (item.lines.size() > 5)
             longBottom = item.rect.top() + item.lines.back().pos.y() + item.pitch;
-    const auto* second = test::itemWithText(r, 0, QStringLiteral("Id 2"));
+    const auto second = test::itemWithText(r, 0, QStringLiteral("Id 2"));
     ASSERT_TRUE(second);
     EXPECT_GT(longBottom, 36 + 100);
     EXPECT_GE(second->rect.top(), longBottom);
@@ -188,7 +188,7 @@ TEST(BandFlow, EmptyDataSetAndPrintIfEmpty) {
         MemoryDataSet ds = test::orders(0);
         const PreparedReport r = test::run(lrf, &ds);
         ASSERT_EQ(r.pages.size(), 1u);
-        EXPECT_EQ(test::itemWithText(r, 0, QStringLiteral("Naslov kolone")) != nullptr,
+        EXPECT_EQ(test::itemWithText(r, 0, QStringLiteral("Naslov kolone")).has_value(),
                   printIfEmpty);
     }
 }
@@ -375,7 +375,7 @@ TEST(BandFlow, RowsFillColumnsBeforeThePageBreaks) {
                           {1, "Kolona 1", 10, 36},
                           {1, "Red 133", 10, 76},
                           {1, "Strana 2", 10, 1015}}) {
-        const auto* item = test::itemWithText(r, s.page, QString::fromLatin1(s.text));
+        const auto item = test::itemWithText(r, s.page, QString::fromLatin1(s.text));
         ASSERT_TRUE(item) << s.text;
         EXPECT_EQ(item->rect.topLeft(), QPointF(s.x, s.y)) << s.text;
     }
@@ -402,11 +402,12 @@ TEST(BandFlow, BreakingBandCarriesItsLinesOver) {
             .bytes();
     const PreparedReport r = test::run(lrf, nullptr);
     ASSERT_GE(r.pages.size(), 2u);
-    const auto& cont = r.pages[1].items.front();
+    const PreparedPage second = r.pages[1];
+    const auto& cont = second.items.front();
     // Every line prints once, in order, inside the body (which ends at 1035), and each
     // page is filled before the next one begins.
     QStringList printed;
-    for (std::size_t p = 0; p < r.pages.size(); ++p) {
+    for (qsizetype p = 0; p < r.pages.size(); ++p) {
         double lastBottom = 0;
         for (const auto& item : r.pages[p].items)
             for (const auto& line : item.lines) {

@@ -75,7 +75,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Formats
 
 QStringList texts(const PreparedReport& r, std::size_t page) {
     QStringList out;
-    for (const auto& item : r.pages.at(page).items) {
+    for (const auto& item : r.pages.at(static_cast<qsizetype>(page)).items) {
         if (item.kind != PreparedItem::Kind::Text)
             continue;
         QStringList lines;
@@ -86,13 +86,14 @@ QStringList texts(const PreparedReport& r, std::size_t page) {
     return out;
 }
 
-const PreparedItem* itemWithText(const PreparedReport& r, std::size_t page, const QString& text) {
-    for (const auto& item : r.pages.at(page).items) {
+std::optional<PreparedItem> itemWithText(const PreparedReport& r, std::size_t page,
+                                         const QString& text) {
+    for (const auto& item : r.pages.at(static_cast<qsizetype>(page)).items) {
         if (item.kind == PreparedItem::Kind::Text && item.lines.size() == 1 &&
             item.lines[0].text == text)
-            return &item;
+            return item;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 PreparedReport run(const QByteArray& lrf, DataSet* data, PrepareOptions options) {

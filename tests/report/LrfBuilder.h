@@ -51,12 +51,15 @@ QString attr(const QString& text);
 #include "report/PreparedReport.h"
 #include "report/Preparer.h"
 
+#include <optional>
+
 namespace report::test {
 
 /// Every text item of a page, lines joined with "\n", in paint order.
 QStringList texts(const PreparedReport& r, std::size_t page);
 /// The first text item whose text equals `text`, or null.
-const PreparedItem* itemWithText(const PreparedReport& r, std::size_t page, const QString& text);
+std::optional<PreparedItem> itemWithText(const PreparedReport& r, std::size_t page,
+                                         const QString& text);
 /// Prepares a template given as XML over `data` (may be null), with a fixed clock.
 PreparedReport run(const QByteArray& lrf, DataSet* data, PrepareOptions options = {});
 /// A data set named frDBDataSet1 / ZQuery1 with columns ID, NAZIV, IZNOS (decimal), DATUM.

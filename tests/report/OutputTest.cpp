@@ -145,7 +145,10 @@ TEST(Output, PreparedFilesOfTheFirstVersionStillLoad) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.tpr"));
     PreparedReport r = sample(1);
-    r.pages[0].items.resize(1); // a single item: its bar-code fields end the file
+    PreparedPage first = r.pages[0];
+    first.items.resize(1); // a single item: its bar-code fields end the file
+    r.pages = PageList();
+    r.pages.push_back(first);
     savePrepared(r, path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

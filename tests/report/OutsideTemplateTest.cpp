@@ -249,8 +249,9 @@ TEST(OutsideTemplates, RoundRectanglesAndCheckBoxes) {
             .bytes();
     const PreparedReport r = test::run(lrf, nullptr);
     ASSERT_EQ(r.pages.size(), 1u);
+    const PreparedPage page = r.pages[0];
     std::vector<const PreparedItem*> shapes;
-    for (const auto& item : r.pages[0].items)
+    for (const auto& item : page.items)
         if (item.kind == PreparedItem::Kind::Shape)
             shapes.push_back(&item);
     // Shadow, box, then the checked box's two diagonals; the unchecked one has none.

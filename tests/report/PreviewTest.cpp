@@ -153,9 +153,17 @@ TEST(Preview, ListsTheWarningsOnRequest) {
 // The print button's path once its dialog is accepted, with a printer that writes PDF:
 // the sheets and the text are those of the PDF output, in the range the dialog chose.
 TEST(Preview, PrintsWhatThePdfHolds) {
-    PreparedReport turned = threeForms();
-    turned.pages[1].sizeMm.transpose(); // a landscape sheet between two portrait ones
-    turned.pages[1].sizeUnits.transpose();
+    const PreparedReport forms = threeForms();
+    PreparedReport turned = forms;
+    turned.pages = PageList();
+    for (qsizetype p = 0; p < forms.pages.size(); ++p) {
+        PreparedPage page = forms.pages[p];
+        if (p == 1) { // a landscape sheet between two portrait ones
+            page.sizeMm.transpose();
+            page.sizeUnits.transpose();
+        }
+        turned.pages.push_back(page);
+    }
     ui::PreviewDialog dialog(turned);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("saved.pdf"));

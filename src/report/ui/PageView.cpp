@@ -1,6 +1,7 @@
 #include "PageView.h"
 
 #include "report/Paint.h"
+#include "report/ReportError.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,7 +36,7 @@ void PageView::setMarks(std::vector<QRectF> marks, int current) {
 void PageView::updateSize() {
     if (m_report.pages.empty())
         return;
-    const QSize units = m_report.pages[static_cast<std::size_t>(m_page)].sizeUnits;
+    const QSize units = m_report.pages.sizeUnits(m_page);
     setFixedSize(QSize(static_cast<int>(units.width() * m_scale) + 1,
                        static_cast<int>(units.height() * m_scale) + 1));
 }
@@ -45,9 +46,14 @@ void PageView::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), Qt::white);
     if (m_report.pages.empty())
         return;
-    const QSize units = m_report.pages[static_cast<std::size_t>(m_page)].sizeUnits;
+    const QSize units = m_report.pages.sizeUnits(m_page);
     const QRectF sheet(0, 0, units.width() * m_scale, units.height() * m_scale);
-    paintPage(m_report, m_page, p, sheet);
+    try {
+        paintPage(m_report, m_page, p, sheet);
+    } catch (const ReportError& e) { // the page could not be read back
+        p.drawText(sheet, Qt::AlignCenter | Qt::TextWordWrap, e.message());
+        return;
+    }
     p.scale(m_scale, m_scale);
     for (std::size_t i = 0; i < m_marks.size(); ++i) {
         const bool current = static_cast<int>(i) == m_currentMark;

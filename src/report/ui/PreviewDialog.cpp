@@ -223,7 +223,7 @@ void PreviewDialog::setFit(Fit fit) {
 void PreviewDialog::applyFit() {
     if (m_fit == Fit::None || m_report.pages.empty())
         return;
-    const QSize units = m_report.pages[static_cast<std::size_t>(currentPage())].sizeUnits;
+    const QSize units = m_report.pages.sizeUnits(currentPage());
     const QSize room = m_scroll->viewport()->size() - QSize(4, 4);
     double scale = static_cast<double>(room.width()) / units.width();
     if (m_fit == Fit::WholePage)
@@ -269,8 +269,13 @@ void PreviewDialog::refresh() {
 int PreviewDialog::find(const QString& text) {
     if (text != m_lastNeedle) {
         m_lastNeedle = text;
-        m_hits = findText(m_report, text);
         m_hit = -1;
+        try {
+            m_hits = findText(m_report, text);
+        } catch (const ReportError& e) {
+            m_hits.clear();
+            QMessageBox::critical(this, QStringLiteral("Greška"), e.message());
+        }
         // Start at the first hit on or after the page being looked at.
         for (std::size_t i = 0; i < m_hits.size(); ++i) {
             if (m_hits[i].page >= currentPage()) {
