@@ -271,18 +271,11 @@ private:
         const auto found = m_lookIndex.constFind(m_lookKey);
         if (found != m_lookIndex.cend())
             return *found;
-        PreparedItem look;
-        look.kind = item.kind;
-        look.fill = item.fill;
-        look.frame = item.frame;
-        look.font = item.font;
-        look.pixelSize = item.pixelSize;
-        look.pitch = item.pitch;
-        look.rotated = item.rotated;
-        look.clip = item.clip;
-        look.pictureFlags = item.pictureFlags;
-        look.shape = item.shape;
-        look.angle = item.angle;
+        PreparedItem look = item; // without what varies from item to item
+        look.rect = {};
+        look.lines.clear();
+        look.image = {};
+        look.bars = {};
         const auto index = static_cast<quint32>(m_looks.size());
         m_looks.push_back(std::move(look));
         m_lookIndex.insert(m_lookKey, index);
