@@ -254,9 +254,8 @@ bool Query::isEmpty() {
 
 void Query::checkActive(const char* what) const {
     if (!isOpen())
-        throw DatabaseError(ErrorKind::InvalidInput,
-                            std::string("Operacija nije moguća: lista nije otvorena (") + what +
-                                ").");
+        throw DatabaseError(ErrorKind::InvalidInput, std::string("Operacija nije moguća (") + what +
+                                                         "): lista nije otvorena.");
 }
 
 void Query::settleEdit() {
@@ -270,7 +269,7 @@ void Query::settleEdit() {
 }
 
 void Query::first() {
-    checkActive("first");
+    checkActive("kretanje kroz listu");
     settleEdit();
     if (isEmpty()) {
         setCurrent(std::nullopt);
@@ -283,7 +282,7 @@ void Query::first() {
 }
 
 void Query::next() {
-    checkActive("next");
+    checkActive("kretanje kroz listu");
     settleEdit();
     if (!m_current) {
         m_eof = true;
@@ -299,7 +298,7 @@ void Query::next() {
 }
 
 void Query::prior() {
-    checkActive("prior");
+    checkActive("kretanje kroz listu");
     settleEdit();
     if (!m_current || *m_current == 0) {
         m_bof = true;
@@ -310,7 +309,7 @@ void Query::prior() {
 }
 
 void Query::last() {
-    checkActive("last");
+    checkActive("kretanje kroz listu");
     settleEdit();
     recordCount();
     if (m_rows->size() == 0) {
@@ -324,7 +323,7 @@ void Query::last() {
 }
 
 bool Query::moveTo(std::size_t row) {
-    checkActive("move");
+    checkActive("kretanje kroz listu");
     if (m_current && *m_current == row && m_state == QueryState::Browse)
         return true;
     const std::optional<std::size_t> newRow =
@@ -408,7 +407,7 @@ void Query::setText(std::size_t column, std::string_view text) {
 }
 
 void Query::setValue(std::size_t column, Value v) {
-    checkActive("write");
+    checkActive("upis");
     if (column >= m_fields.size())
         throw DatabaseError(ErrorKind::InvalidInput, "Field not found");
     if (m_state == QueryState::Browse)
@@ -421,7 +420,7 @@ void Query::setValue(std::size_t column, Value v) {
 }
 
 void Query::edit() {
-    checkActive("edit");
+    checkActive("izmena");
     if (m_state == QueryState::Edit || m_state == QueryState::Insert)
         return;
     if (isEmpty() || !m_current) {
@@ -435,13 +434,13 @@ void Query::edit() {
 }
 
 void Query::append() {
-    checkActive("append");
+    checkActive("dodavanje");
     settleEdit();
     startNewRow(m_rows->size());
 }
 
 void Query::insert() {
-    checkActive("insert");
+    checkActive("dodavanje");
     settleEdit();
     startNewRow(m_current.value_or(0));
 }
@@ -504,7 +503,7 @@ const detail::RowWriter& Query::writer() {
 }
 
 void Query::post() {
-    checkActive("post");
+    checkActive("čuvanje");
     notify([](QueryListener& l) { l.updateRecord(); });
     if (m_state == QueryState::Insert)
         postInsert();
@@ -541,7 +540,7 @@ void Query::postUpdate() {
 }
 
 void Query::remove() {
-    checkActive("delete");
+    checkActive("brisanje");
     if (m_state == QueryState::Insert) {
         cancel();
         return;

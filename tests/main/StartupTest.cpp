@@ -159,7 +159,8 @@ TEST(Startup, ADeskSetUpForAServerNeverFallsBackToTheLocalDatabase) {
     const auto errors = h.dialogs.errors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Veza sa serverom"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors[1].contains(QStringLiteral("lista nije otvorena")))
+    EXPECT_TRUE(errors[1].contains(
+        QStringLiteral("Operacija nije moguća (dodavanje): lista nije otvorena.")))
         << errors[1].toStdString();
     expectLocalDatabaseUntouched(h);
 
