@@ -2,7 +2,6 @@
 
 #include "ReportError.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QHash>
@@ -42,8 +41,9 @@ public:
         m_out.append(reinterpret_cast<const char*>(s.utf16()),
                      s.size() * static_cast<qsizetype>(sizeof(char16_t)));
     }
+    // What a colour paints: colours that paint the same share a look.
     void color(const QColor& c) {
-        count(static_cast<quint64>(c.spec()));
+        count(c.isValid() ? 1 : 0);
         count(c.rgba64());
     }
     void bytes(const QByteArray& b) {

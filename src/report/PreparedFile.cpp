@@ -13,6 +13,10 @@ constexpr quint32 kMagic = 0x544C5052; // "TLPR"
 constexpr quint32 kVersion = 2;        // 2: bar codes; files of version 1 still load
 constexpr quint32 kMaxCount = 10000000;
 
+ReportError damaged() {
+    return ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
+}
+
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
     return s << f.family << qint32(f.size) << f.color << f.bold << f.italic << f.underline
              << f.strikeOut;
@@ -48,7 +52,7 @@ PreparedItem readItem(QDataStream& s, quint32 version) {
     s >> kind >> i.rect >> i.fill >> i.frame >> i.font >> pixel >> pitch >> i.rotated >> i.clip >>
         lines;
     if (s.status() != QDataStream::Ok || lines > kMaxCount || kind < 0 || kind > 4)
-        throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
+        throw damaged();
     i.kind = static_cast<PreparedItem::Kind>(kind);
     i.pixelSize = pixel;
     i.pitch = pitch;
@@ -99,19 +103,19 @@ PreparedReport loadPrepared(const QString& path) {
         throw ReportError(QStringLiteral("%1 nije pripremljen izveštaj").arg(path));
     s >> r.title >> pages;
     if (s.status() != QDataStream::Ok || pages > kMaxCount)
-        throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
+        throw damaged();
     for (quint32 p = 0; p < pages; ++p) {
         PreparedPage page;
         quint32 items = 0;
         s >> page.sizeMm >> page.sizeUnits >> items;
         if (s.status() != QDataStream::Ok || items > kMaxCount || page.sizeUnits.isEmpty())
-            throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
+            throw damaged();
         for (quint32 k = 0; k < items; ++k)
             page.items.push_back(readItem(s, version));
         r.pages.push_back(page);
     }
     if (s.status() != QDataStream::Ok)
-        throw ReportError(QStringLiteral("Datoteka pripremljenog izveštaja je oštećena"));
+        throw damaged();
     return r;
 }
 
