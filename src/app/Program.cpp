@@ -55,11 +55,13 @@ int runProgram(QApplication& application) {
     // window goes, the database is detached.
     platform::catchTerminationSignals();
     mainwindow::MessageBoxDialogs dialogs;
+    report::ui::ProgressWindow progress;
     QSocketNotifier signalled(platform::terminationNotifier(), QSocketNotifier::Read);
     QObject::connect(&signalled, &QSocketNotifier::activated, &termination, [&] {
         signalled.setEnabled(false);
         termination.request();
         dialogs.stopAsking();
+        progress.cancel(); // a report being prepared stops at its next row
         QApplication::closeAllWindows();
     });
     mainwindow::Services services;
@@ -68,7 +70,6 @@ int runProgram(QApplication& application) {
     services.requestTermination = [&termination] { termination.request(); };
     report::ui::DialogPresenter preview;
     report::ui::MessageBoxErrorSink reportErrors;
-    report::ui::ProgressWindow progress;
     services.preview = &preview;
     services.reportErrors = &reportErrors;
     services.reportProgress = &progress;

@@ -4,6 +4,7 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/StatementRunner.h"
+#include "platform/TcpReach.h"
 
 #include <algorithm>
 #include <cctype>
@@ -186,6 +187,8 @@ void fillDpb(detail::Status& st, IXpbBuilder* dpb, const Connection& c) {
     if (!c.password.empty())
         dpb->insertString(st.get(), isc_dpb_password, c.password.c_str());
     dpb->insertString(st.get(), isc_dpb_lc_ctype, c.characterSet().c_str());
+    // The database's path is UTF-8 as every path of the program is, whatever the locale.
+    dpb->insertTag(st.get(), isc_dpb_utf8_filename);
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
     if (c.connectTimeout > 0)
         dpb->insertInt(st.get(), isc_dpb_connect_timeout, c.connectTimeout);
@@ -210,6 +213,27 @@ void Connection::connect() {
     attach(false, [](detail::Status&, IXpbBuilder*) {});
 }
 
+// The client library's own connect waits for the system's TCP timeout (minutes) when the
+// server's host drops the attempt; within the connect timeout we learn that ourselves.
+void Connection::requireReachableServer() const {
+    if (hostName.empty() || connectTimeout <= 0)
+        return;
+    const int serverPort = port != 0 ? port : 3050;
+    switch (platform::reachTcp(hostName, serverPort, std::chrono::seconds(connectTimeout))) {
+    case platform::TcpReach::Reached:
+        return;
+    case platform::TcpReach::Interrupted:
+        throw DatabaseError(ErrorKind::ConnectionLost, "Povezivanje sa serverom je prekinuto.");
+    case platform::TcpReach::Unreachable:
+        break;
+    }
+    throw DatabaseError(ErrorKind::ConnectionLost,
+                        "Veza sa serverom baze podataka ne postoji: server " + hostName +
+                            " (port " + std::to_string(serverPort) + ") se ne javlja ni posle " +
+                            std::to_string(connectTimeout) +
+                            " s. Proverite da li server radi i da li je mreža u redu.");
+}
+
 void Connection::attach(bool create,
                         const std::function<void(detail::Status&, IXpbBuilder*)>& moreParameters) {
     // Unset settings must not fall back to whatever the client library would pick.
@@ -217,6 +241,7 @@ void Connection::attach(bool create,
         throw DatabaseError(ErrorKind::InvalidInput,
                             "Veza nije podešena: nije zadata baza podataka.");
     Client& client = Client::forLibrary(libraryLocation);
+    requireReachableServer();
     detail::Status st(client);
     detail::Disposed<IXpbBuilder> dpb(
         client.util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));

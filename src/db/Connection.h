@@ -47,8 +47,8 @@ public:
     std::string protocol;
     std::string hostName; // empty: open the database locally (embedded)
     int port = 0;
-    // Seconds to wait for a server to answer the attachment; 0 leaves the client
-    // library's own limit (minutes).
+    // Seconds a server has to accept the TCP connection and to answer the attachment;
+    // 0 leaves the client library's own limits (minutes).
     int connectTimeout = 0;
 
     // Attaches; on failure throws DatabaseError and stays unconnected.
@@ -85,6 +85,9 @@ private:
     // the attachment's parameter block.
     void attach(bool create,
                 const std::function<void(detail::Status&, Firebird::IXpbBuilder*)>& moreParameters);
+    // Throws ConnectionLost when the server's port does not accept within connectTimeout
+    // (or a termination request comes first).
+    void requireReachableServer() const;
     std::unique_ptr<detail::ConnectionImpl> m_impl;
 };
 

@@ -1,5 +1,7 @@
 #include "main/Dialogs.h"
 
+#include "platform/Signals.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,8 +12,13 @@ namespace {
 const QString kTitle = QStringLiteral("TALUPEX");
 }
 
+bool MessageBoxDialogs::stopped() const {
+    // A request that came while no loop ran (e.g. during start-up's probe) counts at once.
+    return m_stopped || platform::terminationRequested();
+}
+
 void MessageBoxDialogs::message(const QString& text) {
-    if (m_stopped)
+    if (stopped())
         return;
     QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, m_parent);
     box.exec();
@@ -19,7 +26,7 @@ void MessageBoxDialogs::message(const QString& text) {
 
 int MessageBoxDialogs::question(const QString& title, const QString& text,
                                 const std::vector<QuestionButton>& buttons) {
-    if (m_stopped)
+    if (stopped())
         return 0;
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, m_parent);
     std::vector<std::pair<QAbstractButton*, int>> results;
@@ -39,14 +46,14 @@ int MessageBoxDialogs::question(const QString& title, const QString& text,
 }
 
 bool MessageBoxDialogs::confirm(const QString& text) {
-    if (m_stopped)
+    if (stopped())
         return false;
     return QMessageBox::question(m_parent, kTitle, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MessageBoxDialogs::error(const QString& text) {
-    if (m_stopped)
+    if (stopped())
         return;
     QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, m_parent);
     box.exec();

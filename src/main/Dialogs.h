@@ -44,6 +44,8 @@ public:
     void stopAsking() { m_stopped = true; }
 
 private:
+    bool stopped() const;
+
     QWidget* m_parent;
     bool m_stopped = false;
 };

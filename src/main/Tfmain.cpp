@@ -182,8 +182,9 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
         int answer = m_services.dialogs->question(
             QStringLiteral("Pitanje "), QStringLiteral("Produži ili instaliraj server? "),
             {{QStringLiteral("Produži"), 6}, {QStringLiteral("Instaliraj server"), 7}});
-        if (answer == 7)
-            installServer();
+        // A prepared folder ends the program: the probe's error is stale by then.
+        if (answer == 7 && installServer())
+            return;
     } else {
         probe->disconnect();
         probe.reset();
@@ -196,17 +197,17 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     orders::openList(ZQuery1, orders::unfilteredQuery());
 }
 
-void Tfmain::installServer() {
+bool Tfmain::installServer() {
     if (platform::installMethod() == platform::InstallMethod::RunInstallers) {
         platform::RunBatchCommand("fb254.exe /verysilent ");
         platform::RunBatchCommand("7z90.exe  ");
     } else if (!m_settings.unusable.empty()) {
         m_services.dialogs->message(fromUtf8(m_settings.unusable));
-        return;
+        return false;
     } else if (!m_settings.host.empty()) {
         // The data live on that server: a local database would split them.
         m_services.dialogs->message(fromUtf8(store::unreachableServerText(m_settings)));
-        return;
+        return false;
     } else {
         store::prepareWorkingFolder(platform::currentDirectory(), store::ExistingDatabase::Keep);
         // Only a folder the program can really open is worth a restart.
@@ -217,6 +218,7 @@ void Tfmain::installServer() {
     }
     m_services.dialogs->message(QStringLiteral("Ponovo pokrenite program "));
     m_services.requestTermination();
+    return true;
 }
 
 void Tfmain::Edit3Change(QObject* /*sender*/) {

@@ -100,8 +100,9 @@ private:
     void bindMembers();
     void wireEvents();
     void templateSequence(std::string_view templateName);
-    // The start-up's "Instaliraj server".
-    void installServer();
+    // The start-up's "Instaliraj server"; true when the folder is ready and a restart was
+    // asked for.
+    bool installServer();
     void showError(const std::exception& error);
 
     Services m_services;

@@ -40,7 +40,9 @@ QStringList lines(const QString& text) {
 
 QString amountText(const QString& currency, qint64 hundredths) {
     const QString sign = hundredths < 0 ? QStringLiteral("-") : QString();
-    const qint64 a = hundredths < 0 ? -hundredths : hundredths;
+    // Unsigned, so that the column's least value has a magnitude too.
+    const quint64 a =
+        hundredths < 0 ? 0 - static_cast<quint64>(hundredths) : static_cast<quint64>(hundredths);
     return currency.trimmed() + sign + QString::number(a / 100) + QLatin1Char(',') +
            QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
@@ -60,9 +62,10 @@ void checkText(const QString& tag, const QString& v, int maxLength, int maxLines
     else if (count > maxLines)
         out.push_back(error(608, tag, QStringLiteral("ima više od %1 reda").arg(maxLines)));
     const QString plain = QString(v).replace(kBreak, QStringLiteral(" "));
-    if (QChar bad = disallowedCharacter(plain, false); !bad.isNull())
-        out.push_back(
-            error(608, tag, QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava").arg(bad)));
+    if (const auto bad = disallowedCharacter(plain, false))
+        out.push_back(error(608, tag,
+                            QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava")
+                                .arg(characterForMessage(*bad))));
 }
 
 void checkReference(const QString& v, std::vector<IpsError>& out) {
@@ -159,7 +162,7 @@ QString ipsFieldName(const QString& tag) {
     return names.value(tag, QStringLiteral("polje %1").arg(tag));
 }
 
-QChar disallowedCharacter(const QString& text, bool lineBreaks) {
+std::optional<QChar> disallowedCharacter(const QString& text, bool lineBreaks) {
     static const QString specials = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[]^_`{}~„“”‘’‚");
     for (QChar c : text) {
         const char16_t u = c.unicode();
@@ -169,7 +172,16 @@ QChar disallowedCharacter(const QString& text, bool lineBreaks) {
             continue;
         return c;
     }
-    return {};
+    return std::nullopt;
+}
+
+QString characterForMessage(QChar c) {
+    const QChar::Category kind = c.category();
+    if (kind == QChar::Other_Control || kind == QChar::Other_Format ||
+        kind == QChar::Other_Surrogate || kind == QChar::Other_NotAssigned ||
+        kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph)
+        return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QString(c);
 }
 
 std::vector<IpsError> ipsErrors(const QString& text) {

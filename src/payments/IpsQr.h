@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace payments {
@@ -49,9 +50,13 @@ IpsResult buildIpsQr(const IpsOrder& order);
 std::vector<IpsError> ipsErrors(const QString& text);
 
 /// The first character of `text` that the code does not allow in a name or purpose
-/// (anything but Serbian and English Latin letters, digits, space and the NBS specials);
-/// a null QChar when there is none. Line breaks are allowed only when `lineBreaks` is set.
-QChar disallowedCharacter(const QString& text, bool lineBreaks);
+/// (anything but Serbian and English Latin letters, digits, space and the NBS specials),
+/// or nothing. Line breaks are allowed only when `lineBreaks` is set.
+std::optional<QChar> disallowedCharacter(const QString& text, bool lineBreaks);
+
+/// A character as a message shows it: itself, or "U+001B" for one that does not print
+/// (control characters would act on the terminal or the box that shows the message).
+QString characterForMessage(QChar c);
 
 /// The Serbian name of a tag's field, as the form labels it.
 QString ipsFieldName(const QString& tag);

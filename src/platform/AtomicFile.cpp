@@ -1,16 +1,20 @@
 #include "platform/AtomicFile.h"
 
-#include "platform/BatchCommand.h"
+#include "platform/Errors.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <string_view>
+#include <utility>
 
 #ifdef _WIN32
 #error "Atomic file replacement not built on this platform yet"
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,18 +33,56 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A hidden name beside the target that nobody can guess ahead of time.
-std::string temporaryName(const std::string& target) {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random; // the kernel's random source
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomLetters = 12;
+// A writer that was killed leaves its temporary file; one this old is nobody's any more
+// (a live writer touches its file with every buffer it writes).
+constexpr std::time_t kStaleAfterSeconds = 60;
+
+// "folder/" and ".name." of the temporary files beside `target`.
+std::pair<std::string, std::string> temporaryPrefix(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string name = target.substr(0, nameStart) + "." + target.substr(nameStart) + ".";
-    for (int i = 0; i < 12; ++i)
+    return {target.substr(0, nameStart), "." + target.substr(nameStart) + "."};
+}
+
+// A hidden name beside the target that nobody can guess ahead of time.
+std::string temporaryName(const std::string& target) {
+    std::random_device random; // the kernel's random source
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    auto [folder, prefix] = temporaryPrefix(target);
+    std::string name = folder + prefix;
+    for (std::size_t i = 0; i < kRandomLetters; ++i)
         name += kLetters[pick(random)];
     return name;
+}
+
+bool isTemporaryOf(std::string_view entry, std::string_view prefix) {
+    if (entry.size() != prefix.size() + kRandomLetters || !entry.starts_with(prefix))
+        return false;
+    entry.remove_prefix(prefix.size());
+    return entry.find_first_not_of(std::string_view(kLetters, sizeof kLetters - 1)) ==
+           std::string_view::npos;
+}
+
+// Removes the stale temporary files of earlier writers of `target` that were killed.
+// Best effort: whatever cannot be read or removed stays.
+void removeStaleTemporaries(const std::string& target) noexcept {
+    const auto [folder, prefix] = temporaryPrefix(target);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, prefix))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - st.st_mtime > kStaleAfterSeconds)
+            (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // Makes the rename itself durable. Some file systems cannot sync a folder; the file is
@@ -67,6 +109,7 @@ AtomicFile::AtomicFile(std::string target, std::size_t bufferSize)
         fail("otvaranje za upis", EISDIR);
     if (keepMode && ::access(m_target.c_str(), W_OK) != 0)
         fail("otvaranje za upis", errno);
+    removeStaleTemporaries(m_target);
     for (int attempt = 0; m_fd < 0; ++attempt) {
         m_temporary = temporaryName(m_target);
         m_fd =
@@ -144,8 +187,8 @@ void AtomicFile::commit() {
 
 void AtomicFile::fail(const char* what, int error) {
     discard();
-    throw IoError("Greška pri radu sa datotekom (" + std::string(what) + "): " + m_target + ": " +
-                  std::strerror(error));
+    throw IoError("Greška pri radu sa datotekom (" + std::string(what) +
+                  "): " + pathForMessage(m_target) + ": " + systemErrorText(error));
 }
 
 } // namespace platform

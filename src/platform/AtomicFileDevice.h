@@ -3,7 +3,7 @@
 // (PDF, data streams) and do not report a failed write themselves.
 
 #include "platform/AtomicFile.h"
-#include "platform/BatchCommand.h"
+#include "platform/Errors.h"
 
 #include <QIODevice>
 #include <optional>

@@ -1,22 +1,11 @@
 #pragma once
 
-#include <stdexcept>
+#include "platform/Errors.h"
+
 #include <string>
 #include <string_view>
 
 namespace platform {
-
-// A file of the program could not be written, read or deleted.
-class IoError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A child process could not be started, or its command failed.
-class ProcessError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Runs one command line of the command interpreter through the batch file "a.bat" in the
 // current directory and returns when it has ended. The line is written unchanged, then

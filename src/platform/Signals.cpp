@@ -1,6 +1,6 @@
 #include "platform/Signals.h"
 
-#include "platform/BatchCommand.h"
+#include "platform/Errors.h"
 
 #include <atomic>
 #include <cerrno>

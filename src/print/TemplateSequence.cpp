@@ -14,6 +14,8 @@ void runTemplateSequence(report::Report& report, report::DataSet& data,
         report.loadFromFile(QString::fromStdString(path));
     report::PrepareOptions options;
     options.progress = output.progress;
+    if (output.progress)
+        options.checkpoint = [progress = output.progress] { progress->checkpoint(); };
     report.show(data, output.preview, output.errors, options);
 }
 

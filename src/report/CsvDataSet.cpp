@@ -1,87 +1,107 @@
 #include "CsvDataSet.h"
 
+#include "InputFile.h"
 #include "ReportError.h"
 
-#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
+#include <optional>
 
 namespace report {
 namespace {
-
-struct Record {
-    QStringList fields;
-    qint64 line = 0; // where the record starts
-};
 
 [[noreturn]] void fail(const QString& source, qint64 line, const QString& what) {
     throw ReportError(QStringLiteral("%1, red %2: %3").arg(source).arg(line).arg(what), source,
                       line);
 }
 
-std::vector<Record> records(const QString& text, const QString& source) {
-    std::vector<Record> out;
-    Record current;
-    QString field;
-    qint64 line = 1;
-    current.line = 1;
-    bool fieldStarted = false;
-    auto endField = [&] {
-        current.fields << field;
-        field.clear();
-        fieldStarted = false;
-    };
-    auto endRecord = [&] {
-        endField();
-        // A blank line is no record.
-        if (!(current.fields.size() == 1 && current.fields[0].isEmpty()))
-            out.push_back(std::move(current));
-        current = Record{};
-        current.line = line;
-    };
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"') && !fieldStarted) {
-            const qint64 opened = line;
-            for (++i;; ++i) {
-                if (i >= n)
-                    fail(source, opened, QStringLiteral("navodnik nije zatvoren"));
-                if (text[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
-                        ++i;
-                        continue;
-                    }
+// Splits CSV text into records in one pass; each record goes to `take` with the line it
+// starts on. Blank lines are no records. Every limit is checked as the text is read, so
+// nothing past a limit is ever held.
+class CsvReader {
+public:
+    CsvReader(const QString& text, const QString& source) : m_text(text), m_source(source) {}
+
+    template <typename Take> void read(Take&& take) {
+        QStringList fields;
+        while (m_i < m_text.size()) {
+            const qint64 recordLine = m_line;
+            fields.clear();
+            for (;;) {
+                fields << field();
+                if (fields.size() > kMaxCsvColumns)
+                    fail(m_source, recordLine,
+                         QStringLiteral("red ima više od %1 polja").arg(kMaxCsvColumns));
+                if (at(u','))
+                    ++m_i;
+                else
                     break;
-                }
-                if (text[i] == QLatin1Char('\n'))
-                    ++line;
-                field += text[i];
             }
-            fieldStarted = true;
-            const qsizetype next = i + 1;
-            if (next < n && text[next] != QLatin1Char(',') && text[next] != QLatin1Char('\n') &&
-                text[next] != QLatin1Char('\r'))
-                fail(source, line, QStringLiteral("posle zatvorenog navodnika očekuje se zarez"));
-            continue;
-        }
-        if (c == QLatin1Char(',')) {
-            endField();
-        } else if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
-            continue; // the LF ends the record
-        } else if (c == QLatin1Char('\n')) {
-            ++line;
             endRecord();
-        } else {
-            field += c;
-            fieldStarted = true;
+            if (!(fields.size() == 1 && fields[0].isEmpty()))
+                take(fields, recordLine);
         }
     }
-    if (fieldStarted || !current.fields.isEmpty())
-        endRecord();
-    return out;
-}
+
+private:
+    bool at(char16_t c) const { return m_i < m_text.size() && m_text[m_i] == QChar(c); }
+    bool atRecordEnd() const {
+        return m_i >= m_text.size() || at(u'\n') ||
+               (at(u'\r') && m_i + 1 < m_text.size() && m_text[m_i + 1] == QLatin1Char('\n'));
+    }
+    void endRecord() {
+        if (at(u'\r'))
+            ++m_i;
+        if (at(u'\n')) {
+            ++m_i;
+            ++m_line;
+        }
+    }
+    void checkLength(qsizetype length, qint64 line) const {
+        if (length > kMaxCsvFieldChars)
+            fail(m_source, line,
+                 QStringLiteral("polje je duže od %1 znakova").arg(kMaxCsvFieldChars));
+    }
+
+    QString field() {
+        if (!at(u'"')) {
+            const qsizetype from = m_i;
+            while (!atRecordEnd() && !at(u','))
+                ++m_i;
+            checkLength(m_i - from, m_line);
+            return m_text.sliced(from, m_i - from);
+        }
+        const qint64 opened = m_line;
+        QString out;
+        qsizetype from = ++m_i;
+        for (;;) {
+            if (m_i >= m_text.size())
+                fail(m_source, opened, QStringLiteral("navodnik nije zatvoren"));
+            const QChar c = m_text[m_i];
+            if (c == QLatin1Char('"')) {
+                out.append(m_text.constData() + from, m_i - from);
+                ++m_i;
+                if (!at(u'"'))
+                    break;
+                from = m_i++; // a doubled quote stands for one: keep the second
+                continue;
+            }
+            if (c == QLatin1Char('\n'))
+                ++m_line;
+            ++m_i;
+            checkLength(out.size() + (m_i - from), opened);
+        }
+        if (!at(u',') && !atRecordEnd())
+            fail(m_source, m_line, QStringLiteral("posle zatvorenog navodnika očekuje se zarez"));
+        return out;
+    }
+
+    const QString& m_text;
+    const QString& m_source;
+    qsizetype m_i = 0;
+    qint64 m_line = 1;
+};
 
 } // namespace
 
@@ -119,16 +139,20 @@ Value csvValue(const QString& field) {
 
 namespace {
 
+QString tooLargeText(const QString& source) {
+    return QStringLiteral("%1: datoteka je veća od %2 MB")
+        .arg(source)
+        .arg(kMaxCsvBytes / (qsizetype{1024} * 1024));
+}
+
 [[noreturn]] void tooLarge(const QString& source) {
-    throw ReportError(QStringLiteral("%1: datoteka je veća od %2 MB")
-                          .arg(source)
-                          .arg(kMaxCsvBytes / (qsizetype{1024} * 1024)),
-                      source);
+    throw ReportError(tooLargeText(source), source);
 }
 
 } // namespace
 
-MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString& source) {
+MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString& source,
+                      const std::function<void()>& checkpoint) {
     if (bytes.size() > kMaxCsvBytes)
         tooLarge(source);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -137,41 +161,50 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
         throw ReportError(QStringLiteral("%1: tekst nije UTF-8").arg(source), source);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    std::vector<Record> recs = records(text, source);
-    if (recs.empty())
-        fail(source, 1, QStringLiteral("nema reda sa nazivima kolona"));
     QStringList columns;
-    for (const QString& raw : recs.front().fields) {
-        const QString name = raw.trimmed();
-        if (name.isEmpty())
-            fail(source, recs.front().line, QStringLiteral("kolona bez naziva"));
-        if (columns.contains(name, Qt::CaseInsensitive))
-            fail(source, recs.front().line, QStringLiteral("kolona %1 se ponavlja").arg(name));
-        columns << name;
-    }
-    MemoryDataSet set(std::move(names), columns);
-    for (std::size_t r = 1; r < recs.size(); ++r) {
-        const QStringList& fields = recs[r].fields;
+    std::optional<MemoryDataSet> set;
+    qsizetype rows = 0;
+    CsvReader(text, source).read([&](const QStringList& fields, qint64 line) {
+        if (!set) {
+            QSet<QString> seen;
+            for (const QString& raw : fields) {
+                const QString name = raw.trimmed();
+                if (name.isEmpty())
+                    fail(source, line, QStringLiteral("kolona bez naziva"));
+                const QString folded = name.toCaseFolded();
+                if (seen.contains(folded))
+                    fail(source, line, QStringLiteral("kolona %1 se ponavlja").arg(name));
+                seen.insert(folded);
+                columns << name;
+            }
+            set.emplace(names, columns);
+            return;
+        }
         if (fields.size() > columns.size())
-            fail(source, recs[r].line,
+            fail(source, line,
                  QStringLiteral("%1 polja, a kolona je %2").arg(fields.size()).arg(columns.size()));
+        if (++rows > kMaxCsvRows || rows * columns.size() > kMaxCsvValues)
+            fail(source, line,
+                 QStringLiteral("više od %1 redova ili %2 vrednosti (redovi × kolone)")
+                     .arg(kMaxCsvRows)
+                     .arg(kMaxCsvValues));
+        if (checkpoint && rows % 4096 == 0)
+            checkpoint();
         MemoryDataSet::Row row;
         row.reserve(static_cast<std::size_t>(columns.size()));
         for (qsizetype c = 0; c < columns.size(); ++c)
             row.push_back(c < fields.size() ? csvValue(fields[c]) : Value());
-        set.addRow(std::move(row));
-    }
-    return set;
+        set->addRow(std::move(row));
+    });
+    if (!set)
+        fail(source, 1, QStringLiteral("nema reda sa nazivima kolona"));
+    return std::move(*set);
 }
 
-MemoryDataSet loadCsv(const QString& path, QStringList names) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(
-            QStringLiteral("%1 se ne može otvoriti: %2").arg(path, file.errorString()), path);
-    if (file.size() > kMaxCsvBytes)
-        tooLarge(path);
-    return readCsv(file.readAll(), std::move(names), path);
+MemoryDataSet loadCsv(const QString& path, QStringList names,
+                      const std::function<void()>& checkpoint) {
+    return readCsv(readRegularFile(path, kMaxCsvBytes, tooLargeText(path)), std::move(names), path,
+                   checkpoint);
 }
 
 } // namespace report

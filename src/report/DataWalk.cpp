@@ -9,6 +9,13 @@ constexpr int kProgressEvery = 200;
 
 } // namespace
 
+void DataWalk::rowDone() {
+    if (m_checkpoint)
+        m_checkpoint();
+    if (m_progress && ++m_rowsDone % kProgressEvery == 0)
+        m_progress->progress(m_rowsDone, static_cast<int>(m_flow.pageNumber()));
+}
+
 void DataWalk::placeData(const DataLevel& level) {
     m_placer.placeBand(level.data);
     for (const BandInfo* b : level.continuation)
@@ -50,6 +57,7 @@ void DataWalk::runLevel(const DataLevel& level, std::unique_ptr<RowCursor> curso
         m_position.show(rows.current());
         m_position.countRow();
         placeRow(level);
+        rowDone();
         if (rows.lastRow())
             break;
         rows.advance();
@@ -96,8 +104,7 @@ void DataWalk::run(const DataLevel& master, bool grouped) {
         m_position.show(rows.current());
         m_position.countRow();
         placeRow(master);
-        if (m_progress && ++m_rowsDone % kProgressEvery == 0)
-            m_progress->progress(m_rowsDone, static_cast<int>(m_flow.pageNumber()));
+        rowDone();
         const bool last = rows.lastRow();
         std::size_t changed = groups;
         if (last) {

@@ -1,10 +1,16 @@
 #include "PageFlow.h"
 
+#include "ReportError.h"
+
 #include <utility>
 
 namespace report {
 
 PreparedPage& PageStore::open() {
+    if (m_count >= m_maxPages)
+        throw ReportError(
+            QStringLiteral("Izveštaj bi imao više od %1 strana; priprema je zaustavljena.")
+                .arg(m_maxPages));
     if (m_count++ > 0)
         hand();
     return m_open;

@@ -14,7 +14,9 @@ namespace report {
 /// as items.
 class PageStore {
 public:
-    PageStore(PreparedReport& out, PageSink* sink) : m_out(out), m_sink(sink) {}
+    /// More than `maxPages` pages stop the report with a ReportError.
+    PageStore(PreparedReport& out, PageSink* sink, qsizetype maxPages)
+        : m_out(out), m_sink(sink), m_maxPages(maxPages) {}
 
     /// A new empty page; the one before is finished.
     PreparedPage& open();
@@ -28,6 +30,7 @@ private:
 
     PreparedReport& m_out;
     PageSink* m_sink;
+    qsizetype m_maxPages;
     PreparedPage m_open;
     qsizetype m_count = 0;
 };

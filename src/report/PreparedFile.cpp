@@ -1,5 +1,6 @@
 #include "PreparedFile.h"
 
+#include "InputFile.h"
 #include "ReportError.h"
 #include "platform/AtomicFileDevice.h"
 
@@ -90,10 +91,8 @@ void savePrepared(const PreparedReport& report, const QString& path) {
 }
 
 PreparedReport loadPrepared(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(
-            QStringLiteral("Nije moguće otvoriti %1: %2").arg(path, file.errorString()));
+    QFile file;
+    openRegularFile(file, path);
     QDataStream s(&file);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0, pages = 0;

@@ -17,12 +17,12 @@ namespace {
 class PageRun {
 public:
     PageRun(const BandPlan& plan, const NameSources& names, PageStore& pages, PreparedReport& out,
-            TextLayouter& layouter, ProgressSink* progress)
+            TextLayouter& layouter, const PrepareOptions& options)
         : m_plan(plan), m_names(names), m_flow(*plan.page, BandPlacer::footerHeight(plan), pages),
           m_renderer(layouter, &out.warnings), m_lookup(names, m_position, m_flow, m_aggregates),
           m_placer(plan, m_flow, m_renderer, m_lookup, m_aggregates, m_position),
-          m_walk(plan, m_placer, m_flow, m_aggregates, m_position, names.sets, m_lookup, progress) {
-    }
+          m_walk(plan, m_placer, m_flow, m_aggregates, m_position, names.sets, m_lookup,
+                 options.progress, options.checkpoint) {}
 
     void run() {
         m_aggregates.addWholeSets(m_plan, m_names.sets, m_names.warnings);
@@ -52,7 +52,7 @@ PreparedReport runOnce(const Template& t, const std::vector<BandPlan>& plans,
                        const PrepareOptions& options, int totalPages, qsizetype& pageCount) {
     PreparedReport out;
     out.title = t.title;
-    PageStore pages(out, options.pages);
+    PageStore pages(out, options.pages, options.maxPages);
     TextLayouter layouter;
     const BoundDataSets bound(sets, options.ignoreMissing, out.warnings);
     const NameSources names{t,
@@ -64,7 +64,7 @@ PreparedReport runOnce(const Template& t, const std::vector<BandPlan>& plans,
                             options.now.value_or(QDateTime::currentDateTime()),
                             totalPages};
     for (const auto& plan : plans) {
-        PageRun run(plan, names, pages, out, layouter, options.progress);
+        PageRun run(plan, names, pages, out, layouter, options);
         run.run();
     }
     pages.finish();

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     virtual ~ProgressSink() = default;
     virtual void progress(int rowsDone, int pagesDone) = 0;
     virtual void finished() = 0;
+    /// For PrepareOptions::checkpoint: throws PreparationCancelled once stopping was asked.
+    virtual void checkpoint() {}
 };
 
 /// Counts the pages and drops them: how long a report is, without holding it.
@@ -29,6 +32,9 @@ public:
 private:
     int m_count = 0;
 };
+
+/// The most pages one preparation makes.
+inline constexpr qsizetype kMaxPreparedPages = 1000000;
 
 struct PrepareOptions {
     /// Values the host supplies by name; they win over fields and report variables.
@@ -43,6 +49,12 @@ struct PrepareOptions {
     /// When set, each finished page goes here at once and the result holds no pages: the
     /// pages are never all in memory. A report that counts its pages is run twice.
     PageSink* pages = nullptr;
+    /// Called at every row of every data band, in every pass: a way to stop a long
+    /// preparation (what it throws passes through).
+    std::function<void()> checkpoint;
+    /// Past this many pages the report stops with an error: a template whose data never
+    /// ends must not fill the disk.
+    qsizetype maxPages = kMaxPreparedPages;
 };
 
 /// Prepares the pages. `data` may be null for a report without data. Throws ReportError

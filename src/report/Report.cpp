@@ -21,6 +21,10 @@ bool Report::show(DataSet& data, PreviewPresenter& presenter, ErrorSink& errors,
     PreparedReport prepared;
     try {
         prepared = prepare(data, options);
+    } catch (const PreparationCancelled&) {
+        if (options.progress)
+            options.progress->finished();
+        return false;
     } catch (const ReportError& e) {
         if (options.progress)
             options.progress->finished();

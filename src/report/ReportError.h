@@ -27,4 +27,8 @@ private:
     qint64 m_column;
 };
 
+/// Thrown through preparation when the user or a termination request stops it; nothing
+/// half-made is shown then, and there is nothing to report.
+struct PreparationCancelled {};
+
 } // namespace report

@@ -1,12 +1,11 @@
 #include "TemplateReader.h"
 
+#include "InputFile.h"
 #include "ObjectReader.h"
 #include "Paper.h"
 #include "ReportError.h"
 #include "XmlTree.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace report {
@@ -159,16 +158,13 @@ Template readTemplate(const QByteArray& bytes, const QString& fileName) {
 }
 
 Template loadTemplate(const QString& path) {
-    QFile file(path);
-    const QString name = QFileInfo(path).fileName();
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("%1: nije moguće otvoriti %2: %3")
-                              .arg(kLoadError, path, file.errorString()),
-                          path);
-    // Refused before it is read: the size alone says it is no template of ours.
-    if (file.size() > kMaxTemplateBytes)
-        throw ReportError(kLoadError + QStringLiteral(": ") + tooLarge(), path);
-    return readTemplate(file.readAll(), path);
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(path, kMaxTemplateBytes, tooLarge());
+    } catch (const ReportError& e) {
+        throw ReportError(kLoadError + QStringLiteral(": ") + e.message(), path);
+    }
+    return readTemplate(bytes, path);
 }
 
 } // namespace report

@@ -1,6 +1,9 @@
 #include "store/ErrorText.h"
 
 #include "db/DatabaseError.h"
+#include "platform/Errors.h"
+
+#include <filesystem>
 
 namespace store {
 
@@ -34,6 +37,16 @@ const char* lead(db::ErrorKind kind) {
 } // namespace
 
 std::string userMessage(const std::exception& error) {
+    // The standard library's own text is English and names whole paths, however long.
+    if (const auto* f = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+        std::string text = "Greška pri radu sa datotekom";
+        if (!f->path1().empty())
+            text += ": " + platform::pathForMessage(f->path1().string());
+        if (f->code().category() == std::generic_category() ||
+            f->code().category() == std::system_category())
+            return text + ": " + platform::systemErrorText(f->code().value());
+        return text + ": " + f->code().message();
+    }
     const auto* e = dynamic_cast<const db::DatabaseError*>(&error);
     if (!e)
         return error.what();

@@ -2,6 +2,7 @@
 // the real termination path, and the real binary for the system's signals.
 #include "app/Program.h"
 
+#include "DroppingServer.h"
 #include "ModalAnswers.h"
 #include "TempDatabase.h"
 
@@ -63,10 +64,9 @@ TEST(Program, InstallChoiceEndsTheProgramBeforeTheWindowIsServed) {
     ModalAnswers answers;
     answers.then(ModalAnswers::ok()); // the warning
     answers.then(ModalAnswers::click(QStringLiteral("Instaliraj server")));
-    answers.then(ModalAnswers::ok()); // the restart message
-    answers.then(ModalAnswers::ok()); // the probe's error
+    answers.then(ModalAnswers::ok()); // the restart message, and nothing after it
     EXPECT_FALSE(runServed(answers));
-    ASSERT_EQ(answers.texts.size(), 4) << answers.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(answers.texts.size(), 3) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(answers.texts[2], QStringLiteral("Ponovo pokrenite program "));
     EXPECT_EQ(answers.unplanned, 0);
     // The folder is ready for the restart.
@@ -132,6 +132,18 @@ bool holdsFile(pid_t pid, const std::string& path) {
     return false;
 }
 
+// The real program started in `folder`; what it says goes to program.log there, for the
+// test to show when it fails.
+pid_t startProgram(const std::string& folder) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) == 0 && freopen("program.log", "w", stderr) != nullptr)
+            execl(TALUPEX_PROGRAM, TALUPEX_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 // Waits for the child to end; kills it when it does not, and says so.
 bool ended(pid_t pid, int& status) {
     for (int i = 0; i < 3000; ++i) {
@@ -157,14 +169,8 @@ TEST(Program, TerminationSignalsEndItAsClosingTheWindowDoes) {
         testsupport::TempWorkingFolder folder;
         folder.insertOrder("sifkom, rbr", "'1', 1");
         const std::string database = fs::canonical(folder.file("talupex.fdb")).string();
-        const pid_t pid = fork();
+        const pid_t pid = startProgram(folder.path());
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            // What the program says goes to a file the test shows when it fails.
-            if (chdir(folder.path().c_str()) == 0 && freopen("program.log", "w", stderr) != nullptr)
-                execl(TALUPEX_PROGRAM, TALUPEX_PROGRAM, static_cast<char*>(nullptr));
-            _exit(127);
-        }
         // Up once the main connection holds the database: the probe holds it only for a
         // moment, the main connection for good.
         bool up = false;
@@ -184,4 +190,53 @@ TEST(Program, TerminationSignalsEndItAsClosingTheWindowDoes) {
         // Detached: the database opens again and holds its order.
         EXPECT_EQ(folder.scalar("select count(*) from virman"), "1");
     }
+}
+
+// A termination request while a print button's report is being prepared ends the program
+// at once: the preparation stops at its next row and nothing is shown.
+TEST(Program, TerminationStopsAReportBeingPrepared) {
+    testsupport::TempWorkingFolder folder;
+    folder.insertOrder("sifkom, rbr", "'1', 1");
+    testsupport::CurrentDirectory cwd(folder.path());
+    // vir01.lrf whose data never end: a million virtual rows over a million.
+    fs::copy_file(TALUPEX_TEST_FIXTURES "/report/fixtures/endless.lrf", folder.file("vir01.lrf"));
+    ModalAnswers answers;
+    bool clicked = false;
+    answers.whenIdle = [&](QWidget* window) {
+        ASSERT_TRUE(window);
+        if (clicked)
+            return;
+        clicked = true;
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("Button6"));
+        ASSERT_TRUE(button);
+        QTimer::singleShot(0, button, &QPushButton::click);
+        // Comes while the preparation runs: only its own event handling can see it.
+        QTimer::singleShot(1500, [] { ::kill(::getpid(), SIGTERM); });
+    };
+    EXPECT_EQ(app::runProgram(application()), 0);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(answers.unplanned, 0) << answers.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// While start-up waits for a server that drops the connection, a termination request ends
+// the program at once instead of after the system's minutes.
+TEST(Program, TerminationEndsTheWaitForAServerThatDropsConnections) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "checks the exit status of the program built without sanitizers";
+#endif
+    const testsupport::DroppingServer server;
+    testsupport::TempDir folder;
+    std::ofstream(folder.file("connection.ini"))
+        << "[firebird]\nHost=127.0.0.1\nPort=" << server.port() << "\nConnectTimeout=600\n";
+    const pid_t pid = startProgram(folder.path());
+    ASSERT_GE(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(pid, SIGTERM);
+    int status = 0;
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ended(pid, status)) << slurp(folder.file("program.log"));
+    // The system would wait over two minutes; the bound only tells that from ours.
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(20));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << status << ": " << slurp(folder.file("program.log"));
 }

@@ -1,3 +1,4 @@
+#include "DroppingServer.h"
 #include "WindowHarness.h"
 #include "main/Panel.h"
 #include "platform/Formats.h"
@@ -98,9 +99,10 @@ TEST(Startup, InstallChoiceMakesTheFolderReadyThenAsksForARestart) {
     std::filesystem::remove(h.folder.file("talupex.fdb"));
     removeClientLibrary(h);
     h.createWindow();
-    ASSERT_EQ(h.dialogs.shown.size(), 4u);
+    // The start-up's error from before the folder was ready is not shown after it.
+    ASSERT_EQ(h.dialogs.shown.size(), 3u);
     EXPECT_EQ(h.dialogs.shown[2].text, QStringLiteral("Ponovo pokrenite program "));
-    EXPECT_EQ(h.dialogs.shown[3].kind, testsupport::ShownDialog::Error);
+    EXPECT_TRUE(h.dialogs.errors().empty());
     EXPECT_EQ(h.terminationRequests, 1);
     EXPECT_FALSE(std::filesystem::exists(h.folder.file("a.bat")));
     for (const char* name : {"vir01.lrf", "vir03.lrf", "vir03z.lrf", "vir03b.lrf"})
@@ -219,6 +221,34 @@ TEST(Startup, AServerThatNeverAnswersIsGivenUpAfterTheConnectTimeout) {
     ASSERT_EQ(h.dialogs.shown.size(), 3u);
     EXPECT_EQ(h.dialogs.shown[0].text, kWarning);
     EXPECT_TRUE(h.dialogs.errors()[0].contains(QStringLiteral("Veza sa serverom")));
+}
+
+TEST(Startup, AServerThatDropsConnectionsIsGivenUpAfterTheConnectTimeout) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "about a server of its own";
+    const testsupport::DroppingServer server;
+    WindowHarness h(unreachable({6}));
+    pointAtServer(h, "127.0.0.1", server.port());
+    h.createWindow();
+    ASSERT_EQ(h.dialogs.shown.size(), 3u);
+    EXPECT_EQ(h.dialogs.shown[0].text, kWarning);
+    const QString error = h.dialogs.errors().at(0);
+    EXPECT_TRUE(error.contains(QStringLiteral("se ne javlja ni posle 2 s"))) << error.toStdString();
+}
+
+TEST(Startup, AFolderNamedInSerbianOpensAndPrints) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "about the name of the local database's folder";
+    for (const char* label : {"Računi Šabac", "Уплате"}) {
+        WindowHarness h({.createWindow = false, .folderLabel = label});
+        h.folder.insertOrder("sifkom, rbr, pl_opis", "'1', 1, 'Đorđe'");
+        h.createWindow();
+        EXPECT_TRUE(h.dialogs.shown.empty()) << label;
+        EXPECT_EQ(h.column("pl_opis"), std::vector<std::string>{"Đorđe"}) << label;
+        testsupport::click(h.w().Button2);
+        EXPECT_TRUE(h.dialogs.errors().empty()) << label;
+        EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2") << label;
+    }
 }
 
 TEST(Startup, GridColumnsGrowWithTheFontsSoAmountsStayReadable) {

@@ -3,6 +3,7 @@
 #include "Printers.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace payments;
 
@@ -78,6 +79,15 @@ TEST(OrderCheck, NamesEveryReasonOnce) {
         {"Cyrillic payer",
          [](Order& o) { o.payer = QStringLiteral("Милица"); },
          {QStringLiteral("platilac sadrži znak „М” koji kod ne dozvoljava")}},
+        {"a payer holding U+0000, named so",
+         [](Order& o) { o.payer = QStringLiteral("nul") + QChar(0) + QStringLiteral("x"); },
+         {QStringLiteral("platilac sadrži znak „U+0000” koji kod ne dozvoljava")}},
+        {"a control character, named not sent to the terminal",
+         [](Order& o) { o.purpose = QStringLiteral("plata\x1b[2J"); },
+         {QStringLiteral("svrha plaćanja sadrži znak „U+001B” koji kod ne dozvoljava")}},
+        {"the column's least amount",
+         [](Order& o) { o.amountHundredths = std::numeric_limits<qint64>::min(); },
+         {QStringLiteral("iznos je van opsega koda (0,00 do 999999999999,99)")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,8 +3,9 @@
 #include "FileSizeLimit.h"
 #include "TempDatabase.h"
 #include "platform/AtomicFileDevice.h"
-#include "platform/BatchCommand.h"
+#include "platform/Errors.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -167,3 +168,50 @@ TEST_F(AtomicFile, DeviceKeepsTheFirstFailedWriteForTheCommit) {
 }
 
 } // namespace
+
+TEST_F(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeftOlderThanAMinute) {
+    const auto aged = [](const std::string& path, int seconds) {
+        const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(seconds);
+        fs::last_write_time(path, when);
+    };
+    std::ofstream(dir.file(".virman.txt.AbCdEfGh1234")) << "killed long ago";
+    aged(dir.file(".virman.txt.AbCdEfGh1234"), 120);
+    std::ofstream(dir.file(".virman.txt.ZyXwVu987654")) << "a writer still at work";
+    std::ofstream(dir.file(".virman.txt.short")) << "not our pattern";
+    aged(dir.file(".virman.txt.short"), 120);
+    std::ofstream(dir.file(".drugi.txt.AbCdEfGh1234")) << "another file's";
+    aged(dir.file(".drugi.txt.AbCdEfGh1234"), 120);
+    std::ofstream(dir.file("cilj")) << "kept";
+    fs::create_symlink(dir.file("cilj"), dir.file(".virman.txt.LiNkLiNk0000"));
+    platform::AtomicFile file(target);
+    file.write("novo");
+    file.commit();
+    EXPECT_EQ(
+        entries(dir.path()),
+        (std::set<std::string>{"virman.txt", ".virman.txt.ZyXwVu987654", ".virman.txt.short",
+                               ".drugi.txt.AbCdEfGh1234", "cilj", ".virman.txt.LiNkLiNk0000"}));
+    EXPECT_EQ(readFile(dir.file("cilj")), "kept");
+}
+
+TEST(ErrorTexts, ALongPathShowsItsStartAndItsEndInSerbian) {
+    std::string path = "/tmp/Računi/";
+    for (int i = 0; i < 400; ++i) // past the system's 4,096 bytes
+        path += "folderčić/";
+    path += "virman.txt";
+    const std::string shown = platform::pathForMessage(path);
+    EXPECT_LT(shown.size(), 200u);
+    EXPECT_TRUE(shown.starts_with("/tmp/Računi/folder")) << shown;
+    EXPECT_TRUE(shown.ends_with("folderčić/virman.txt")) << shown;
+    EXPECT_NE(shown.find("…"), std::string::npos);
+    EXPECT_EQ(platform::pathForMessage("/tmp/virman.txt"), "/tmp/virman.txt");
+    // Writing there fails in the program's words, with the path cut short.
+    try {
+        platform::AtomicFile file(path);
+        ADD_FAILURE() << "created";
+    } catch (const platform::IoError& e) {
+        const std::string said = e.what();
+        EXPECT_NE(said.find("putanja je duža nego što sistem dozvoljava"), std::string::npos)
+            << said;
+        EXPECT_LT(said.size(), 400u);
+    }
+}

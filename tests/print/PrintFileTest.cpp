@@ -5,7 +5,7 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
-#include "platform/BatchCommand.h"
+#include "platform/Errors.h"
 #include "platform/Formats.h"
 
 #include <cstring>

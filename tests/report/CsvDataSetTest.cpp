@@ -73,3 +73,49 @@ TEST(CsvDataSet, RefusesWhatIsNotCsvNamingTheLine) {
     }
     EXPECT_THROW(readCsv(QByteArray("A\n\xE8\n"), {}, QStringLiteral("d.csv")), ReportError);
 }
+
+// Past any limit the file is refused at the line that passes it, before it costs more.
+TEST(CsvDataSet, LimitsOfFieldsColumnsRowsAndValues) {
+    auto lines = [](qsizetype count, const QByteArray& line) {
+        QByteArray out;
+        out.reserve(count * (line.size() + 1));
+        for (qsizetype i = 0; i < count; ++i)
+            out += line + '\n';
+        return out;
+    };
+    auto header = [](qsizetype columns) {
+        QByteArray out;
+        for (qsizetype i = 0; i < columns; ++i)
+            out += (i > 0 ? "," : "") + QByteArray("K") + QByteArray::number(i);
+        return out + '\n';
+    };
+    const QByteArray longest(kMaxCsvFieldChars, 'x');
+    const struct {
+        QByteArray csv;
+        qint64 line; // 0: accepted
+        const char* says;
+    } cases[] = {
+        {"A\n" + longest + "\n", 0, ""},
+        {"A\n" + longest + "x\n", 2, "polje je duže od 1048576 znakova"},
+        {"A\n1\n\"" + longest + "x\"\n", 3, "polje je duže"},
+        {header(kMaxCsvColumns) + "1\n", 0, ""},
+        {header(kMaxCsvColumns + 1), 1, "red ima više od 1000 polja"},
+        {header(100000), 1, "red ima više od 1000 polja"},
+        {"A\n" + lines(kMaxCsvRows, "1"), 0, ""},
+        {"A\n" + lines(kMaxCsvRows + 1, "1"), kMaxCsvRows + 2, "više od 1000000 redova"},
+        {header(1000) + lines(kMaxCsvValues / 1000, "a"), 0, ""},
+        {header(1000) + lines(kMaxCsvValues / 1000 + 1, "a"), kMaxCsvValues / 1000 + 2,
+         "4000000 vrednosti"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.csv.left(40).toStdString();
+        try {
+            readCsv(c.csv, {QStringLiteral("D")}, QStringLiteral("d.csv"));
+            EXPECT_EQ(c.line, 0) << "accepted: " << shown;
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.line(), c.line) << shown << ": " << e.message().toStdString();
+            EXPECT_TRUE(c.line != 0 && e.message().contains(QString::fromUtf8(c.says)))
+                << e.message().toStdString();
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include "report/PageGeometry.h"
 #include "report/ReportError.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -451,4 +452,36 @@ TEST(BandFlow, PageGeometryFromMarginsAndColumns) {
         EXPECT_EQ(g.bottom(), c.bottom) << c.margins.bottom;
         EXPECT_EQ(g.columnStep(), c.columnStep) << c.columns;
     }
+}
+
+namespace {
+
+// A master of a million virtual rows over a detail of a million never ends by itself.
+QByteArray endlessTemplate() {
+    QFile file(QStringLiteral(TALUPEX_TEST_FIXTURES "/report/fixtures/endless.lrf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(BandFlow, PreparationStopsAtThePageLimitAndAtItsCheckpoint) {
+    PrepareOptions limited;
+    limited.maxPages = 20;
+    try {
+        test::run(endlessTemplate(), nullptr, limited);
+        ADD_FAILURE() << "no limit";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("više od 20 strana")))
+            << e.message().toStdString();
+    }
+    // The checkpoint runs at the detail's rows too: the inner run alone never ends.
+    struct Stop {};
+    int rows = 0;
+    PrepareOptions stopped;
+    stopped.checkpoint = [&rows] {
+        if (++rows == 5000)
+            throw Stop{};
+    };
+    EXPECT_THROW(test::run(endlessTemplate(), nullptr, stopped), Stop);
+    EXPECT_EQ(rows, 5000);
 }

@@ -1,13 +1,19 @@
 #include "LrfBuilder.h"
 #include "report/ReportError.h"
+#include "report/ui/Presenters.h"
 #include "report/ui/PreviewDialog.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -200,4 +206,58 @@ TEST(Preview, PrintsWhatThePdfHolds) {
     nowhere.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/p.pdf")));
     dialog.setUpPrinter(nowhere);
     EXPECT_THROW(dialog.print(nowhere), ReportError);
+}
+
+namespace {
+
+struct Recorder final : PreviewPresenter, ErrorSink {
+    int shown = 0;
+    QStringList errors;
+    void show(const PreparedReport& /*report*/) override { ++shown; }
+    void showError(const QString& message) override { errors << message; }
+};
+
+} // namespace
+
+// A long preparation can be stopped from its progress window: its "Prekini" button, Escape,
+// or the program's end; nothing half-made is shown and nothing is reported as an error.
+TEST(Preview, ProgressWindowStopsAPreparationThatNeverEnds) {
+    // A million virtual rows over a million: it never ends by itself.
+    const QString path = QStringLiteral(TALUPEX_TEST_FIXTURES "/report/fixtures/endless.lrf");
+    Report report;
+    report.loadFromFile(path);
+    MemoryDataSet none({QStringLiteral("frDBDataSet1")}, {});
+    enum class Stop { Button, Escape, Ending };
+    for (Stop stop : {Stop::Button, Stop::Escape, Stop::Ending}) {
+        ui::ProgressWindow progress;
+        PrepareOptions options;
+        options.progress = &progress;
+        options.checkpoint = [&progress] { progress.checkpoint(); };
+        // Acts once the window shows (after its half second), from the window's own events.
+        QTimer act;
+        QObject::connect(&act, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (stop == Stop::Ending) {
+                progress.cancel();
+            } else if (dialog && dialog->isVisible()) {
+                if (stop == Stop::Button) {
+                    auto* button = dialog->findChild<QPushButton*>();
+                    ASSERT_TRUE(button);
+                    EXPECT_EQ(button->text(), QStringLiteral("Prekini"));
+                    button->click();
+                } else {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                }
+            } else {
+                return;
+            }
+            act.stop();
+        });
+        act.start(100);
+        Recorder recorder;
+        EXPECT_FALSE(report.show(none, recorder, recorder, options));
+        EXPECT_FALSE(act.isActive()) << "stopped by itself?";
+        EXPECT_EQ(recorder.shown, 0);
+        EXPECT_TRUE(recorder.errors.isEmpty()) << recorder.errors.join(u'\n').toStdString();
+    }
 }

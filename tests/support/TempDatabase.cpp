@@ -51,8 +51,9 @@ CurrentDirectory::~CurrentDirectory() {
     fs::current_path(m_previous, ec);
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "talupex-test-XXXXXX").string();
+TempDir::TempDir(std::string_view label) {
+    std::string pattern = fs::temp_directory_path().string() + "/talupex-test-" +
+                          (label.empty() ? "" : std::string(label) + "-") + "XXXXXX";
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("Cannot create a temporary folder");
     m_path = pattern;
@@ -68,7 +69,9 @@ TempDir::~TempDir() {
     fs::remove_all(m_path, ec);
 }
 
-TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSet) {
+TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSet,
+                                     std::string_view folderLabel)
+    : m_dir(folderLabel) {
     fs::create_symlink(systemClientLibrary(), m_dir.file("libfbclient.so"));
     if (const auto& server = testServer()) {
         // One database per folder, beside the one the server's settings name.

@@ -34,10 +34,11 @@ private:
     std::string m_previous;
 };
 
-// A temporary folder removed with everything in it at destruction.
+// A temporary folder removed with everything in it at destruction. `label` goes into its
+// name (e.g. "Računi", to try a folder named in Serbian).
 class TempDir {
 public:
-    TempDir();
+    explicit TempDir(std::string_view label = {});
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -57,7 +58,8 @@ enum class Schema { None, Orders };
 class TempWorkingFolder {
 public:
     explicit TempWorkingFolder(Schema schema = Schema::Orders,
-                               std::string_view characterSet = "UTF8");
+                               std::string_view characterSet = "UTF8",
+                               std::string_view folderLabel = {});
     ~TempWorkingFolder();
     TempWorkingFolder(const TempWorkingFolder&) = delete;
     TempWorkingFolder& operator=(const TempWorkingFolder&) = delete;

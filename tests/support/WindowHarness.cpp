@@ -48,7 +48,7 @@ QStringList RecordingPreview::lastTexts() const {
 }
 
 WindowHarness::WindowHarness(WindowOptions options)
-    : folder(options.schema, options.characterSet), m_cwd(folder.path()) {
+    : folder(options.schema, options.characterSet, options.folderLabel), m_cwd(folder.path()) {
     dialogs.questionAnswers.assign(options.questionAnswers.begin(), options.questionAnswers.end());
     if (options.createWindow)
         createWindow(options.screen);

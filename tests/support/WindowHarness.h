@@ -63,6 +63,7 @@ struct WindowOptions {
     mainwindow::ScreenMetrics screen{1024, 96, 96};
     std::vector<int> questionAnswers = {};
     bool createWindow = true;
+    std::string folderLabel = {}; // part of the working folder's name
 };
 
 // Options for a harness whose test builds the window itself (e.g. after changing the folder).

@@ -1,6 +1,7 @@
 // Runs the built talupex-admin in scratch folders, the way an administrator would.
 #include "AdminTool.h"
 
+#include "DroppingServer.h"
 #include "TempDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -338,6 +340,112 @@ TEST_F(AdminTool, AReportThatCannotWriteItsPdfFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("PDF o.pdf se ne može upisati"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// Sets an environment variable for the tools the test starts, and puts it back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST_F(AdminTool, EveryCommandWorksInAFolderNamedInSerbianWhateverTheLocale) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        // A service or a bare terminal may give the plain "C" locale.
+        const ScopedEnvironment environment("LC_ALL", locale);
+        for (const std::string name : {"Računi Šabac", "Уплате"}) {
+            const std::string folder = initFolder(name + " " + locale);
+            const std::vector<std::vector<std::string>> commands = {
+                {"demo", "2"},
+                {"print-file"},
+                {"check"},
+                {"upgrade"},
+                {"report", "vir03.lrf", "o.pdf"}};
+            for (const auto& args : commands) {
+                // check lists the demo's order with a slash in its reference: status 1.
+                const ToolRun run = runAdmin(folder, args);
+                EXPECT_TRUE(run.status == 0 || (args[0] == "check" && run.status == 1))
+                    << name << ' ' << locale << ' ' << args[0] << ": " << run.err;
+                EXPECT_EQ(run.err.find("talupex-admin"), std::string::npos) << run.err;
+            }
+            EXPECT_EQ(column(folder, "select count(*) from virman"), std::vector<std::string>{"2"});
+        }
+    }
+}
+
+TEST_F(AdminTool, AServerThatDropsConnectionsIsGivenUpInTimeOrOnASignal) {
+    const testsupport::DroppingServer server;
+    const std::string folder = initFolder();
+    auto pointAtServer = [&](int seconds) {
+        std::ofstream(folder + "/connection.ini")
+            << "[firebird]\nHost=127.0.0.1\nPort=" << server.port()
+            << "\nConnectTimeout=" << seconds << "\n";
+    };
+    // The system gives up on such a host after more than two minutes; the bounds below
+    // only tell that wait from ours.
+    using Clock = std::chrono::steady_clock;
+    pointAtServer(2);
+    auto started = Clock::now();
+    const ToolRun run = runAdmin(folder, {"demo", "1"});
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("127.0.0.1 (port " + std::to_string(server.port()) +
+                           ") se ne javlja ni posle 2 s"),
+              std::string::npos)
+        << run.err;
+
+    pointAtServer(600);
+    AdminProcess demo(TALUPEX_ADMIN, folder, {"demo", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    started = Clock::now();
+    ::kill(demo.pid(), SIGTERM);
+    const ToolRun stopped = demo.wait();
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));
+    EXPECT_EQ(stopped.status, 130) << stopped.err;
+    EXPECT_EQ(stopped.err, "talupex-admin demo: prekinuto\n");
+}
+
+TEST_F(AdminTool, AnInterruptedCheckStopsListing) {
+    const std::string folder = initFolder();
+    ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "100000"})));
+    // Every order gets a finding, so the check would list them all.
+    connectTo(folder)->executeDirect("update virman set pl_tr = '1'");
+    AdminProcess check(TALUPEX_ADMIN, folder, {"check"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(check.pid(), SIGINT);
+    const ToolRun run = check.wait();
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_EQ(run.err, "talupex-admin check: prekinuto\n");
+    EXPECT_LT(std::count(run.out.begin(), run.out.end(), '\n'), 100000);
+}
+
+TEST_F(AdminTool, APathLongerThanTheSystemAllowsIsNamedShortInSerbian) {
+    std::string path = scratch.path();
+    for (int i = 0; i < 30; ++i)
+        path += "/" + std::string(200, 'd');
+    const ToolRun run = runAdmin(scratch.path(), {"init", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Greška pri radu sa datotekom: " + scratch.path()), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("…dddd"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("putanja je duža nego što sistem dozvoljava"), std::string::npos)
+        << run.err;
+    EXPECT_LT(run.err.size(), 400u) << run.err;
 }
 
 } // namespace

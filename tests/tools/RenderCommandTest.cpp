@@ -2,12 +2,16 @@
 #include "AdminTool.h"
 #include "TempDatabase.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using testsupport::pdfPages;
@@ -88,4 +92,44 @@ TEST(RenderCommand, PrintsEachPublicTemplate) {
         EXPECT_EQ(run.status, 0) << entry.path() << '\n' << run.err;
         EXPECT_GE(pdfPages(pdf), 1) << entry.path();
     }
+}
+
+// What never ends by itself, and what is no file at all, never holds the tool.
+TEST(RenderCommand, StopsOnASignalAndRefusesWhatIsNotAFile) {
+    TempDir dir;
+    const std::string& d = dir.path();
+    // A million virtual rows over a million: it never ends by itself.
+    fs::copy_file(TALUPEX_TEST_FIXTURES "/report/fixtures/endless.lrf", d + "/endless.lrf");
+    // Large enough that loading and preparing take a while.
+    {
+        std::ofstream csv(d + "/big.csv", std::ios::binary);
+        csv << "NAZIV,IZNOS\n";
+        for (int i = 0; i < 900000; ++i)
+            csv << "Nalog " << i << ',' << i << ".50\n";
+    }
+    using Clock = std::chrono::steady_clock;
+    for (const std::string& args : {std::string("endless.lrf o.pdf"),
+                                    std::string("t.lrf o.pdf --data frDBDataSet1=big.csv")}) {
+        writeFile(d + "/t.lrf", kTemplate);
+        testsupport::AdminProcess run(TALUPEX_ADMIN, d, testsupport::words("render " + args));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const auto signalled = Clock::now();
+        ::kill(run.pid(), SIGINT);
+        const ToolRun stopped = run.wait();
+        // Unstopped, either would run for minutes (the first for ever).
+        EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(30)) << args;
+        EXPECT_EQ(stopped.status, 130) << args << '\n' << stopped.err;
+        EXPECT_TRUE(stopped.err.ends_with("talupex-admin render: prekinuto\n")) << stopped.err;
+        EXPECT_FALSE(fs::exists(d + "/o.pdf"));
+    }
+
+    ASSERT_EQ(::mkfifo((d + "/fifo.csv").c_str(), 0600), 0);
+    for (const std::string data : {"/dev/zero", "fifo.csv"}) {
+        const ToolRun run = render(d, "t.lrf o.pdf --data frDBDataSet1=" + data);
+        EXPECT_EQ(run.status, 1) << data;
+        EXPECT_NE(run.err.find(data + " nije obična datoteka"), std::string::npos) << run.err;
+    }
+    const ToolRun zeroTemplate = render(d, "/dev/zero o.pdf");
+    EXPECT_EQ(zeroTemplate.status, 1);
+    EXPECT_NE(zeroTemplate.err.find("nije obična datoteka"), std::string::npos) << zeroTemplate.err;
 }

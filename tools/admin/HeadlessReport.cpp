@@ -1,5 +1,6 @@
 #include "HeadlessReport.h"
 
+#include "platform/Locale.h"
 #include "report/TemplateReader.h"
 
 #include <filesystem>
@@ -11,11 +12,16 @@ std::runtime_error reportFailure(const std::string& what, const report::ReportEr
 }
 
 HeadlessReport::HeadlessReport(const std::string& templatePath) {
-    if (!std::filesystem::is_regular_file(templatePath))
+    std::error_code ec;
+    const auto type = std::filesystem::status(templatePath, ec).type();
+    if (type == std::filesystem::file_type::not_found)
         throw std::runtime_error("Šablon " + templatePath + " ne postoji.");
+    if (type != std::filesystem::file_type::regular)
+        throw std::runtime_error("Šablon " + templatePath + " nije obična datoteka.");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    platform::useUtf8Locale(); // Qt applied the environment's locale again
     try {
         m_layout = report::loadTemplate(QString::fromStdString(templatePath));
     } catch (const report::ReportError& e) {

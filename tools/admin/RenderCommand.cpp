@@ -38,6 +38,7 @@ int runRender(Args args) {
     std::vector<std::pair<QString, QString>> data;
     report::PrepareOptions options;
     options.ignoreMissing = true;
+    options.checkpoint = throwIfInterrupted;
     for (std::size_t i = 2; i < args.size(); i += 2) {
         const std::string& option = args[i];
         if (option != "--data" && option != "--var")
@@ -58,7 +59,7 @@ int runRender(Args args) {
     for (const auto& [setName, file] : data) {
         throwIfInterrupted();
         try {
-            sets.push_back(report::loadCsv(file, {setName}));
+            sets.push_back(report::loadCsv(file, {setName}, throwIfInterrupted));
         } catch (const report::ReportError& e) {
             throw reportFailure("Podaci za " + setName.toStdString() + " se ne mogu pročitati", e);
         }

@@ -57,6 +57,7 @@ report::PreparedReport prepareInto(const report::Template& layout, report::DataS
                                    report::PageSink& pages, const std::string& templatePath) {
     report::PrepareOptions options;
     options.pages = &pages;
+    options.checkpoint = throwIfInterrupted;
     try {
         return report::prepare(layout, &data, options);
     } catch (const report::ReportError& e) {

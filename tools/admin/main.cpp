@@ -5,6 +5,7 @@
 #include "db/Client.h"
 #include "db/DatabaseError.h"
 #include "platform/Formats.h"
+#include "platform/Locale.h"
 #include "platform/Signals.h"
 #include "store/ErrorText.h"
 
@@ -44,7 +45,7 @@ int runCommand(const std::vector<std::string>& args) {
         } catch (const std::exception& e) {
             if (platform::terminationRequested())
                 return interrupted(c);
-            std::cerr << "talupex-admin " << c.name << ": " << e.what() << '\n';
+            std::cerr << "talupex-admin " << c.name << ": " << store::userMessage(e) << '\n';
             return 1;
         }
     }
@@ -56,6 +57,8 @@ int runCommand(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Paths with č, š or Cyrillic reach the database client intact under any environment.
+    platform::useUtf8Locale();
     // The same process-wide formats the window sets at start, so amounts and dates in
     // everything the tool writes match the window's.
     platform::useProgramFormats();

@@ -1,6 +1,7 @@
 #include "Presenters.h"
 
 #include "PreviewDialog.h"
+#include "report/ReportError.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -22,7 +23,9 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     m_dialog->setObjectName(QStringLiteral("reportProgress"));
     m_dialog->setWindowTitle(QStringLiteral("Priprema izveštaja"));
     m_dialog->setLabelText(QStringLiteral("Priprema izveštaja…"));
-    m_dialog->setCancelButton(nullptr);
+    m_dialog->setCancelButtonText(QStringLiteral("Prekini"));
+    // Escape rejects the dialog: that cancels as the button does.
+    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), &QProgressDialog::cancel);
     m_dialog->setRange(0, 0);
     m_dialog->setMinimumDuration(500);
     m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -35,7 +38,22 @@ void ProgressWindow::progress(int rowsDone, int pagesDone) {
     m_dialog->setLabelText(
         QStringLiteral("Priprema izveštaja: %1 redova, %2 strana").arg(rowsDone).arg(pagesDone));
     m_dialog->setValue(0); // starts the minimum-duration clock and keeps the busy bar moving
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    serveEvents();
+}
+
+void ProgressWindow::checkpoint() {
+    if (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(50))
+        serveEvents();
+    if (m_ending || m_dialog->wasCanceled())
+        throw PreparationCancelled{};
+}
+
+void ProgressWindow::serveEvents() {
+    // Clicks reach only the modal window once it shows: before that, the main window must
+    // not take them while its list is being walked.
+    QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents);
+    m_sinceEvents.start();
 }
 
 void ProgressWindow::finished() {

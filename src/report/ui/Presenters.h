@@ -4,6 +4,7 @@
 #include "report/Preparer.h"
 #include "report/Report.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 class QProgressDialog;
@@ -38,9 +39,18 @@ public:
     ~ProgressWindow() override;
     void progress(int rowsDone, int pagesDone) override;
     void finished() override;
+    /// Serves the window's events now and then (its "Prekini" button, Escape, a
+    /// termination request) and throws PreparationCancelled once one of them asked.
+    void checkpoint() override;
+    /// Stops every preparation from its next row on: the program is ending.
+    void cancel() { m_ending = true; }
 
 private:
+    void serveEvents();
+
     std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_sinceEvents;
+    bool m_ending = false;
 };
 
 } // namespace report::ui

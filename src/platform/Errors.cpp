@@ -1,0 +1,55 @@
+#include "platform/Errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+std::string systemErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+        return "ne postoji";
+    case EACCES:
+    case EPERM:
+        return "nema prava pristupa";
+    case ENOSPC:
+        return "na disku nema mesta";
+    case EDQUOT:
+        return "prekoračena je kvota diska";
+    case EROFS:
+        return "disk je samo za čitanje";
+    case EISDIR:
+        return "na tom mestu je folder";
+    case ENOTDIR:
+        return "deo putanje nije folder";
+    case EEXIST:
+        return "već postoji";
+    case ENAMETOOLONG:
+        return "putanja je duža nego što sistem dozvoljava";
+    case ELOOP:
+        return "previše veza u putanji";
+    case EIO:
+        return "greška pri čitanju ili upisu na disk";
+    case EBUSY:
+    case ETXTBSY:
+        return "koristi je drugi program";
+    default:
+        return std::strerror(error);
+    }
+}
+
+std::string pathForMessage(std::string_view path) {
+    constexpr std::size_t kShown = 60; // bytes of each end
+    if (path.size() <= 3 * kShown)
+        return std::string(path);
+    // Cut on character boundaries: never inside a UTF-8 sequence.
+    std::size_t head = kShown;
+    while (head > 0 && (static_cast<unsigned char>(path[head]) & 0xC0) == 0x80)
+        --head;
+    std::size_t tail = path.size() - kShown;
+    while (tail < path.size() && (static_cast<unsigned char>(path[tail]) & 0xC0) == 0x80)
+        ++tail;
+    return std::string(path.substr(0, head)) + "…" + std::string(path.substr(tail));
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The platform layer's errors, and how a system error and a path read in a message.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A file of the program could not be written, read or deleted.
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A child process could not be started, or its command failed.
+class ProcessError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The reason behind a system error number in Serbian; the system's own (English) text for
+// the rare ones without a translation.
+std::string systemErrorText(int error);
+
+// A path as a message shows it: whole when it is short, else its start and its end around
+// "…", so a path thousands of characters long never fills the box.
+std::string pathForMessage(std::string_view path);
+
+} // namespace platform
