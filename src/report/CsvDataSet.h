@@ -15,8 +15,8 @@ namespace report {
 inline constexpr qsizetype kMaxCsvBytes = qsizetype{64} * 1024 * 1024;
 inline constexpr qsizetype kMaxCsvFieldChars = qsizetype{1024} * 1024;
 inline constexpr qsizetype kMaxCsvColumns = 1000;
-inline constexpr qsizetype kMaxCsvRows = 1000000;
-inline constexpr qsizetype kMaxCsvValues = 4000000; // rows × columns
+inline constexpr qsizetype kMaxCsvRows = 100000;
+inline constexpr qsizetype kMaxCsvValues = 1000000; // rows × columns
 
 /// Reads CSV text (RFC 4180: comma-separated, fields in double quotes may hold commas,
 /// line breaks and doubled quotes; CRLF or LF line ends; UTF-8, a leading byte-order mark

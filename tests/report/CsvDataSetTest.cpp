@@ -102,10 +102,10 @@ TEST(CsvDataSet, LimitsOfFieldsColumnsRowsAndValues) {
         {header(kMaxCsvColumns + 1), 1, "red ima više od 1000 polja"},
         {header(100000), 1, "red ima više od 1000 polja"},
         {"A\n" + lines(kMaxCsvRows, "1"), 0, ""},
-        {"A\n" + lines(kMaxCsvRows + 1, "1"), kMaxCsvRows + 2, "više od 1000000 redova"},
+        {"A\n" + lines(kMaxCsvRows + 1, "1"), kMaxCsvRows + 2, "više od 100000 redova"},
         {header(1000) + lines(kMaxCsvValues / 1000, "a"), 0, ""},
         {header(1000) + lines(kMaxCsvValues / 1000 + 1, "a"), kMaxCsvValues / 1000 + 2,
-         "4000000 vrednosti"},
+         "1000000 vrednosti"},
     };
     for (const auto& c : cases) {
         const std::string shown = c.csv.left(40).toStdString();

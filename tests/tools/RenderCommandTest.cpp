@@ -104,7 +104,7 @@ TEST(RenderCommand, StopsOnASignalAndRefusesWhatIsNotAFile) {
     {
         std::ofstream csv(d + "/big.csv", std::ios::binary);
         csv << "NAZIV,IZNOS\n";
-        for (int i = 0; i < 900000; ++i)
+        for (int i = 0; i < 99999; ++i)
             csv << "Nalog " << i << ',' << i << ".50\n";
     }
     using Clock = std::chrono::steady_clock;
