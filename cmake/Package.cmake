@@ -1,3 +1,7 @@
+if(WIN32)
+  include(cmake/WindowsPackage.cmake)
+  return()
+endif()
 # cpack -G DEB: talupex_<version>_amd64.deb. Depends: what dpkg-shlibdeps finds in the
 # programs, plus what they load or use at run time without linking it.
 set(CPACK_GENERATOR DEB)

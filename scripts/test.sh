@@ -4,12 +4,22 @@
 # database tests again against a private Firebird server on 127.0.0.1, and every test
 # once more under AddressSanitizer and UndefinedBehaviorSanitizer. Fast checks come first.
 # Leave parts out with TALUPEX_SKIP_TIDY=1, TALUPEX_SKIP_PACKAGE=1,
-# TALUPEX_SKIP_SERVER_TESTS=1, TALUPEX_SKIP_ASAN=1.
+# TALUPEX_SKIP_SERVER_TESTS=1, TALUPEX_SKIP_ASAN=1, TALUPEX_SKIP_WINDOWS=1. The Windows stage
+# (scripts/windows.sh) runs when the toolchain scripts/windows-toolchain.sh makes once is
+# there. Each stage's time is printed at the end.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TALUPEX_BUILD_DIR:-$here/build}"
 skip() { [ "$(printenv "TALUPEX_SKIP_$1" || true)" = 1 ]; }
-step() { echo "== $* ($(date +%T))"; }
+times=()
+current=""
+started=$SECONDS
+step() {
+  [ -z "$current" ] || times+=("$(printf '%6d s  %s' $((SECONDS - started)) "$current")")
+  current="$*"
+  started=$SECONDS
+  echo "== $* ($(date +%T))"
+}
 
 "$here/scripts/install-deps.sh"
 step "format"
@@ -56,4 +66,16 @@ if ! skip ASAN; then
   step "every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
   "$here/scripts/asan.sh"
 fi
+
+if ! skip WINDOWS; then
+  sdk="${TALUPEX_WINDOWS_SDK:-$HOME/.cache/talupex/windows}"
+  if [ -f "$sdk/qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    step "Windows: cross-built, tested under Wine, the setup program"
+    TALUPEX_BUILD_DIR="$build" "$here/scripts/windows.sh"
+  else
+    echo "== the Windows stage is skipped: no toolchain in $sdk (scripts/windows-toolchain.sh makes it once)"
+  fi
+fi
 step "done"
+echo "== stage times"
+printf '%s\n' "${times[@]}"

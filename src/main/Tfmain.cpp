@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
 
 namespace mainwindow {
 
@@ -199,8 +202,16 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
 
 bool Tfmain::installServer() {
     if (platform::installMethod() == platform::InstallMethod::RunInstallers) {
-        platform::RunBatchCommand("fb254.exe /verysilent ");
-        platform::RunBatchCommand("7z90.exe  ");
+        // Each installer must be there and succeed: a restart after a failed one would
+        // only meet the same missing database.
+        for (const std::string_view line : {"fb254.exe /verysilent ", "7z90.exe  "}) {
+            const std::string_view installer = line.substr(0, line.find(' '));
+            if (!std::filesystem::is_regular_file(platform::inCurrentDirectory(installer)))
+                throw std::runtime_error(
+                    "Instalacioni program " + std::string(installer) + " nije pronađen u folderu " +
+                    platform::currentDirectory() + "; server nije instaliran.");
+            platform::RunBatchCommand(line);
+        }
     } else if (!m_settings.unusable.empty()) {
         m_services.dialogs->message(fromUtf8(m_settings.unusable));
         return false;

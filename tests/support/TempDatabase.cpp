@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -52,11 +52,18 @@ CurrentDirectory::~CurrentDirectory() {
 }
 
 TempDir::TempDir(std::string_view label) {
-    std::string pattern = fs::temp_directory_path().string() + "/talupex-test-" +
-                          (label.empty() ? "" : std::string(label) + "-") + "XXXXXX";
-    if (!mkdtemp(pattern.data()))
+    // A new folder under a name nobody has taken (create_directory fails on an existing one).
+    std::random_device random;
+    const std::string base = fs::temp_directory_path().string() + "/talupex-test-" +
+                             (label.empty() ? "" : std::string(label) + "-");
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+        const std::string candidate = base + std::to_string(random() % 1000000000);
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec))
+            m_path = candidate;
+    }
+    if (m_path.empty())
         throw std::runtime_error("Cannot create a temporary folder");
-    m_path = pattern;
 }
 
 TempDir::~TempDir() {
@@ -81,7 +88,8 @@ TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSe
         const std::string ini = m_dir.file(store::kSettingsFileName);
         {
             std::ofstream out(ini, std::ios::binary);
-            ::chmod(ini.c_str(), S_IRUSR | S_IWUSR); // before the password goes in
+            // Before the password goes in.
+            fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
             out << "[firebird]\nHost=" << server->host << "\n";
             if (server->port != 0)
                 out << "Port=" << server->port << "\n";

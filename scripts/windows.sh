@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Cross-builds TALUPEX for 64-bit Windows with the toolchain scripts/windows-toolchain.sh
+# made once, runs under Wine (in Xvfb) every test that needs no database, checks that
+# talupex-admin.exe prints the four templates to the same PDF text as the Linux build, and
+# builds the setup program and tries it: a silent install, the installed tool, uninstall.
+#   scripts/windows.sh
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+export TALUPEX_WINDOWS_SDK="${TALUPEX_WINDOWS_SDK:-$HOME/.cache/talupex/windows}"
+sdk="$TALUPEX_WINDOWS_SDK"
+if [ ! -f "$sdk/qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+  echo "windows: no toolchain in $sdk; make it once with scripts/windows-toolchain.sh" >&2
+  exit 1
+fi
+step() { echo "== windows: $* ($(date +%T))"; }
+wine_run="$here/scripts/wine-run"
+export WINEPREFIX="${WINEPREFIX:-$sdk/wine}"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  step "a Wine prefix of its own"
+  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d" timeout 300 wineboot -i >/dev/null 2>&1
+  # A new prefix says Windows 7; Qt 6 wants 10.
+  WINEDEBUG=-all timeout 120 wine winecfg -v win10 >/dev/null 2>&1
+fi
+
+cd "$here"
+step "build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"
+
+step "tests under Wine"
+xvfb-run -a ctest --preset windows
+
+step "the templates print the same text as on Linux"
+linux_admin="${TALUPEX_BUILD_DIR:-$here/build}/tools/admin/talupex-admin"
+work="$(mktemp -d "${TMPDIR:-/tmp}/talupex-windows-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+if [ -x "$linux_admin" ]; then
+  cp tests/windows/orders.csv "$work/"
+  for t in vir01 vir03 vir03z vir03b; do
+    (cd "$work" && QT_QPA_PLATFORM=offscreen "$linux_admin" render "$here/templates/$t.lrf" \
+      "linux-$t.pdf" --data frDBDataSet1=orders.csv >/dev/null 2>&1)
+    (cd "$work" && xvfb-run -a "$wine_run" "$here/build-windows/tools/admin/talupex-admin.exe" \
+      render "$here/templates/$t.lrf" "windows-$t.pdf" --data frDBDataSet1=orders.csv \
+      >/dev/null 2>&1)
+    if ! cmp -s <(pdftotext -layout "$work/linux-$t.pdf" -) \
+      <(pdftotext -layout "$work/windows-$t.pdf" -); then
+      echo "windows: $t.lrf prints other text than on Linux" >&2
+      diff <(pdftotext -layout "$work/linux-$t.pdf" -) \
+        <(pdftotext -layout "$work/windows-$t.pdf" -) | head -20 >&2
+      exit 1
+    fi
+  done
+  echo "windows: the four templates print the same text as on Linux"
+else
+  echo "windows: no Linux build in ${linux_admin%/tools/*}; the comparison is skipped"
+fi
+
+step "the setup program"
+rm -f build-windows/talupex-*-win64-setup.exe
+(cd build-windows && cpack -G NSIS >cpack.log 2>&1) || { cat build-windows/cpack.log >&2; exit 1; }
+setup=$(ls build-windows/talupex-*-win64-setup.exe)
+target='C:\TALUPEX-proba'
+unix_target="$WINEPREFIX/drive_c/TALUPEX-proba"
+rm -rf "$unix_target"
+"$wine_run" "$setup" /S "/D=$target"
+[ -f "$unix_target/bin/talupex.exe" ] || { echo "windows: the setup program installed nothing" >&2; exit 1; }
+WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" --version
+(cd "$work" && WINEPATH= xvfb-run -a "$wine_run" "$unix_target/bin/talupex-admin.exe" render \
+  "$here/templates/vir03.lrf" installed.pdf --data frDBDataSet1=orders.csv >/dev/null 2>&1)
+[ "$(pdfinfo "$work/installed.pdf" | awk '/^Pages:/ {print $2}')" -ge 1 ] ||
+  { echo "windows: the installed tool printed no PDF" >&2; exit 1; }
+"$wine_run" "$unix_target/Uninstall.exe" /S "_?=$target"
+left=$(find "$unix_target" -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.lrf' \) 2>/dev/null | wc -l)
+[ "$left" -eq 0 ] || { echo "windows: the uninstaller left $left program files" >&2; exit 1; }
+echo "windows: $(basename "$setup") installs silently, its tool works, and it uninstalls"

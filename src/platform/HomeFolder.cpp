@@ -1,0 +1,55 @@
+#include "platform/HomeFolder.h"
+
+#include "platform/Errors.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path homeFolder() {
+#ifdef _WIN32
+    const wchar_t* home = ::_wgetenv(L"USERPROFILE");
+    return home != nullptr && *home != L'\0' ? fs::path(home) : fs::path();
+#else
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? fs::path(home) : fs::path();
+#endif
+}
+
+std::string shown(const fs::path& p) {
+    const std::u8string text = p.u8string();
+    return pathForMessage(std::string(text.begin(), text.end()));
+}
+
+} // namespace
+
+void enterHomeWorkingFolder() {
+    const fs::path home = homeFolder();
+    if (home.empty())
+        throw IoError("Nije poznat kućni folder, pa se ne zna gde je radni folder TALUPEX.");
+    const fs::path folder = home / "TALUPEX";
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(folder, ec);
+    if (fs::is_symlink(link) && !fs::exists(fs::status(folder, ec)))
+        throw IoError("Radni folder " + shown(folder) +
+                      " je veza koja ne vodi ni do čega. Uklonite je ili je usmerite na folder.");
+    if (fs::exists(link) && !fs::is_directory(fs::status(folder, ec)))
+        throw IoError("Na mestu radnog foldera " + shown(folder) +
+                      " stoji datoteka. Premestite je pa pokrenite program ponovo.");
+    fs::create_directories(folder, ec);
+    if (ec)
+        throw IoError("Radni folder " + shown(folder) +
+                      " ne može da se napravi: " + systemErrorText(ec.value()));
+    fs::current_path(folder, ec);
+    if (ec)
+        throw IoError("U radni folder " + shown(folder) +
+                      " ne može da se uđe: " + systemErrorText(ec.value()));
+}
+
+} // namespace platform
