@@ -3,12 +3,12 @@
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
 #include "platform/Signals.h"
+#include "platform/TerminationNotifier.h"
 #include "report/ui/Presenters.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QThread>
 
 namespace app {
@@ -56,9 +56,8 @@ int runProgram(QApplication& application) {
     platform::catchTerminationSignals();
     mainwindow::MessageBoxDialogs dialogs;
     report::ui::ProgressWindow progress;
-    QSocketNotifier signalled(platform::terminationNotifier(), QSocketNotifier::Read);
-    QObject::connect(&signalled, &QSocketNotifier::activated, &termination, [&] {
-        signalled.setEnabled(false);
+    platform::TerminationNotifier signalled;
+    QObject::connect(&signalled, &platform::TerminationNotifier::requested, &termination, [&] {
         termination.request();
         dialogs.stopAsking();
         progress.cancel(); // a report being prepared stops at its next row

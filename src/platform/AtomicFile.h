@@ -7,6 +7,8 @@
 // target is replaced by the file, never followed. Temporary files that killed writers of
 // the same target left behind are removed when the next write starts.
 
+#include "platform/NativeHandle.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,7 +21,8 @@ public:
     static constexpr std::size_t kDefaultBufferSize = std::size_t{64} * 1024;
 
     // Creates the temporary file in the target's folder. An existing regular file's
-    // permission bits are kept for the new one. Throws IoError (nothing is created then).
+    // permission bits are kept for the new one (Windows gives it the folder's rights).
+    // Throws IoError (nothing is created then).
     explicit AtomicFile(std::string target, std::size_t bufferSize = kDefaultBufferSize);
     // Without a commit, removes the temporary file; never throws.
     ~AtomicFile();
@@ -37,15 +40,20 @@ public:
     const std::string& temporaryPath() const { return m_temporary; }
 
 private:
-    void flush();
+    // The system's part, one body per system.
+    void createTemporary(); // refuses what cannot be replaced, then creates m_temporary
+    void writeOut(std::string_view bytes);
+    void replaceTarget(); // syncs and closes the temporary file, then puts it in place
     void discard() noexcept;
-    [[noreturn]] void fail(const char* what, int error);
+
+    void flush();
+    [[noreturn]] void fail(const char* what, const std::string& reason);
 
     std::string m_target;
     std::string m_temporary;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
-    int m_fd = -1;
+    NativeHandle m_file = kNoHandle;
 };
 
 } // namespace platform

@@ -45,11 +45,11 @@ void enterHomeWorkingFolder() {
     fs::create_directories(folder, ec);
     if (ec)
         throw IoError("Radni folder " + shown(folder) +
-                      " ne može da se napravi: " + systemErrorText(ec.value()));
+                      " ne može da se napravi: " + errorCodeText(ec));
     fs::current_path(folder, ec);
     if (ec)
         throw IoError("U radni folder " + shown(folder) +
-                      " ne može da se uđe: " + systemErrorText(ec.value()));
+                      " ne može da se uđe: " + errorCodeText(ec));
 }
 
 } // namespace platform

@@ -7,13 +7,15 @@
 
 namespace platform {
 
-// The system's Firebird client library, or nothing when none is installed.
+// The system's Firebird client library, or nothing when none is installed (on Windows:
+// fbclient.dll in the folder of the installed Firebird server the registry names).
 std::optional<std::string> systemClientLibrary();
-// The same, or an error that names the packages to install.
+// The same, or an error that says what to install.
 std::string requireSystemClientLibrary();
 
-// The shipped templates: installed beside the program (../share/talupex/templates), or
-// else the source tree's when the program runs from its build tree. Empty when neither.
+// The shipped templates: installed beside the program (../share/talupex/templates, on
+// Windows templates in the program's folder), or else the source tree's when the program
+// runs from its build tree. Empty when neither.
 std::string shippedTemplatesFolder();
 
 // What the start-up's "Instaliraj server" does here: run the database server's

@@ -6,7 +6,8 @@
 namespace platform {
 
 // Takes the locale from the environment, then switches its character set to UTF-8 if it
-// is another (a bare "C" or "POSIX" locale, a service without LANG). Call first in main.
+// is another (a bare "C" or "POSIX" locale, a service without LANG). On Windows, sets the
+// console's output to UTF-8 instead. Call first in main.
 void useUtf8Locale();
 
 } // namespace platform

@@ -1,15 +1,14 @@
 #include "PageList.h"
 
 #include "ReportError.h"
+#include "platform/Errors.h"
+#include "platform/SpillFile.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace report {
 namespace {
@@ -241,16 +240,14 @@ public:
         if (!m_file)
             return QByteArray::fromRawData(m_memory.constData() + offset, bytes);
         QByteArray out(bytes, Qt::Uninitialized);
-        for (qint64 done = 0; done < bytes;) {
-            const ssize_t n = ::pread(m_file->handle(), out.data() + done,
-                                      static_cast<std::size_t>(bytes - done), offset + done);
-            if (n <= 0)
-                throw ReportError(
-                    QStringLiteral(
-                        "Nije moguće pročitati pripremljene strane iz privremene datoteke: %1")
-                        .arg(n == 0 ? QStringLiteral("datoteka je kraća")
-                                    : qt_error_string(errno)));
-            done += n;
+        try {
+            m_file->readAt(static_cast<std::uint64_t>(offset), out.data(),
+                           static_cast<std::size_t>(bytes));
+        } catch (const platform::IoError& e) {
+            throw ReportError(
+                QStringLiteral(
+                    "Nije moguće pročitati pripremljene strane iz privremene datoteke: %1")
+                    .arg(QString::fromUtf8(e.what())));
         }
         return out;
     }
@@ -299,12 +296,12 @@ private:
     // Moves the pages kept so far into a temporary file that has no name: nothing is left
     // behind however the program ends.
     void spill() {
-        auto file = std::make_unique<QTemporaryFile>(
-            QDir(QDir::tempPath()).filePath(QStringLiteral("talupex-strane-XXXXXX")));
-        if (!file->open())
-            throw writeFailed(file->errorString());
-        QFile::remove(file->fileName());
-        m_file = std::move(file);
+        try {
+            m_file = std::make_unique<platform::SpillFile>(
+                QDir::toNativeSeparators(QDir::tempPath()).toStdString());
+        } catch (const platform::IoError& e) {
+            throw writeFailed(QString::fromUtf8(e.what()));
+        }
         try {
             writeAt(0, m_memory);
         } catch (const ReportError&) {
@@ -316,15 +313,11 @@ private:
 
     // Unbuffered, so that a full disk is known at once, not at a later read.
     void writeAt(qint64 offset, const QByteArray& bytes) {
-        for (qint64 done = 0; done < bytes.size();) {
-            const ssize_t n =
-                ::pwrite(m_file->handle(), bytes.constData() + done,
-                         static_cast<std::size_t>(bytes.size() - done), offset + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                throw writeFailed(qt_error_string(errno));
-            done += n;
+        try {
+            m_file->writeAt(static_cast<std::uint64_t>(offset), bytes.constData(),
+                            static_cast<std::size_t>(bytes.size()));
+        } catch (const platform::IoError& e) {
+            throw writeFailed(QString::fromUtf8(e.what()));
         }
     }
 
@@ -343,7 +336,7 @@ private:
     std::vector<QImage> m_images;
     QHash<qint64, quint32> m_imageIndex;
     QByteArray m_memory;
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<platform::SpillFile> m_file;
     qint64 m_end = 0;
     QByteArray m_key;     // scratch: the item being encoded
     QByteArray m_lookKey; // scratch: its look

@@ -42,10 +42,7 @@ std::string userMessage(const std::exception& error) {
         std::string text = "Greška pri radu sa datotekom";
         if (!f->path1().empty())
             text += ": " + platform::pathForMessage(f->path1().string());
-        if (f->code().category() == std::generic_category() ||
-            f->code().category() == std::system_category())
-            return text + ": " + platform::systemErrorText(f->code().value());
-        return text + ": " + f->code().message();
+        return text + ": " + platform::errorCodeText(f->code());
     }
     const auto* e = dynamic_cast<const db::DatabaseError*>(&error);
     if (!e)

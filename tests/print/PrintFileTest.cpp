@@ -8,7 +8,6 @@
 #include "platform/Errors.h"
 #include "platform/Formats.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -351,8 +350,8 @@ TEST_F(PrintFile, FullDiskStopsTheWalkAndLeavesTheOldFile) {
         print::writePrintFile(list, path);
         FAIL() << "a full disk went unnoticed";
     } catch (const platform::IoError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Greška pri radu sa datotekom (upis): " + path + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(std::string(e.what()), "Greška pri radu sa datotekom (upis): " + path +
+                                             ": datoteka je veća nego što sistem dozvoljava");
     }
     EXPECT_FALSE(list.eof()) << "the walk went on after the failed write";
     EXPECT_EQ(openDescriptors(), descriptors);

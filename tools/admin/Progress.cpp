@@ -1,7 +1,8 @@
 #include "Progress.h"
 
+#include "platform/Terminal.h"
+
 #include <cstdio>
-#include <unistd.h>
 
 namespace admin {
 
@@ -10,7 +11,7 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 }
 
 Progress::Progress(std::string what, std::int64_t total)
-    : m_terminal(::isatty(STDERR_FILENO) != 0), m_what(std::move(what)), m_total(total),
+    : m_terminal(platform::standardErrorIsTerminal()), m_what(std::move(what)), m_total(total),
       m_start(std::chrono::steady_clock::now()) {
     draw(true);
 }

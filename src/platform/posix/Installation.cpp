@@ -65,11 +65,7 @@ std::string shippedTemplatesFolder() {
 }
 
 InstallMethod installMethod() {
-#ifdef _WIN32
-    return InstallMethod::RunInstallers;
-#else
     return InstallMethod::PrepareFolder;
-#endif
 }
 
 } // namespace platform

@@ -63,6 +63,7 @@ TEST(BatchCommand, AFailingCommandIsReportedInSerbian) {
     } cases[] = {
         {"no-such-program-here", "", "nije pronađen"},
         {"exit 3", "", "izlazni status 3"},
+        {"kill -9 $$", "", "je prekinuta (signal 9)"},
         {"start https://talupex.example.org", dir.file("empty"), "nije pronađen"},
     };
     for (const auto& c : cases) {
