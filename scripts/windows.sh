@@ -61,15 +61,25 @@ rm -f build-windows/talupex-*-win64-setup.exe
 setup=$(ls build-windows/talupex-*-win64-setup.exe)
 target='C:\TALUPEX-proba'
 unix_target="$WINEPREFIX/drive_c/TALUPEX-proba"
+# What an earlier run left is removed as a user would remove it.
+if [ -f "$unix_target/Uninstall.exe" ]; then
+  "$wine_run" "$unix_target/Uninstall.exe" /S || true
+  timeout 120 wineserver -w
+fi
 rm -rf "$unix_target"
 "$wine_run" "$setup" /S "/D=$target"
+timeout 120 wineserver -w
 [ -f "$unix_target/bin/talupex.exe" ] || { echo "windows: the setup program installed nothing" >&2; exit 1; }
+find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name TALUPEX.lnk | grep -q . ||
+  { echo "windows: the setup program made no Start-menu entry" >&2; exit 1; }
 WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" --version
 (cd "$work" && WINEPATH= xvfb-run -a "$wine_run" "$unix_target/bin/talupex-admin.exe" render \
   "$here/templates/vir03.lrf" installed.pdf --data frDBDataSet1=orders.csv >/dev/null 2>&1)
 [ "$(pdfinfo "$work/installed.pdf" | awk '/^Pages:/ {print $2}')" -ge 1 ] ||
   { echo "windows: the installed tool printed no PDF" >&2; exit 1; }
-"$wine_run" "$unix_target/Uninstall.exe" /S "_?=$target"
+# As a user removes it: the uninstaller copies itself away to delete itself too; wait for it.
+"$wine_run" "$unix_target/Uninstall.exe" /S
+timeout 120 wineserver -w
 left=$(find "$unix_target" -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.lrf' \) 2>/dev/null | wc -l)
 [ "$left" -eq 0 ] || { echo "windows: the uninstaller left $left program files" >&2; exit 1; }
 echo "windows: $(basename "$setup") installs silently, its tool works, and it uninstalls"

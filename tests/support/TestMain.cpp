@@ -1,17 +1,16 @@
-// Every suite runs inside a QApplication (headless through QT_QPA_PLATFORM=offscreen),
+// Every suite runs inside a QApplication (headless: offscreen on Linux),
 // so widget and report tests need nothing of their own.
 #include "db/Client.h"
+#include "platform/HeadlessGui.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // Test discovery runs the binary without the test environment. Wine drops every QT_
-    // variable, so a Windows build under Wine is told its platform plugin by another name.
+    // Test discovery runs the binary without the test environment (and Wine passes no QT_
+    // variable on): the plugin a program without a window prints with.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("TALUPEX_QPA_PLATFORM")
-                                       ? QByteArray("offscreen")
-                                       : qgetenv("TALUPEX_QPA_PLATFORM"));
+        qputenv("QT_QPA_PLATFORM", platform::headlessGuiPlatform());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

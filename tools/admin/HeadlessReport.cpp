@@ -1,5 +1,6 @@
 #include "HeadlessReport.h"
 
+#include "platform/HeadlessGui.h"
 #include "platform/Locale.h"
 #include "report/TemplateReader.h"
 
@@ -19,7 +20,7 @@ HeadlessReport::HeadlessReport(const std::string& templatePath) {
     if (type != std::filesystem::file_type::regular)
         throw std::runtime_error("Šablon " + templatePath + " nije obična datoteka.");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", platform::headlessGuiPlatform());
     m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
     platform::useUtf8Locale(); // Qt applied the environment's locale again
     try {
