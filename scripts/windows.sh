@@ -80,6 +80,9 @@ WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" --version
 # As a user removes it: the uninstaller copies itself away to delete itself too; wait for it.
 "$wine_run" "$unix_target/Uninstall.exe" /S
 timeout 120 wineserver -w
-left=$(find "$unix_target" -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.lrf' \) 2>/dev/null | wc -l)
+left=0
+if [ -d "$unix_target" ]; then
+  left=$(find "$unix_target" -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.lrf' \) | wc -l)
+fi
 [ "$left" -eq 0 ] || { echo "windows: the uninstaller left $left program files" >&2; exit 1; }
 echo "windows: $(basename "$setup") installs silently, its tool works, and it uninstalls"
