@@ -206,7 +206,8 @@ bool Tfmain::installServer() {
         // only meet the same missing database.
         for (const std::string_view line : {"fb254.exe /verysilent ", "7z90.exe  "}) {
             const std::string_view installer = line.substr(0, line.find(' '));
-            if (!std::filesystem::is_regular_file(platform::inCurrentDirectory(installer)))
+            if (!std::filesystem::is_regular_file(
+                    platform::fileSystemPath(platform::inCurrentDirectory(installer))))
                 throw std::runtime_error(
                     "Instalacioni program " + std::string(installer) + " nije pronađen u folderu " +
                     platform::currentDirectory() + "; server nije instaliran.");
@@ -220,7 +221,8 @@ bool Tfmain::installServer() {
         m_services.dialogs->message(fromUtf8(store::unreachableServerText(m_settings)));
         return false;
     } else {
-        store::prepareWorkingFolder(platform::currentDirectory(), store::ExistingDatabase::Keep);
+        store::prepareWorkingFolder(platform::fileSystemPath(platform::currentDirectory()),
+                                    store::ExistingDatabase::Keep);
         // Only a folder the program can really open is worth a restart.
         db::Connection check;
         store::ConfigureConnection(check, m_settings);

@@ -54,4 +54,13 @@ std::string inCurrentDirectory(std::string_view name) {
     return path;
 }
 
+std::filesystem::path fileSystemPath(std::string_view utf8) {
+    return {std::u8string(utf8.begin(), utf8.end())};
+}
+
+std::string utf8Path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Where the program's files live: always the current directory, read at the moment of use.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,11 @@ std::string_view clientLibraryName();
 std::string currentDirectory();
 // currentDirectory() + separator + name, joined as text and not normalised.
 std::string inCurrentDirectory(std::string_view name);
+
+// A path of the program (UTF-8 text) as the standard library's path, and back. On Windows
+// the library reads narrow text in another character set, so a folder like "Računi" must
+// cross here; elsewhere both are the same bytes.
+std::filesystem::path fileSystemPath(std::string_view utf8);
+std::string utf8Path(const std::filesystem::path& path);
 
 } // namespace platform

@@ -10,7 +10,7 @@ void runTemplateSequence(report::Report& report, report::DataSet& data,
                          std::string_view templateName, const ReportOutput& output) {
     const std::string path = platform::inCurrentDirectory(templateName);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec))
+    if (std::filesystem::is_regular_file(platform::fileSystemPath(path), ec))
         report.loadFromFile(QString::fromStdString(path));
     report::PrepareOptions options;
     options.progress = output.progress;

@@ -36,7 +36,7 @@ std::string lower(std::string s) {
 bool onlyOwnerCanRead(const std::string& path) {
     using std::filesystem::perms;
     std::error_code ec;
-    const perms mode = std::filesystem::status(path, ec).permissions();
+    const perms mode = std::filesystem::status(platform::fileSystemPath(path), ec).permissions();
     return !ec && (mode & (perms::group_all | perms::others_all)) == perms::none;
 }
 
@@ -45,11 +45,12 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // A regular file read whole; false (errno set) for a folder or a read error.
 bool readWholeFile(const std::string& path, std::string& out) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    const std::filesystem::path file = platform::fileSystemPath(path);
+    if (std::filesystem::is_directory(file, ec)) {
         errno = EISDIR;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -99,7 +100,7 @@ ConnectionSettings loadConnectionSettings() {
 ConnectionSettings loadConnectionSettings(const std::string& path) {
     ConnectionSettings s;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (!std::filesystem::exists(platform::fileSystemPath(path), ec))
         return s;
     std::string text;
     if (!readWholeFile(path, text)) {

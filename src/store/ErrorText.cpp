@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "platform/Errors.h"
+#include "platform/Paths.h"
 
 #include <filesystem>
 
@@ -41,7 +42,7 @@ std::string userMessage(const std::exception& error) {
     if (const auto* f = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
         std::string text = "Greška pri radu sa datotekom";
         if (!f->path1().empty())
-            text += ": " + platform::pathForMessage(f->path1().string());
+            text += ": " + platform::pathForMessage(platform::utf8Path(f->path1()));
         return text + ": " + platform::errorCodeText(f->code());
     }
     const auto* e = dynamic_cast<const db::DatabaseError*>(&error);

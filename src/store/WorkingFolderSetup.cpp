@@ -54,7 +54,7 @@ int copyTemplates(const fs::path& dir, CreatedPaths& created) {
     if (from.empty())
         return 0;
     int copied = 0;
-    for (const auto& entry : fs::directory_iterator(from)) {
+    for (const auto& entry : fs::directory_iterator(platform::fileSystemPath(from))) {
         if (!entry.is_regular_file() || entry.path().extension() != ".lrf")
             continue;
         const fs::path target = dir / entry.path().filename();
@@ -92,7 +92,7 @@ PreparedFolder prepareWorkingFolder(const fs::path& dir, ExistingDatabase existi
     const fs::path link = dir / platform::clientLibraryName();
     if (!fs::exists(fs::symlink_status(link))) {
         created.add(link);
-        fs::create_symlink(clientLibrary, link);
+        fs::create_symlink(platform::fileSystemPath(clientLibrary), link);
         result.libraryLinked = true;
     }
     if (!haveDatabase) {

@@ -2,6 +2,7 @@
 
 #include "platform/HeadlessGui.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "report/TemplateReader.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ std::runtime_error reportFailure(const std::string& what, const report::ReportEr
 
 HeadlessReport::HeadlessReport(const std::string& templatePath) {
     std::error_code ec;
-    const auto type = std::filesystem::status(templatePath, ec).type();
+    const auto type = std::filesystem::status(platform::fileSystemPath(templatePath), ec).type();
     if (type == std::filesystem::file_type::not_found)
         throw std::runtime_error("Šablon " + templatePath + " ne postoji.");
     if (type != std::filesystem::file_type::regular)

@@ -88,7 +88,9 @@ int runInit(Args args) {
         return initOnServer(args);
     if (args.size() > 1)
         throw UsageError{"navedite najviše jedan folder"};
-    fs::path dir = (args.empty() ? fs::current_path() : fs::absolute(args[0])).lexically_normal();
+    fs::path dir =
+        (args.empty() ? fs::current_path() : fs::absolute(platform::fileSystemPath(args[0])))
+            .lexically_normal();
     if (!dir.has_filename() && dir.has_parent_path())
         dir = dir.parent_path(); // "folder/" and "folder/." name the folder itself
     const store::PreparedFolder made =

@@ -14,8 +14,8 @@ void configureWorkingFolder(db::Connection& connection) {
     const store::ConnectionSettings settings = store::loadConnectionSettings();
     for (const std::string& warning : settings.warnings)
         std::cerr << warning << '\n';
-    if (settings.host.empty() &&
-        !std::filesystem::exists(platform::inCurrentDirectory(store::kDatabaseFileName)))
+    if (settings.host.empty() && !std::filesystem::exists(platform::fileSystemPath(
+                                     platform::inCurrentDirectory(store::kDatabaseFileName))))
         throw std::runtime_error("U folderu " + platform::currentDirectory() +
                                  " nema baze talupex.fdb. Pripremite ga komandom "
                                  "\"talupex-admin init\".");

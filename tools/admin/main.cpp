@@ -4,6 +4,7 @@
 #include "Interruption.h"
 #include "db/Client.h"
 #include "db/DatabaseError.h"
+#include "platform/Arguments.h"
 #include "platform/Formats.h"
 #include "platform/Locale.h"
 #include "platform/Signals.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     platform::useProgramFormats();
     platform::catchTerminationSignals();
 
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = platform::commandLineArguments(argc, argv);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         admin::printHelp(args.empty() ? std::cerr : std::cout);
         return args.empty() ? 2 : 0;
