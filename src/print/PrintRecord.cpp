@@ -106,14 +106,30 @@ std::string amountOfRow(const db::Query& list, std::size_t row, const PrintColum
 
 } // namespace
 
-void virout(const db::Query& list, std::size_t row, const PrintColumns& c,
-            platform::AtomicFile& out) {
+PrintedOrder printedOrder(const db::Query& list, std::size_t row, const PrintColumns& c) {
+    const auto text = [&](std::size_t column) { return list.textAt(row, column); };
+    PrintedOrder o;
+    o.payer = text(c.payer);
+    o.payerAccount = text(c.payerAccount);
+    o.payerModel = text(c.payerModel);
+    o.payerReference = text(c.payerReference);
+    o.paymentCode = text(c.paymentCode);
+    o.currency = text(c.currency);
+    o.amount = amountOfRow(list, row, c);
+    o.payee = text(c.payee);
+    o.payeeAccount = text(c.payeeAccount);
+    o.payeeModel = text(c.payeeModel);
+    o.payeeReference = text(c.payeeReference);
+    o.purpose = text(c.purpose);
+    o.place = text(c.place);
+    o.valueDate = dateText(list.valueAt(row, c.valueDate));
+    return o;
+}
+
+std::string printRecord(const PrintedOrder& o) {
     static const std::string k60 = replicate(" ", 60), k53 = replicate(" ", 53),
                              k18 = replicate(" ", 18), k10 = replicate(" ", 10),
                              k8 = replicate(" ", 8);
-    const auto text = [&](std::size_t column) { return printable(list.textAt(row, column)); };
-    // The record is built whole and handed to the buffered writer in one piece; the
-    // bytes are the same as writing it line by line.
     std::string r;
     r.reserve(1024);
     std::size_t line = 0;
@@ -133,47 +149,48 @@ void virout(const db::Query& list, std::size_t row, const PrintColumns& c,
     r.append(" ");
     endLine();
     r.append(kMargin);
-    appendSlot(r, text(c.payer));
-    r.append(k10).append(kMargin).append(text(c.paymentCode)).append("    ");
-    r.append(text(c.currency));
-    r.append(k8).append("=").append(amountOfRow(list, row, c));
+    appendSlot(r, printable(o.payer));
+    r.append(k10).append(kMargin).append(printable(o.paymentCode)).append("    ");
+    r.append(printable(o.currency));
+    r.append(k8).append("=").append(printable(o.amount));
     endLine();
     blankLine();
     blankLine();
-    r.append(kMargin).append(k60).append(text(c.payerAccount));
+    r.append(kMargin).append(k60).append(printable(o.payerAccount));
     endLine();
     blankLine();
     r.append(kMargin);
-    appendSlot(r, text(c.purpose));
+    appendSlot(r, printable(o.purpose));
     endLine();
-    r.append(kMargin).append(k53).append(text(c.payerModel)).append("     ");
-    r.append(text(c.payerReference));
+    r.append(kMargin).append(k53).append(printable(o.payerModel)).append("     ");
+    r.append(printable(o.payerReference));
     endLine();
     blankLine();
     blankLine();
-    r.append(kMargin).append(k60).append(text(c.payeeAccount));
+    r.append(kMargin).append(k60).append(printable(o.payeeAccount));
     endLine();
     r.append(kMargin);
-    appendSlot(r, text(c.payee));
+    appendSlot(r, printable(o.payee));
     endLine();
     blankLine();
-    r.append(kMargin).append(k53).append(text(c.payeeModel)).append("     ");
-    r.append(text(c.payeeReference));
+    r.append(kMargin).append(k53).append(printable(o.payeeModel)).append("     ");
+    r.append(printable(o.payeeReference));
     endLine();
     blankLine();
     blankLine();
     r.append(k18);
-    appendSlot(r, text(c.place));
-    r.append(printable(dateText(list.valueAt(row, c.valueDate))));
+    appendSlot(r, printable(o.place));
+    r.append(printable(o.valueDate));
     endLine();
     for (int i = 0; i < 6; ++i)
         blankLine();
-    out.write(r);
+    return r;
 }
 
-void virout(const db::Query& list, const PrintColumns& c, platform::AtomicFile& out) {
-    // No current row reads as an empty row, as the list's own reads do.
-    virout(list, list.currentRow().value_or(static_cast<std::size_t>(-1)), c, out);
+void virout(const db::Query& list, std::size_t row, const PrintColumns& c,
+            platform::AtomicFile& out) {
+    // The record is built whole and handed to the buffered writer in one piece.
+    out.write(printRecord(printedOrder(list, row, c)));
 }
 
 } // namespace print

@@ -41,12 +41,23 @@ struct PrintColumns {
     std::optional<std::size_t> id; // names the order in an error
 };
 
-// Appends the print record of the list's current row; does not move the list. CR and LF
-// are removed from every line, and other control bytes of a value become spaces, so the
-// record is always 24 lines. A value that cannot be printed throws db::DatabaseError
-// naming the order's ID and the column.
-void virout(const db::Query& list, const PrintColumns& columns, platform::AtomicFile& out);
-// The same for any fetched row (its edit buffer if it is the row being edited).
+// The texts a print record places, the amount and the date already in their printed form.
+struct PrintedOrder {
+    std::string payer, payerAccount, payerModel, payerReference;
+    std::string paymentCode, currency, amount;
+    std::string payee, payeeAccount, payeeModel, payeeReference;
+    std::string purpose, place, valueDate;
+};
+
+// The order at a fetched row (its edit buffer if it is the row being edited). A value
+// that cannot be printed throws db::DatabaseError naming the order's ID and the column.
+PrintedOrder printedOrder(const db::Query& list, std::size_t row, const PrintColumns& columns);
+
+// The order's record. CR and LF are removed from every line, and other control bytes of
+// a value become spaces, so the record is always 24 lines.
+std::string printRecord(const PrintedOrder& order);
+
+// Appends the print record of a fetched row; does not move the list.
 void virout(const db::Query& list, std::size_t row, const PrintColumns& columns,
             platform::AtomicFile& out);
 
