@@ -1,6 +1,8 @@
 #include "payments/IpsQr.h"
 
 #include "payments/Account.h"
+#include "payments/Catalogues.h"
+#include "payments/Latin.h"
 #include "payments/Reference.h"
 
 #include <QRegularExpression>
@@ -11,12 +13,6 @@ namespace payments {
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
-
-// Bases of payment (last two digits of the code) in the current NBS list.
-bool knownBasis(int b) {
-    return (b >= 20 && b <= 31) || (b >= 40 && b <= 49 && b != 43) || b == 53 || b == 54 ||
-           b == 57 || b == 58 || (b >= 60 && b <= 66) || (b >= 70 && b <= 90 && b != 74);
-}
 
 bool isLatinLetter(QChar c) {
     static const QString extra = QStringLiteral("ČĆŽŠĐčćžšđ");
@@ -64,7 +60,9 @@ void checkText(const QString& tag, const QString& v, int maxLength, int maxLines
     const QString plain = QString(v).replace(kBreak, QStringLiteral(" "));
     if (const auto bad = disallowedCharacter(plain, false))
         out.push_back(error(608, tag,
-                            QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava")
+                            (bad->script() == QChar::Script_Cyrillic
+                                 ? QStringLiteral("sadrži slovo „%1” koje nema latinički oblik")
+                                 : QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava"))
                                 .arg(characterForMessage(*bad))));
 }
 
@@ -131,7 +129,7 @@ void checkValue(const QString& tag, const QString& v, std::vector<IpsError>& out
             out.push_back(error(608, tag, QStringLiteral("mora imati tri cifre")));
         else if (v[0] != u'1' && v[0] != u'2')
             out.push_back(error(608, tag, QStringLiteral("mora početi sa 1 ili 2")));
-        else if (!knownBasis(v.mid(1).toInt()))
+        else if (!paymentCodes().basis(v.mid(1).toInt()))
             out.push_back(error(608, tag, QStringLiteral("nema osnov sa liste NBS")));
     } else if (tag == QLatin1String("S")) {
         checkText(tag, v, 35, 1, out);
@@ -246,12 +244,13 @@ IpsResult buildIpsQr(const IpsOrder& o) {
     if (!accountBlank(o.payeeAccount))
         account = accountDigits(o.payeeAccount).value_or(o.payeeAccount.trimmed());
     add("R", account, true);
-    add("N", lines(o.payee).join(kBreak), true);
+    // The code takes Latin letters only; the forms print the text as typed.
+    add("N", toLatin(lines(o.payee).join(kBreak)), true);
     add("I", amountText(o.currency, o.amountHundredths), true);
-    add("P", lines(o.payer).join(kBreak), false);
+    add("P", toLatin(lines(o.payer).join(kBreak)), false);
     add("SF", o.paymentCode.trimmed(), true);
-    add("S", lines(o.purpose).join(QLatin1Char(' ')), false);
-    const QString reference = referenceForCode(o.model, o.reference);
+    add("S", toLatin(lines(o.purpose).join(QLatin1Char(' '))), false);
+    const QString reference = toLatin(referenceForCode(o.model, o.reference));
     if (!reference.isEmpty()) {
         const QString model = o.model.trimmed();
         add("RO", (model.isEmpty() ? QStringLiteral("00") : model) + reference, false);

@@ -41,8 +41,8 @@ inline constexpr int kIpsMaxBytes = 331;
 
 /// Builds the string in the NBS tag order K|V|C|R|N|I|P|SF|S|RO: empty optional values are
 /// left out, names keep up to three lines joined by CR LF, the purpose's lines become one
-/// line, the reference gets model 00 when it has none. Then checks it (ipsErrors) and its
-/// size.
+/// line, the reference gets model 00 when it has none; Serbian Cyrillic in names, purpose
+/// and reference is written in Latin (toLatin). Then checks it (ipsErrors) and its size.
 IpsResult buildIpsQr(const IpsOrder& order);
 
 /// Every rule a K:PR string breaks; empty when it is valid. A broken frame (a stray '|',

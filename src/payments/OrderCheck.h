@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace payments {
 
@@ -28,9 +29,36 @@ struct Order {
 /// The values of the slip's code.
 IpsOrder ipsOrder(const Order& order);
 
-/// Every reason, in Serbian and each once, why the order would print wrongly or without
-/// its code; empty when it prints right with its code. A payer's account or reference
-/// left as the form's default is not checked (a slip for paying in has none).
+/// The fields of an order a finding can be about.
+enum class OrderField {
+    Payer,
+    PayerAccount,
+    PayerModel,
+    PayerReference,
+    PaymentCode,
+    Currency,
+    Amount,
+    Payee,
+    PayeeAccount,
+    PayeeModel,
+    PayeeReference,
+    Purpose,
+};
+
+/// One reason, in Serbian, why a field would print wrongly, be refused by the bank, or
+/// leave the slip without its code.
+struct Finding {
+    OrderField field;
+    QString reason;
+};
+
+/// Every finding of the order, in the order of the fields on the form; empty when it
+/// prints right with its code. A payer's account or reference left as the form's default
+/// is not checked (a slip for paying in has none). Payment codes and banks are those of
+/// the catalogues in use (Catalogues.h).
+std::vector<Finding> orderFindings(const Order& order);
+
+/// The reasons of orderFindings, each once.
 QStringList orderProblems(const Order& order);
 
 /// Form boxes for names and the purpose: three lines of 35 characters.

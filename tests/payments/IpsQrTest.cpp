@@ -135,6 +135,18 @@ TEST(IpsQr, BuilderNormalisesTheOrdersValues) {
     o.reference = QStringLiteral(" ");
     o.purpose = QString();
     EXPECT_TRUE(buildIpsQr(o).text.endsWith(QStringLiteral("|SF:289")));
+
+    // Cyrillic goes into the code in Latin, capitals by the case rule.
+    o = sample();
+    o.payee = QStringLiteral("ЈП ЕПС БЕОГРАД\nЉУБЉАНСКА 13");
+    o.payer = QStringLiteral("Љубица Џиновић");
+    o.purpose = QStringLiteral("Рачун за струју");
+    const IpsResult latin = buildIpsQr(o);
+    ASSERT_TRUE(latin.ok()) << latin.errors.front().reason.toStdString();
+    EXPECT_EQ(latin.text, QStringLiteral("K:PR|V:01|C:1|R:845000000040484987|N:JP EPS "
+                                         "BEOGRAD\r\nLJUBLJANSKA 13|I:RSD3702,65|P:Ljubica "
+                                         "Džinović|SF:289|S:Račun za struju|"
+                                         "RO:97163220000111111111000"));
 }
 
 TEST(IpsQr, OrdersThatCannotMakeACodeSayWhy) {
@@ -153,7 +165,8 @@ TEST(IpsQr, OrdersThatCannotMakeACodeSayWhy) {
         {"purpose too long",
          [](IpsOrder& o) { o.purpose = QStringLiteral("Uplata po računu za električnu energiju"); },
          "S"},
-        {"payee in Cyrillic", [](IpsOrder& o) { o.payee = QStringLiteral("ЈП ЕПС Београд"); }, "N"},
+        {"payee in a Cyrillic with no Latin form",
+         [](IpsOrder& o) { o.payee = QStringLiteral("Щукин"); }, "N"},
         {"payee missing", [](IpsOrder& o) { o.payee = QStringLiteral("."); }, "N"},
         {"payer with a pipe", [](IpsOrder& o) { o.payer = QStringLiteral("A | B"); }, "P"},
         {"negative amount", [](IpsOrder& o) { o.amountHundredths = -100; }, "I"},

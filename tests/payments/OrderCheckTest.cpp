@@ -18,7 +18,7 @@ Order good() {
     o.paymentCode = QStringLiteral("189");
     o.amountHundredths = 359613;
     o.payee = QStringLiteral("JP EPS BEOGRAD\r\nBALKANSKA 13");
-    o.payeeAccount = QStringLiteral("845-404849-87");
+    o.payeeAccount = QStringLiteral("160-602-16");
     o.payeeModel = QStringLiteral("97");
     o.payeeReference = QStringLiteral("16 3220000111111111000");
     o.purpose = QStringLiteral("Račun za električnu energiju");
@@ -49,19 +49,27 @@ TEST(OrderCheck, NamesEveryReasonOnce) {
              o.payerModel = QStringLiteral("97");
              o.payerReference = QStringLiteral("15-123412");
          },
-         {QStringLiteral("poziv na broj platioca ima pogrešan kontrolni broj (model 97)")}},
+         {QStringLiteral("poziv na broj platioca ima pogrešan kontrolni broj (model 97); "
+                         "ispravno je 14-123412")}},
         {"payee's model-97 reference, once",
          [](Order& o) { o.payeeReference = QStringLiteral("17-3220000111111111000"); },
-         {QStringLiteral("poziv na broj primaoca ima pogrešan kontrolni broj (model 97)")}},
+         {QStringLiteral("poziv na broj primaoca ima pogrešan kontrolni broj (model 97); "
+                         "ispravno je 16-3220000111111111000")}},
         {"payee's account control",
-         [](Order& o) { o.payeeAccount = QStringLiteral("845-404849-88"); },
+         [](Order& o) { o.payeeAccount = QStringLiteral("160-602-17"); },
          {QStringLiteral("račun primaoca ima pogrešan kontrolni broj")}},
         {"payment code",
          [](Order& o) { o.paymentCode = QStringLiteral("389"); },
          {QStringLiteral("šifra plaćanja mora početi sa 1 ili 2")}},
-        {"amount",
+        {"amount below zero",
          [](Order& o) { o.amountHundredths = -1; },
-         {QStringLiteral("iznos je van opsega koda (0,00 do 999999999999,99)")}},
+         {QStringLiteral("iznos mora biti veći od nule")}},
+        {"no amount", [](Order& o) { o.amountHundredths = 0; },
+         {QStringLiteral("iznos mora biti veći od nule")}},
+        {"more digits than the forms take",
+         [](Order& o) { o.amountHundredths = 100'000'000'000'000; },
+         {QStringLiteral("iznos ima više cifara nego što obrazac prima")}},
+        {"the most the forms take", [](Order& o) { o.amountHundredths = 99'999'999'999'999; }, {}},
         {"purpose too long for the code",
          [](Order& o) { o.purpose = QStringLiteral("Račun za električnu energiju za mart 2016"); },
          {QStringLiteral("svrha plaćanja ima više od 35 znakova")}},
@@ -76,9 +84,12 @@ TEST(OrderCheck, NamesEveryReasonOnce) {
          },
          {QStringLiteral("poziv na broj primaoca ima više od 23 znaka"),
           QStringLiteral("poziv na broj primaoca ima više od 25 znakova")}},
-        {"Cyrillic payer",
-         [](Order& o) { o.payer = QStringLiteral("Милица"); },
-         {QStringLiteral("platilac sadrži znak „М” koji kod ne dozvoljava")}},
+        {"a Cyrillic payer goes into the code in Latin",
+         [](Order& o) { o.payer = QStringLiteral("Милица Љубић"); },
+         {}},
+        {"a letter with no Latin form",
+         [](Order& o) { o.payer = QStringLiteral("Щукин"); },
+         {QStringLiteral("platilac sadrži slovo „Щ” koje nema latinički oblik")}},
         {"a payer holding U+0000, named so",
          [](Order& o) { o.payer = QStringLiteral("nul") + QChar(0) + QStringLiteral("x"); },
          {QStringLiteral("platilac sadrži znak „U+0000” koji kod ne dozvoljava")}},
@@ -87,7 +98,69 @@ TEST(OrderCheck, NamesEveryReasonOnce) {
          {QStringLiteral("svrha plaćanja sadrži znak „U+001B” koji kod ne dozvoljava")}},
         {"the column's least amount",
          [](Order& o) { o.amountHundredths = std::numeric_limits<qint64>::min(); },
-         {QStringLiteral("iznos je van opsega koda (0,00 do 999999999999,99)")}},
+         {QStringLiteral("iznos mora biti veći od nule")}},
+        {"a bank not on the list",
+         [](Order& o) { o.payerAccount = QStringLiteral("999-1-51"); },
+         {QStringLiteral("račun platioca: banka 999 nije na spisku banaka")}},
+        {"model 11, right",
+         [](Order& o) {
+             o.payeeModel = QStringLiteral("11");
+             o.payeeReference = QStringLiteral("804071936013-26093-1");
+         },
+         {}},
+        {"model 11, a wrong control digit",
+         [](Order& o) {
+             o.payeeModel = QStringLiteral("11");
+             o.payeeReference = QStringLiteral("804071936017-26093-1");
+         },
+         {QStringLiteral("poziv na broj primaoca ima pogrešan kontrolni broj (model 11)")}},
+        {"a model of one digit",
+         [](Order& o) { o.payerModel = QStringLiteral("9"); },
+         {QStringLiteral("model (poziv na broj platioca) mora imati dve cifre")}},
+        {"a code of two digits",
+         [](Order& o) { o.paymentCode = QStringLiteral("22"); },
+         {QStringLiteral("šifra plaćanja mora imati tri cifre")}},
+        {"a basis not on the list",
+         [](Order& o) { o.paymentCode = QStringLiteral("243"); },
+         {QStringLiteral("šifra plaćanja nema osnov sa liste NBS (43)")}},
+        {"a first digit of no form",
+         [](Order& o) { o.paymentCode = QStringLiteral("421"); },
+         {QStringLiteral("šifra plaćanja mora početi sa 1, 2 ili 3"),
+          QStringLiteral("šifra plaćanja mora početi sa 1 ili 2")}},
+        {"189 for a company",
+         [](Order& o) { o.payer = QStringLiteral("Žitopromet d.o.o.\nNovi Sad"); },
+         {QStringLiteral("šifra plaćanja 189 je samo za građane, a platilac je pravno lice ili "
+                         "preduzetnik")}},
+        {"189 for an entrepreneur in Cyrillic",
+         [](Order& o) { o.payer = QStringLiteral("Марко Марковић ПР Фризер"); },
+         {QStringLiteral("šifra plaćanja 189 je samo za građane, a platilac je pravno lice ili "
+                         "preduzetnik")}},
+        {"189 for a citizen on Prvomajska street",
+         [](Order& o) { o.payer = QStringLiteral("Ana Prodanović, Prvomajska 2, pr. 3"); },
+         {}},
+        {"a salary without the tax administration's number",
+         [](Order& o) {
+             o.paymentCode = QStringLiteral("240");
+             o.payeeModel = QStringLiteral(" ");
+             o.payeeReference = QStringLiteral("1234");
+         },
+         {QStringLiteral("šifra plaćanja 240 traži poziv na broj primaoca po modelu 97 (broj "
+                         "odobrenja za plaćanje)")}},
+        {"a tax in cash names the payer's reference",
+         [](Order& o) { o.paymentCode = QStringLiteral("153"); },
+         {QStringLiteral("šifra plaćanja 153 traži poziv na broj platioca po modelu 97 (broj "
+                         "odobrenja za plaćanje)")}},
+        {"public revenue without model 97",
+         [](Order& o) {
+             o.paymentCode = QStringLiteral("253");
+             o.payeeAccount = QStringLiteral("840-711111843-52");
+             o.payeeModel = QStringLiteral("00");
+             o.payeeReference = QStringLiteral("1234");
+         },
+         {QStringLiteral("šifra plaćanja 253 traži poziv na broj primaoca po modelu 97 (broj "
+                         "odobrenja za plaćanje)"),
+          QStringLiteral("uplata javnih prihoda (račun 840-…) traži poziv na broj primaoca po "
+                         "modelu 97")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,4 +168,20 @@ TEST(OrderCheck, NamesEveryReasonOnce) {
         c.change(o);
         EXPECT_EQ(orderProblems(o), c.reasons);
     }
+}
+
+TEST(OrderCheck, FindingsNameTheirFields) {
+    Order o = good();
+    o.payeeAccount = QStringLiteral("160-602-17");
+    o.payeeReference = QStringLiteral("17-3220000111111111000");
+    o.paymentCode = QStringLiteral("2x1");
+    std::vector<std::pair<OrderField, QString>> got;
+    for (const Finding& f : orderFindings(o))
+        got.emplace_back(f.field, f.reason.left(f.reason.indexOf(u' ')));
+    const std::vector<std::pair<OrderField, QString>> expected{
+        {OrderField::PaymentCode, QStringLiteral("šifra")},
+        {OrderField::PayeeAccount, QStringLiteral("račun")},
+        {OrderField::PayeeReference, QStringLiteral("poziv")},
+    };
+    EXPECT_EQ(got, expected);
 }

@@ -43,25 +43,10 @@ std::string requireSystemClientLibrary() {
                              "firebird3.0-server-core.");
 }
 
-namespace {
-
-fs::path executableDirectory() {
+std::string executableFolder() {
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path();
-}
-
-} // namespace
-
-std::string shippedTemplatesFolder() {
-    std::vector<fs::path> candidates;
-    if (fs::path exe = executableDirectory(); !exe.empty())
-        candidates.push_back(exe / ".." / "share" / "talupex" / "templates");
-    candidates.emplace_back(TALUPEX_SOURCE_TEMPLATES);
-    for (const fs::path& c : candidates)
-        if (fs::is_directory(c))
-            return c.lexically_normal().string();
-    return {};
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
 }
 
 InstallMethod installMethod() {

@@ -17,11 +17,6 @@ bool isFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool isFolder(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::wstring withSeparator(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/')
         folder += L'\\';
@@ -46,7 +41,7 @@ std::wstring firebirdFolder() {
     return folder;
 }
 
-std::wstring executableFolder() {
+std::wstring executableFolderWide() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -81,14 +76,8 @@ std::string requireSystemClientLibrary() {
                              "instalirana. Instalirajte Firebird 3 za 64-bitni Windows.");
 }
 
-std::string shippedTemplatesFolder() {
-    if (const std::wstring exe = executableFolder(); !exe.empty()) {
-        const std::wstring beside = exe + L"\\templates";
-        if (isFolder(beside))
-            return narrow(beside);
-    }
-    const std::wstring source = widen(TALUPEX_SOURCE_TEMPLATES);
-    return isFolder(source) ? narrow(source) : std::string();
+std::string executableFolder() {
+    return narrow(executableFolderWide());
 }
 
 InstallMethod installMethod() {

@@ -1,0 +1,93 @@
+#include "payments/DataFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace payments {
+namespace {
+
+// Far above the shipped files; a larger file is not one of ours.
+constexpr qint64 kMaxBytes = 1 << 20;
+
+QString shown(const QString& path) {
+    return QStringLiteral("„%1”").arg(path);
+}
+
+} // namespace
+
+DataFile readDataFile(const QString& path, const QString& header) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw DataFileError(
+            QStringLiteral("Datoteka %1 ne postoji ili nije obična datoteka.").arg(shown(path))
+                .toStdString());
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DataFileError(QStringLiteral("Datoteka %1 ne može da se otvori: %2")
+                                .arg(shown(path), in.errorString())
+                                .toStdString());
+    const QByteArray bytes = in.read(kMaxBytes + 1);
+    if (bytes.size() > kMaxBytes)
+        throw DataFileError(QStringLiteral("Datoteka %1 je veća od %2 bajtova.")
+                                .arg(shown(path))
+                                .arg(kMaxBytes)
+                                .toStdString());
+    DataFile file;
+    file.path = path;
+    const QStringList columns = header.split(u';');
+    bool headerSeen = false;
+    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (i == 0 && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const int number = static_cast<int>(i) + 1;
+        if (line.startsWith(u'#')) {
+            static const QString dateMark = QStringLiteral("stanje:");
+            const QString comment = line.mid(1).trimmed();
+            if (comment.startsWith(dateMark))
+                file.date = QDate::fromString(comment.mid(dateMark.size()).trimmed(), Qt::ISODate);
+            continue;
+        }
+        QStringList fields = line.split(u';');
+        for (QString& f : fields)
+            f = f.trimmed();
+        if (!headerSeen) {
+            if (fields != columns)
+                throw DataFileError(QStringLiteral("Datoteka %1, red %2: zaglavlje mora biti „%3”.")
+                                        .arg(shown(path))
+                                        .arg(number)
+                                        .arg(header)
+                                        .toStdString());
+            headerSeen = true;
+            continue;
+        }
+        if (fields.size() != columns.size())
+            throw DataFileError(QStringLiteral("Datoteka %1, red %2: treba %3 polja odvojenih "
+                                               "znakom ;, a ima ih %4.")
+                                    .arg(shown(path))
+                                    .arg(number)
+                                    .arg(columns.size())
+                                    .arg(fields.size())
+                                    .toStdString());
+        file.rows.push_back({number, std::move(fields)});
+    }
+    if (!headerSeen)
+        throw DataFileError(
+            QStringLiteral("Datoteka %1 nema zaglavlje „%2”.").arg(shown(path), header).toStdString());
+    return file;
+}
+
+DataFileError badRow(const DataFile& file, const DataFile::Row& row, const QString& reason) {
+    return DataFileError(QStringLiteral("Datoteka %1, red %2: %3.")
+                             .arg(shown(file.path))
+                             .arg(row.line)
+                             .arg(reason)
+                             .toStdString());
+}
+
+} // namespace payments
