@@ -5,6 +5,7 @@
 #include "main/Panel.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
+#include "payments/Catalogues.h"
 #include "platform/BatchCommand.h"
 #include "platform/Formats.h"
 #include "platform/Installation.h"
@@ -166,6 +167,11 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
             warnings << fromUtf8(warning);
         m_services.dialogs->message(warnings.join(QStringLiteral("\n\n")));
     }
+    // The working folder's payment codes and banks, where it has its own.
+    if (const QStringList warnings =
+            payments::loadCatalogues(fromUtf8(platform::currentDirectory()));
+        !warnings.isEmpty())
+        m_services.dialogs->message(warnings.join(QStringLiteral("\n\n")));
     // From here on the main connection names the database of the settings, whatever
     // happens below: no later action may reach another one.
     ZConnection1.setConnected(false);

@@ -104,9 +104,8 @@ PaymentCodes PaymentCodes::fromFile(const DataFile& file) {
         b.cyrillic = f[4];
         if (codes.basis(b.number))
             throw badRow(file, row, QStringLiteral("osnov %1 se ponavlja").arg(f[0]));
-        const auto at = std::lower_bound(
-            codes.m_bases.begin(), codes.m_bases.end(), b.number,
-            [](const PaymentBasis& x, int n) { return x.number < n; });
+        const auto at = std::lower_bound(codes.m_bases.begin(), codes.m_bases.end(), b.number,
+                                         [](const PaymentBasis& x, int n) { return x.number < n; });
         codes.m_bases.insert(at, std::move(b));
     }
     return codes;

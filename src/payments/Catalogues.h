@@ -19,8 +19,8 @@ inline constexpr char kBanksFile[] = "banke.csv";
 /// A basis of payment: the last two digits of a payment code.
 struct PaymentBasis {
     int number = 0;
-    QChar group;  // R, D, T or F
-    QDate since;  // invalid: older than the act of 2015
+    QChar group; // R, D, T or F
+    QDate since; // invalid: older than the act of 2015
     QString latin;
     QString cyrillic;
 };

@@ -18,9 +18,9 @@ QString shown(const QString& path) {
 DataFile readDataFile(const QString& path, const QString& header) {
     const QFileInfo info(path);
     if (!info.isFile())
-        throw DataFileError(
-            QStringLiteral("Datoteka %1 ne postoji ili nije obična datoteka.").arg(shown(path))
-                .toStdString());
+        throw DataFileError(QStringLiteral("Datoteka %1 ne postoji ili nije obična datoteka.")
+                                .arg(shown(path))
+                                .toStdString());
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw DataFileError(QStringLiteral("Datoteka %1 ne može da se otvori: %2")
@@ -77,8 +77,9 @@ DataFile readDataFile(const QString& path, const QString& header) {
         file.rows.push_back({number, std::move(fields)});
     }
     if (!headerSeen)
-        throw DataFileError(
-            QStringLiteral("Datoteka %1 nema zaglavlje „%2”.").arg(shown(path), header).toStdString());
+        throw DataFileError(QStringLiteral("Datoteka %1 nema zaglavlje „%2”.")
+                                .arg(shown(path), header)
+                                .toStdString());
     return file;
 }
 

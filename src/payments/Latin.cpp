@@ -8,12 +8,12 @@ namespace {
 // The Latin form of each lower-case Cyrillic letter U+0430 … U+045F; null for the
 // letters Serbian does not have.
 constexpr std::array<const char16_t*, 0x30> kLower = {
-    u"a",    u"b",    u"v",  u"g",  u"d",    u"e",     u"ž",    u"z",    // а … з
-    u"i",    nullptr, u"k",  u"l",  u"m",    u"n",     u"o",    u"p",    // и … п
-    u"r",    u"s",    u"t",  u"u",  u"f",    u"h",     u"c",    u"č",    // р … ч
+    u"a",    u"b",    u"v",    u"g",    u"d",    u"e",    u"ž",    u"z",    // а … з
+    u"i",    nullptr, u"k",    u"l",    u"m",    u"n",    u"o",    u"p",    // и … п
+    u"r",    u"s",    u"t",    u"u",    u"f",    u"h",    u"c",    u"č",    // р … ч
     u"š",    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // ш … я
-    nullptr, nullptr, u"đ",  nullptr, nullptr, nullptr, nullptr, nullptr, // ѐ … ї
-    u"j",    u"lj",   u"nj", u"ć",  nullptr, nullptr,  nullptr, u"dž",   // ј … џ
+    nullptr, nullptr, u"đ",    nullptr, nullptr, nullptr, nullptr, nullptr, // ѐ … ї
+    u"j",    u"lj",   u"nj",   u"ć",    nullptr, nullptr, nullptr, u"dž",   // ј … џ
 };
 
 // The lower-case Latin form of a lower-case Cyrillic letter, or null.

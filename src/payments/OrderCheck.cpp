@@ -46,7 +46,8 @@ public:
         else if (!accountControlValid(*digits))
             add(field, QStringLiteral("%1 ima pogrešan kontrolni broj").arg(name));
         else if (!banks().find(digits->left(3)))
-            add(field, QStringLiteral("%1: banka %2 nije na spisku banaka").arg(name, digits->left(3)));
+            add(field,
+                QStringLiteral("%1: banka %2 nije na spisku banaka").arg(name, digits->left(3)));
     }
 
     void reference(F modelField, F field, const QString& name, const QString& model,
@@ -60,11 +61,11 @@ public:
                 add(field, QStringLiteral("%1 nedostaje (model 97)").arg(name));
             else if (!model97Valid(plain)) {
                 const auto right = model97Corrected(reference.trimmed());
-                add(field, right ? QStringLiteral("%1 ima pogrešan kontrolni broj (model 97); "
-                                                  "ispravno je %2")
-                                       .arg(name, *right)
-                                 : QStringLiteral("%1 ima pogrešan kontrolni broj (model 97)")
-                                       .arg(name));
+                add(field,
+                    right ? QStringLiteral("%1 ima pogrešan kontrolni broj (model 97); "
+                                           "ispravno je %2")
+                                .arg(name, *right)
+                          : QStringLiteral("%1 ima pogrešan kontrolni broj (model 97)").arg(name));
             }
         } else if (m == QLatin1String("11")) {
             if (!reference.trimmed().isEmpty() && !model11Valid(reference))
@@ -185,11 +186,11 @@ std::vector<Finding> orderFindings(const Order& o) {
     const std::size_t formFindings = all.size();
     for (const IpsError& e : buildIpsQr(ipsOrder(o)).errors) {
         const F field = fieldOfTag(e.tag);
-        const bool said = std::any_of(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(formFindings),
-                                      [&](const Finding& f) {
-                                          return f.field == field &&
-                                                 (field == F::Amount || f.reason.startsWith(e.reason));
-                                      });
+        const bool said = std::any_of(
+            all.begin(), all.begin() + static_cast<std::ptrdiff_t>(formFindings),
+            [&](const Finding& f) {
+                return f.field == field && (field == F::Amount || f.reason.startsWith(e.reason));
+            });
         if (!said && std::none_of(all.begin(), all.end(),
                                   [&](const Finding& f) { return f.reason == e.reason; }))
             all.push_back({field, e.reason});

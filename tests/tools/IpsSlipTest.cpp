@@ -9,6 +9,7 @@
 #include "payments/IpsQr.h"
 #include "print/PaymentOrder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -122,7 +123,9 @@ TEST(IpsSlip, CodesOnTheSlipsDecodeToTheBuiltStringsAndCheckNamesTheRest) {
         listed.insert(line.substr(0, line.find(':')));
         at = end == std::string::npos ? end : end + 1;
     }
-    EXPECT_EQ(listed, without);
+    // Every order without its code is listed; an order with one may be listed too, for
+    // what the form or the bank would refuse.
+    EXPECT_TRUE(std::includes(listed.begin(), listed.end(), without.begin(), without.end()));
 
     // A list whose orders all make their code: nothing listed, status 0.
     const Outcome clean =

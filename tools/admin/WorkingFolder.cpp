@@ -1,6 +1,7 @@
 #include "WorkingFolder.h"
 
 #include "db/Connection.h"
+#include "payments/Catalogues.h"
 #include "platform/Paths.h"
 #include "store/ConnectionSettings.h"
 
@@ -10,7 +11,14 @@
 
 namespace admin {
 
+void useCatalogues() {
+    for (const QString& warning :
+         payments::loadCatalogues(QString::fromStdString(platform::currentDirectory())))
+        std::cerr << warning.toStdString() << '\n';
+}
+
 void configureWorkingFolder(db::Connection& connection) {
+    useCatalogues();
     const store::ConnectionSettings settings = store::loadConnectionSettings();
     for (const std::string& warning : settings.warnings)
         std::cerr << warning << '\n';
