@@ -1,5 +1,6 @@
 #include "main/Tfmain.h"
 
+#include "main/FieldChecks.h"
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
@@ -73,6 +74,7 @@ Tfmain::Tfmain(Services services, QWidget* parent)
     buildLayout(this, &DataSource1);
     bindMembers();
     wireEvents();
+    m_fieldChecks = new FieldChecks(*this);
     deliver([this] { FormCreate(this); });
 }
 
@@ -302,6 +304,8 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
 
 void Tfmain::templateSequence(std::string_view templateName) {
     const widgets::DataSource::WalkLock walk(DataSource1);
+    // The preview's warnings name every printed order the form or the bank would refuse.
+    frDBDataSet1.collectFindings();
     print::runTemplateSequence(
         frReport1, frDBDataSet1, templateName,
         {*m_services.preview, *m_services.reportErrors, m_services.reportProgress});

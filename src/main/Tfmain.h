@@ -30,6 +30,7 @@ class DBMemo;
 
 namespace mainwindow {
 
+class FieldChecks;
 class Panel;
 class ReportPrinting;
 
@@ -95,6 +96,8 @@ public:
     void deliver(const std::function<void()>& handler);
 
     const store::ConnectionSettings& connectionSettings() const { return m_settings; }
+    // The current order's field marks (a child of the window).
+    FieldChecks& fieldChecks() { return *m_fieldChecks; }
 
 private:
     void bindMembers();
@@ -106,6 +109,7 @@ private:
     void showError(const std::exception& error);
 
     Services m_services;
+    FieldChecks* m_fieldChecks = nullptr;
     store::ConnectionSettings m_settings;
     // Connections the bootstrap leaves attached; they go with the window.
     std::vector<std::unique_ptr<db::Connection>> m_bootstrapConnections;

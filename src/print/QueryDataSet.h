@@ -1,6 +1,7 @@
 #pragma once
 // The report engine's view of the order list: every row from the first to the last, in
-// the list's order, all columns by name, and the computed IPS_QR (PaymentOrder.h).
+// the list's order, all columns by name, and the computed IPS_QR and its caption
+// (PaymentOrder.h).
 
 #include "report/DataSet.h"
 
@@ -27,7 +28,15 @@ public:
     QStringList columnNames() const override;
     report::Value value(const QString& column) const override;
 
+    // From now on every row a walk reaches is checked (payments::orderFindings), and
+    // rowWarnings() names those with findings; each call starts a new list.
+    void collectFindings();
+    QStringList rowWarnings() const override;
+
 private:
+    QString ipsQr() const;
+    void checkCurrentRow();
+
     db::Query& m_query;
     QString m_name;
     // The walk reads fetched rows by position instead of moving the list row by row,
@@ -35,6 +44,14 @@ private:
     // moved to the end once the walk gets there.
     std::optional<std::size_t> m_row;
     bool m_end = false;
+    // The code of the row last asked for: a slip asks for the code and its caption.
+    mutable std::optional<std::size_t> m_codeRow;
+    mutable QString m_code;
+    // Findings: rows below m_checkedRows are done (a two-pass preparation walks twice).
+    bool m_collecting = false;
+    std::size_t m_checkedRows = 0;
+    std::size_t m_ordersWithFindings = 0;
+    QStringList m_findings;
 };
 
 } // namespace print

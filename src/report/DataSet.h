@@ -30,6 +30,10 @@ public:
     /// The value of a column of the current row; the name is matched case-insensitively
     /// and is always one of columnNames().
     virtual Value value(const QString& column) const = 0;
+
+    /// What the data set found wrong with the rows preparation walked, one line each; they
+    /// join the prepared report's warnings once preparation has ended.
+    virtual QStringList rowWarnings() const { return {}; }
 };
 
 } // namespace report

@@ -109,6 +109,8 @@ PreparedReport prepare(const Template& t, const std::vector<DataSet*>& dataSets,
     for (const QString& w : r.warnings)
         if (!warnings.contains(w))
             warnings << w;
+    if (!sets.empty() && sets.front())
+        warnings << sets.front()->rowWarnings();
     r.warnings = std::move(warnings);
     if (options.progress)
         options.progress->finished();

@@ -7,6 +7,13 @@ DBEdit::DBEdit(QWidget* parent) : BoundEditor(parent) {
     connect(this, &QLineEdit::textEdited, &m_link, &FieldDataLink::userEdited);
 }
 
+void DBEdit::enterText(const QString& text) {
+    if (isReadOnly())
+        return;
+    setText(text);
+    m_link.userEdited();
+}
+
 void DBEdit::showText(const QString& text) {
     if (text == this->text())
         return;

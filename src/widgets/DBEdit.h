@@ -12,6 +12,10 @@ class DBEdit : public BoundEditor<QLineEdit> {
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
+    // Replaces the text as the user's own typing would: the column takes it when the edit
+    // hands its text over (on leaving it, or DataSource::updateRecord).
+    void enterText(const QString& text);
+
 private:
     QString controlText() const override { return text(); }
     void showText(const QString& text) override;

@@ -15,12 +15,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QStringList kColumns = {
-    u"ID"_s,       u"RBR"_s,      u"SIFKOM"_s,   u"PL_OPIS"_s,  u"PL_TR"_s,
-    u"PL_PNB11"_s, u"PL_PNB12"_s, u"PL_PNB21"_s, u"PL_PNB22"_s, u"SIFPL"_s,
-    u"VALUTA"_s,   u"IZNOS"_s,    u"PR_SIFRA"_s, u"PR_OPIS"_s,  u"PR_TR"_s,
-    u"PR_PNB21"_s, u"PR_PNB22"_s, u"SV_SIFRA"_s, u"SV_OPIS"_s,  u"SV_PNB21"_s,
-    u"SV_PNB22"_s, u"MESTODAT"_s, u"DATUM"_s,    u"IPS_QR"_s}; // the slip's code, computed by the
-                                                               // list's adapter; none here
+    u"ID"_s,           u"RBR"_s,      u"SIFKOM"_s,   u"PL_OPIS"_s,  u"PL_TR"_s,    u"PL_PNB11"_s,
+    u"PL_PNB12"_s,     u"PL_PNB21"_s, u"PL_PNB22"_s, u"SIFPL"_s,    u"VALUTA"_s,   u"IZNOS"_s,
+    u"PR_SIFRA"_s,     u"PR_OPIS"_s,  u"PR_TR"_s,    u"PR_PNB21"_s, u"PR_PNB22"_s, u"SV_SIFRA"_s,
+    u"SV_OPIS"_s,      u"SV_PNB21"_s, u"SV_PNB22"_s, u"MESTODAT"_s, u"DATUM"_s,    u"IPS_QR"_s,
+    u"IPS_QR_NATPIS"_s}; // the slip's code and its caption, computed by the list's adapter;
+                         // none here
 
 // Four orders as the list delivers them; the first has long and multi-line texts.
 report::MemoryDataSet fourOrders() {
@@ -52,6 +52,7 @@ report::MemoryDataSet fourOrders() {
                      QStringLiteral(" "),
                      QStringLiteral("Kragujevac, 05.09.2024"),
                      platform::Date{year{2024}, month{9}, day{static_cast<unsigned>(6 + i)}},
+                     QString(),
                      QString()});
     }
     return data;

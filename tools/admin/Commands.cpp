@@ -76,6 +76,10 @@ std::span<const Command> commands() {
         Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
                 "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
                 runCheck, kFilterOptions},
+        Command{"codes", "",
+                "navodi osnove šifara plaćanja (grupa, naziv, od kada važe); šifra je oblik "
+                "plaćanja (1 gotovinski, 2 bezgotovinski, 3 obračunski) i osnov",
+                runCodes},
     };
     return table;
 }

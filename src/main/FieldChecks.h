@@ -1,0 +1,56 @@
+#pragma once
+// The current order's checks in the window: a field that would print wrongly or be
+// refused gets a reddish background and the reasons as its tooltip, as soon as it loses
+// focus or the current row changes. Nothing is refused: the order is stored all the same.
+
+#include "payments/OrderCheck.h"
+
+#include <QObject>
+#include <QPalette>
+#include <vector>
+
+class QWidget;
+
+namespace widgets {
+class DBEdit;
+}
+
+namespace mainwindow {
+
+class Tfmain;
+
+class FieldChecks : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldChecks(Tfmain& window);
+
+    // Checks the current order now (its typed text included) and marks its fields.
+    void recheck();
+    // Writes the model-97 control number its body calls for into a reference edit (the key
+    // F4, or the edit's context menu). False when there is nothing to write.
+    bool writeControlNumber(widgets::DBEdit* reference);
+
+    // The background of a field with findings.
+    static QColor findingColor();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Control {
+        payments::OrderField field;
+        QWidget* widget;
+        QPalette palette; // as the layout made it
+    };
+    void addCompleter();
+    void addControlNumberAction(widgets::DBEdit* reference);
+    void scheduleRecheck();
+    // What a field without findings says of its value: the bank, the payment code's basis.
+    QString information(payments::OrderField field, const QString& text) const;
+
+    Tfmain& m_window;
+    std::vector<Control> m_controls;
+    bool m_scheduled = false;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,140 @@
+// The current order's checks in the window: marks and tooltips while editing, the payment
+// code's completion, and the print preview's list of orders with findings.
+#include "main/FieldChecks.h"
+
+#include "LrfBuilder.h"
+#include "WindowHarness.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using mainwindow::FieldChecks;
+using testsupport::click;
+using testsupport::WindowHarness;
+
+namespace {
+
+constexpr const char* kColumns =
+    "rbr, pl_opis, pl_tr, sifpl, iznos, pr_opis, pr_tr, pr_pnb21, pr_pnb22, sv_opis";
+
+std::string order(int rbr, const char* payerAccount) {
+    return std::to_string(rbr) + ", 'Milica Petrović', '" + payerAccount +
+           "', '221', 3596.13, 'JP EPS Beograd', '160-602-16', '97', "
+           "'16 3220000111111111000', 'Račun za struju'";
+}
+
+void open(WindowHarness& h) {
+    h.createWindow();
+    h.w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.w()));
+}
+
+bool marked(const QWidget* w) {
+    return w->palette().color(QPalette::Base) == FieldChecks::findingColor();
+}
+
+void retype(widgets::DBEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheSame) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
+    open(h);
+    auto& w = h.w();
+    QTRY_COMPARE(w.DBEdit8->toolTip(), QStringLiteral("Banka: Banca Intesa"));
+    EXPECT_EQ(w.DBEdit2->toolTip(),
+              QStringLiteral("221: Promet robe i usluga - finalna potrošnja"));
+    for (const QWidget* field : {w.DBEdit2, w.DBEdit4, w.DBEdit8, w.DBEdit10})
+        EXPECT_FALSE(marked(field));
+
+    retype(w.DBEdit8, QStringLiteral("160-602-17"));
+    retype(w.DBEdit10, QStringLiteral("17-3220000111111111000"));
+    w.DBEdit2->setFocus();
+    QTRY_VERIFY(marked(w.DBEdit10));
+    EXPECT_TRUE(marked(w.DBEdit8));
+    EXPECT_EQ(w.DBEdit8->toolTip(), QStringLiteral("račun primaoca ima pogrešan kontrolni broj"));
+    EXPECT_EQ(w.DBEdit10->toolTip(),
+              QStringLiteral("poziv na broj primaoca ima pogrešan kontrolni broj (model 97); "
+                             "ispravno je 16-3220000111111111000"));
+    EXPECT_FALSE(marked(w.DBEdit2));
+
+    // F4 writes the right control number in, and the mark goes.
+    w.DBEdit10->setFocus();
+    QTest::keyClick(w.DBEdit10, Qt::Key_F4);
+    EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("16-3220000111111111000"));
+    EXPECT_FALSE(marked(w.DBEdit10));
+    EXPECT_TRUE(marked(w.DBEdit8));
+
+    // A new row is checked when it becomes current: no amount yet.
+    click(w.Button4);
+    EXPECT_EQ(h.folder.scalar("select pr_tr from virman where rbr = 1"), "160-602-17");
+    EXPECT_EQ(h.folder.scalar("select pr_pnb22 from virman where rbr = 1"),
+              "16-3220000111111111000");
+    click(w.Button2);
+    QTRY_VERIFY(marked(w.DBEdit4));
+    EXPECT_EQ(w.DBEdit4->toolTip(), QStringLiteral("iznos mora biti veći od nule"));
+    EXPECT_TRUE(h.dialogs.errors().empty());
+}
+
+TEST(FieldChecks, ThePaymentCodeCompletesFromTheCatalogue) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
+    open(h);
+    auto& w = h.w();
+    const QRect geometry = w.DBEdit2->geometry();
+    retype(w.DBEdit2, QStringLiteral("22"));
+    QCompleter* completer = w.DBEdit2->completer();
+    ASSERT_NE(completer, nullptr);
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QStringList offered;
+    for (int i = 0; i < completer->completionModel()->rowCount(); ++i)
+        offered << completer->completionModel()->index(i, 0).data().toString();
+    EXPECT_EQ(offered.size(), 10); // 220 to 229
+    EXPECT_TRUE(offered.contains(QStringLiteral("221 Promet robe i usluga - finalna potrošnja")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("229 Digitalna imovina")));
+
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_EQ(w.DBEdit2->text(), QStringLiteral("221"));
+    EXPECT_EQ(w.DBEdit2->geometry(), geometry);
+    w.DBGrid1->setFocus();
+    click(w.Button4);
+    EXPECT_EQ(h.folder.scalar("select sifpl from virman where rbr = 1"), "221");
+}
+
+TEST(FieldChecks, ThePreviewListsEveryPrintedOrderWithFindings) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
+    h.folder.insertOrder(kColumns, order(2, "160-602-17"));
+    h.folder.insertOrder(kColumns, order(3, "999-1-51"));
+    const std::string id2 = h.folder.scalar("select id from virman where rbr = 2");
+    const std::string id3 = h.folder.scalar("select id from virman where rbr = 3");
+    open(h);
+    const QByteArray slip =
+        report::test::LrfBuilder()
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
+                  QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"))
+            .memo(QStringLiteral("Payer"), 0, 0, 300, 20, QStringLiteral("[PL_OPIS]"))
+            .bytes();
+    std::ofstream(h.folder.file("vir01.lrf"), std::ios::binary).write(slip.data(), slip.size());
+    click(h.w().Button6);
+    ASSERT_EQ(h.preview.shown.size(), 1u);
+    EXPECT_EQ(h.preview.shown[0].warnings,
+              (QStringList{QStringLiteral("Nalog ID %1: račun platioca ima pogrešan kontrolni broj")
+                               .arg(QString::fromStdString(id2)),
+                           QStringLiteral("Nalog ID %1: račun platioca: banka 999 nije na spisku "
+                                          "banaka")
+                               .arg(QString::fromStdString(id3))}));
+}
