@@ -133,3 +133,31 @@ TEST(IpsSlip, CodesOnTheSlipsDecodeToTheBuiltStringsAndCheckNamesTheRest) {
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "");
 }
+
+TEST(IpsSlip, ACyrillicOrderGetsALatinCodeAndAFormWithoutACodeNoCaption) {
+    testsupport::TempWorkingFolder folder;
+    fs::copy_file(fs::path(TALUPEX_SOURCE_DIR) / "templates" / "vir01.lrf",
+                  folder.file("vir01.lrf"));
+    const char* columns = "rbr, pl_opis, sifpl, iznos, pr_opis, pr_tr, pr_pnb21, pr_pnb22, sv_opis";
+    folder.insertOrder(columns, "1, 'Љубица Џиновић', '289', 3702.65, "
+                                "'ЈП ЕПС БЕОГРАД' || ascii_char(13) || ascii_char(10) || "
+                                "'ЉУБЉАНСКА 13', '845-404849-87', '97', "
+                                "'16-3220000111111111000', 'Рачун за струју'");
+    // A '/' in a reference makes no code.
+    folder.insertOrder(columns, "2, 'Petar', '289', 10, 'Primalac', '845-404849-87', ' ', "
+                                "'12/2026', 'Svrha'");
+    ASSERT_EQ(admin(folder.path(), "report vir01.lrf slips.pdf").status, 0);
+
+    TempDir pages;
+    const std::multiset<std::string> decoded = decodedCodes(folder.file("slips.pdf"), pages.path());
+    EXPECT_EQ(decoded, (std::multiset<std::string>{
+                           "K:PR|V:01|C:1|R:845000000040484987|N:JP EPS BEOGRAD\r\nLJUBLJANSKA "
+                           "13|I:RSD3702,65|P:Ljubica Džinović|SF:289|S:Račun za "
+                           "struju|RO:97163220000111111111000"}));
+    const Outcome text = run("pdftotext " + folder.file("slips.pdf") + " -");
+    std::size_t captions = 0;
+    for (std::size_t at = text.out.find("NBS IPS QR"); at != std::string::npos;
+         at = text.out.find("NBS IPS QR", at + 1))
+        ++captions;
+    EXPECT_EQ(captions, 1u);
+}
