@@ -53,6 +53,8 @@ talupex-admin init
 for t in vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf; do
   cmp -s "$t" "/usr/share/talupex/templates/$t" || fail "init did not copy the installed $t"
 done
+talupex-admin codes | grep -qx '21 R Promet robe i usluga - finalna potrošnja' ||
+  fail "codes does not list the installed payment codes"
 talupex-admin demo 5
 talupex-admin report vir01.lrf out.pdf
 [ "$(pdfinfo out.pdf | awk '/^Pages:/ {print $2}')" -ge 1 ] || fail "out.pdf has no pages"

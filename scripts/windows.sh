@@ -73,6 +73,11 @@ timeout 120 wineserver -w
 find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name TALUPEX.lnk | grep -q . ||
   { echo "windows: the setup program made no Start-menu entry" >&2; exit 1; }
 WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" --version
+[ -f "$unix_target/share/talupex/data/sifre-placanja.csv" ] ||
+  { echo "windows: the setup program installed no payment codes" >&2; exit 1; }
+(cd "$work" && WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" codes) | tr -d '\r' |
+  grep -qx '21 R Promet robe i usluga - finalna potrošnja' ||
+  { echo "windows: the installed tool lists no payment codes" >&2; exit 1; }
 (cd "$work" && WINEPATH= xvfb-run -a "$wine_run" "$unix_target/bin/talupex-admin.exe" render \
   "$here/templates/vir03.lrf" installed.pdf --data frDBDataSet1=orders.csv >/dev/null 2>&1)
 [ "$(pdfinfo "$work/installed.pdf" | awk '/^Pages:/ {print $2}')" -ge 1 ] ||

@@ -28,9 +28,9 @@ public:
     explicit PaymentCodeModel(QObject* parent) : QAbstractListModel(parent) {
         for (QChar form : {u'1', u'2', u'3'})
             for (const payments::PaymentBasis& b : payments::paymentCodes().all())
-                m_rows.push_back(
-                    {QStringLiteral("%1%2").arg(form).arg(b.number, 2, 10, QLatin1Char('0')),
-                     b.latin});
+                m_rows.emplace_back(
+                    QStringLiteral("%1%2").arg(form).arg(b.number, 2, 10, QLatin1Char('0')),
+                    b.latin);
     }
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());

@@ -1,5 +1,6 @@
 #include "payments/Latin.h"
 
+#include <algorithm>
 #include <array>
 
 namespace payments {
@@ -38,9 +39,18 @@ bool besideUpperCase(const QString& text, qsizetype i) {
     return false;
 }
 
+// Whether toLatin changes anything in `c`: most text has nothing to write anew.
+bool changes(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x00D0 || u == 0x00F0 || (u >= 0x01C4 && u <= 0x01CC) ||
+           (u >= 0x0400 && u <= 0x045F);
+}
+
 } // namespace
 
 QString toLatin(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), changes))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
