@@ -44,6 +44,11 @@ constexpr std::array kRenderOptions{
     Option{"--var NAZIV=VREDNOST", "vrednost promenljive NAZIV"},
 };
 
+constexpr std::array kImportQrOptions{
+    Option{"DATOTEKA...", "slika (PNG, JPEG) ili PDF računa, najviše 64 MB; čitaju se svi QR "
+                          "kodovi sa svih strana (PDF najviše 100 strana)"},
+};
+
 } // namespace
 
 std::span<const Command> commands() {
@@ -76,6 +81,10 @@ std::span<const Command> commands() {
         Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
                 "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
                 runCheck, kFilterOptions},
+        Command{"import-qr", "DATOTEKA...",
+                "pravi nov nalog iz svakog NBS IPS QR koda za uplatu (K:PR) sa slika i PDF-ova "
+                "računa; navodi odbijene kodove i zašto (izlazni kod 1), a ispravne ipak upisuje",
+                runImportQr, kImportQrOptions},
     };
     return table;
 }
