@@ -12,9 +12,8 @@ QString tooLong(const db::Query& list, const QrOrder& order) {
     for (const OrderText& t : order.texts) {
         const int length = list.field(list.fieldIndex(t.column)).length;
         if (length > 0 && t.text.size() > length)
-            return QStringLiteral("%1 ima %2 znakova, a nalog prima najviše %3")
+            return QStringLiteral("%1 ima više od %2 znakova, koliko prima nalog")
                 .arg(t.field)
-                .arg(t.text.size())
                 .arg(length);
     }
     return {};

@@ -84,15 +84,23 @@ TEST(ImportQrCommand, RefusedCodesAreListedAndTheValidOnesStored) {
     ASSERT_TRUE(
         testsupport::writeQrPng(QByteArray(testsupport::kNbsSampleF1).replace("K:PR", "K:PT"),
                                 QString::fromStdString(folder.file("shop.png"))));
+    // Valid for the NBS, but the reference has no room under the purpose.
+    ASSERT_TRUE(testsupport::writeQrPng(
+        QByteArray(testsupport::kNbsSampleF1)
+            .replace("|RO:97163220000111111111000", "|RL:broj ugovora 2024-117"),
+        QString::fromStdString(folder.file("long.png"))));
     std::ofstream(folder.file("note.txt")) << "račun";
 
-    const ToolRun r = admin(folder, "import-qr link.png eps.png shop.png note.txt");
+    const ToolRun r = admin(folder, "import-qr link.png eps.png shop.png long.png note.txt");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("eps.png: novi nalog"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Novih naloga: 1, odbijeno: 3."), std::string::npos) << r.out;
-    for (const char* line : {"link.png: nije NBS IPS QR kod: „https://example.com/racun”\n",
-                             "shop.png: identifikacioni kod mora biti PR, a ovaj je „PT”\n",
-                             "note.txt nije slika (PNG, JPEG) ni PDF\n"})
+    EXPECT_NE(r.out.find("Novih naloga: 1, odbijeno: 4."), std::string::npos) << r.out;
+    for (const char* line :
+         {"link.png: nije NBS IPS QR kod: „https://example.com/racun”\n",
+          "shop.png: identifikacioni kod mora biti PR, a ovaj je „PT”\n",
+          "long.png: svrha plaćanja sa referencom primaoca ima više od 50 znakova, koliko "
+          "prima nalog\n",
+          "note.txt nije slika (PNG, JPEG) ni PDF\n"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
     EXPECT_EQ(folder.scalar("select list(pr_opis) from virman"), "JP EPS BEOGRAD");
 
