@@ -49,6 +49,7 @@ public:
     }
     bool confirm(const QString&) override { return true; }
     void error(const QString& text) override { errors.push_back(text); }
+    QStringList openFiles(const QString&, const QString&) override { return {}; }
 };
 
 // Notes when the report is handed over (the end of the timed part) and keeps a copy.

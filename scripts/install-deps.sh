@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest
   poppler-utils xvfb xauth fonts-liberation2
   libzint-dev zbar-tools
+  # reading bills' QR codes (ZXing-C++, QtPdf); qrencode makes the tests' codes
+  libzxing-dev qt6-pdf-dev qrencode
   # CI's checks and the package: format, tidy, icon sizes, menu entry, manual page
   clang-format-14 clang-tidy-16 python3 librsvg2-bin desktop-file-utils help2man
 )

@@ -3,6 +3,7 @@
 #include "platform/Signals.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -57,6 +58,12 @@ void MessageBoxDialogs::error(const QString& text) {
         return;
     QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+QStringList MessageBoxDialogs::openFiles(const QString& title, const QString& filter) {
+    if (stopped())
+        return {};
+    return QFileDialog::getOpenFileNames(m_parent, title, QString(), filter);
 }
 
 } // namespace mainwindow

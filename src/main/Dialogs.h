@@ -3,6 +3,7 @@
 // answer the questions and read every text that was shown.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QWidget;
@@ -27,6 +28,9 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // The default error display: shows an error's text; the program goes on.
     virtual void error(const QString& text) = 0;
+    // Existing files to read, chosen by the user (`filter` as QFileDialog takes it); empty
+    // when the choice was cancelled.
+    virtual QStringList openFiles(const QString& title, const QString& filter) = 0;
 };
 
 // The real dialogs: QMessageBox, parented to the given window.
@@ -39,6 +43,7 @@ public:
                  const std::vector<QuestionButton>& buttons) override;
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    QStringList openFiles(const QString& title, const QString& filter) override;
     // The program is ending: from now on nothing is asked or shown; questions answer 0,
     // confirmations no.
     void stopAsking() { m_stopped = true; }

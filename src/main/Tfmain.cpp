@@ -4,6 +4,7 @@
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
+#include "main/QrDrop.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
 #include "payments/Catalogues.h"
@@ -22,6 +23,7 @@
 #include "widgets/DBMemo.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStringList>
 #include <filesystem>
@@ -130,6 +132,13 @@ void Tfmain::wireEvents() {
     for (const auto& [panel, handler] : panels)
         connect(panel, &Panel::clicked, this,
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
+    installQrDrop(*this, *m_services.dialogs);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu;
+        addQrImportAction(menu, *this, *m_services.dialogs);
+        menu.exec(DBGrid1->viewport()->mapToGlobal(at));
+    });
 }
 
 void Tfmain::deliver(const std::function<void()>& handler) {

@@ -27,9 +27,15 @@ void reloadAtOrder(db::Query& list, const std::string& id) {
 }
 
 void addOrder(db::Query& list) {
+    reloadAtOrder(list, appendOrder(list));
+}
+
+std::string appendOrder(db::Query& list, const std::function<void(db::Query&)>& fill) {
     list.append();
     list.setFieldText("pl_tr", "");
-    reloadAtOrder(list, postNewOrder(list));
+    if (fill)
+        fill(list);
+    return postNewOrder(list);
 }
 
 void deleteOrder(db::Query& list) {

@@ -17,6 +17,9 @@ void reloadAtOrder(db::Query& list, const std::string& id);
 
 // "Dodaj": a new order with the empty payer account and every other column at its default.
 void addOrder(db::Query& list);
+// Posts the new order "Dodaj" makes, with whatever `fill` writes into it first, and returns
+// its identifier; the list is not reopened (reloadAtOrder does that once for many).
+std::string appendOrder(db::Query& list, const std::function<void(db::Query&)>& fill = {});
 // "Briši": deletes the current row without a question (drops an unposted new row).
 void deleteOrder(db::Query& list);
 // "Dupliraj nalog": a new order with the payer, purpose and payee texts, both accounts and

@@ -28,6 +28,14 @@ void RecordingDialogs::error(const QString& text) {
     shown.push_back({ShownDialog::Error, text, {}});
 }
 
+QStringList RecordingDialogs::openFiles(const QString& /*title*/, const QString& /*filter*/) {
+    if (fileAnswers.empty())
+        return {};
+    QStringList answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
 std::vector<QString> RecordingDialogs::texts(ShownDialog::Kind kind) const {
     std::vector<QString> out;
     for (const ShownDialog& d : shown)

@@ -26,12 +26,14 @@ public:
     std::vector<ShownDialog> shown;
     std::deque<int> questionAnswers; // 0 when empty: closed without a button
     bool confirmAnswer = true;
+    std::deque<QStringList> fileAnswers; // none left: the choice is cancelled
 
     void message(const QString& text) override;
     int question(const QString& title, const QString& text,
                  const std::vector<mainwindow::QuestionButton>& buttons) override;
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    QStringList openFiles(const QString& title, const QString& filter) override;
 
     std::vector<QString> texts(ShownDialog::Kind kind) const;
     std::vector<QString> errors() const { return texts(ShownDialog::Error); }

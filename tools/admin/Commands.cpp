@@ -44,6 +44,11 @@ constexpr std::array kRenderOptions{
     Option{"--var NAZIV=VREDNOST", "vrednost promenljive NAZIV"},
 };
 
+constexpr std::array kImportQrOptions{
+    Option{"DATOTEKA...", "slika (PNG, JPEG) ili PDF računa, najviše 64 MB; čitaju se svi QR "
+                          "kodovi sa svih strana (PDF najviše 100 strana)"},
+};
+
 } // namespace
 
 std::span<const Command> commands() {
@@ -74,12 +79,17 @@ std::span<const Command> commands() {
                 "glavna), promenljive zadate ovde; navodi sve što se ne štampa",
                 runRender, kRenderOptions},
         Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
-                "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
+                "navodi naloge koji bi se odštampali pogrešno, koje bi banka odbila ili koji "
+                "ne bi imali NBS IPS QR kod, i zašto",
                 runCheck, kFilterOptions},
         Command{"codes", "",
                 "navodi osnove šifara plaćanja (grupa, naziv, od kada važe); šifra je oblik "
                 "plaćanja (1 gotovinski, 2 bezgotovinski, 3 obračunski) i osnov",
                 runCodes},
+        Command{"import-qr", "DATOTEKA...",
+                "pravi nov nalog iz svakog NBS IPS QR koda za uplatu (K:PR) sa slika i PDF-ova "
+                "računa; navodi odbijene kodove i zašto (izlazni kod 1), a ispravne ipak upisuje",
+                runImportQr, kImportQrOptions},
     };
     return table;
 }

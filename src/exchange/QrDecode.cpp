@@ -1,0 +1,120 @@
+#include "exchange/QrDecode.h"
+
+#include "report/InputFile.h"
+#include "report/ReportError.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#ifdef TALUPEX_QR_IMPORT
+#include "exchange/PdfPages.h"
+#include "exchange/QrScan.h"
+#endif
+
+namespace exchange {
+
+QString describe(const QrSource& source) {
+    return source.page > 0 ? QStringLiteral("%1, strana %2").arg(source.name).arg(source.page)
+                           : source.name;
+}
+
+bool qrReadingAvailable() {
+#ifdef TALUPEX_QR_IMPORT
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString qrUnavailableText() {
+    return QStringLiteral("Ova verzija programa ne može da čita QR kodove (napravljena je bez "
+                          "biblioteka ZXing i QtPdf).");
+}
+
+#ifdef TALUPEX_QR_IMPORT
+namespace {
+
+QByteArray readInput(const QString& path) {
+    try {
+        return report::readRegularFile(
+            path, kMaxInputBytes,
+            QStringLiteral("%1 je veća od %2 MB").arg(path).arg(kMaxInputBytes / 1024 / 1024));
+    } catch (const report::ReportError& e) {
+        throw QrReadError(e.message());
+    }
+}
+
+// PDF readers accept the header anywhere in the first kilobyte.
+bool isPdf(const QByteArray& bytes) {
+    return bytes.left(1024).contains("%PDF-");
+}
+
+void checkPixels(const QSize& size, const QString& name) {
+    if (qint64{size.width()} * size.height() > kMaxImagePixels)
+        throw QrReadError(QStringLiteral("%1: slika ima %2 × %3 tačaka, a program čita najviše %4 "
+                                         "miliona")
+                              .arg(name)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(kMaxImagePixels / 1'000'000));
+}
+
+QImage readImage(const QByteArray& bytes, const QString& name) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        throw QrReadError(QStringLiteral("%1 nije slika (PNG, JPEG) ni PDF").arg(name));
+    // Asked before decoding: the header's size bounds the memory the picture takes.
+    checkPixels(reader.size(), name);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw QrReadError(
+            QStringLiteral("%1: slika se ne može pročitati (%2)").arg(name, reader.errorString()));
+    return image;
+}
+
+void addCodes(std::vector<ScannedCode>& out, const QImage& image, const QrSource& source) {
+    for (QByteArray& bytes : readQrCodes(image))
+        out.push_back({source, std::move(bytes)});
+}
+
+} // namespace
+#endif
+
+std::vector<ScannedCode> scanFile(const QString& path, const std::function<void()>& checkpoint) {
+    std::vector<ScannedCode> out;
+#ifdef TALUPEX_QR_IMPORT
+    const QByteArray bytes = readInput(path);
+    if (isPdf(bytes))
+        renderPdfPages(bytes, path, [&](int page, const QImage& image) {
+            if (checkpoint)
+                checkpoint();
+            addCodes(out, image, {path, page});
+        });
+    else
+        addCodes(out, readImage(bytes, path), {path, 0});
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(checkpoint)
+    throw QrReadError(qrUnavailableText());
+#endif
+    return out;
+}
+
+std::vector<ScannedCode> scanImage(const QImage& image, const QrSource& source) {
+    std::vector<ScannedCode> out;
+#ifdef TALUPEX_QR_IMPORT
+    checkPixels(image.size(), source.name);
+    addCodes(out, image, source);
+#else
+    Q_UNUSED(image)
+    Q_UNUSED(source)
+    throw QrReadError(qrUnavailableText());
+#endif
+    return out;
+}
+
+} // namespace exchange

@@ -1,0 +1,89 @@
+#include "exchange/QrImport.h"
+
+#include "db/Query.h"
+#include "exchange/QrOrder.h"
+#include "orders/Commands.h"
+
+namespace exchange {
+namespace {
+
+// Why the values do not fit the columns that keep them, or nothing.
+QString tooLong(const db::Query& list, const QrOrder& order) {
+    for (const OrderText& t : order.texts) {
+        const int length = list.field(list.fieldIndex(t.column)).length;
+        if (length > 0 && t.text.size() > length)
+            return QStringLiteral("%1 ima više od %2 znakova, koliko prima nalog")
+                .arg(t.field)
+                .arg(length);
+    }
+    return {};
+}
+
+std::string storeOrder(db::Query& list, const QrOrder& order) {
+    return orders::appendOrder(list, [&order](db::Query& row) {
+        for (const OrderText& t : order.texts)
+            row.setFieldText(t.column, t.text.toStdString());
+        row.setValue(row.fieldIndex("IZNOS"), db::Decimal{order.amountHundredths, 2});
+    });
+}
+
+QString refusalLine(const QrSource& source, const QString& reason) {
+    return describe(source) + QStringLiteral(": ") + reason;
+}
+
+// One input read whole: a failure, or no code at all, refuses it.
+void scanInto(const QrSource& input, const std::function<std::vector<ScannedCode>()>& scan,
+              std::vector<ScannedCode>& codes, QrImport& result) {
+    try {
+        std::vector<ScannedCode> found = scan();
+        if (found.empty())
+            result.refused.push_back(
+                {input, refusalLine(input, QStringLiteral("nije pronađen nijedan QR kod"))});
+        for (ScannedCode& c : found)
+            codes.push_back(std::move(c));
+    } catch (const QrReadError& e) {
+        result.refused.push_back({input, QString::fromUtf8(e.what())});
+    }
+}
+
+void store(db::Query& list, const std::vector<ScannedCode>& codes, QrImport& result) {
+    for (const ScannedCode& code : codes) {
+        const QrReading reading = readQrOrder(code.bytes);
+        QString reason = reading.order ? tooLong(list, *reading.order) : reading.refusal;
+        if (!reason.isEmpty()) {
+            result.refused.push_back({code.source, refusalLine(code.source, reason)});
+            continue;
+        }
+        result.stored.push_back({code.source, storeOrder(list, *reading.order)});
+    }
+    if (!result.stored.empty())
+        orders::reloadAtOrder(list, result.stored.back().id);
+}
+
+} // namespace
+
+QrImport importQrFiles(db::Query& list, const QStringList& paths,
+                       const std::function<void()>& checkpoint) {
+    QrImport result;
+    std::vector<ScannedCode> codes;
+    for (const QString& path : paths) {
+        if (checkpoint)
+            checkpoint();
+        scanInto(
+            {path, 0}, [&] { return scanFile(path, checkpoint); }, codes, result);
+    }
+    store(list, codes, result);
+    return result;
+}
+
+QrImport importQrImage(db::Query& list, const QImage& image, const QString& name) {
+    QrImport result;
+    std::vector<ScannedCode> codes;
+    const QrSource source{name, 0};
+    scanInto(
+        source, [&] { return scanImage(image, source); }, codes, result);
+    store(list, codes, result);
+    return result;
+}
+
+} // namespace exchange
