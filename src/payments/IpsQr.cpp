@@ -59,11 +59,12 @@ void checkText(const QString& tag, const QString& v, int maxLength, int maxLines
         out.push_back(error(608, tag, QStringLiteral("ima više od %1 reda").arg(maxLines)));
     const QString plain = QString(v).replace(kBreak, QStringLiteral(" "));
     if (const auto bad = disallowedCharacter(plain, false))
-        out.push_back(error(608, tag,
-                            (bad->script() == QChar::Script_Cyrillic
-                                 ? QStringLiteral("sadrži slovo „%1” koje nema latinički oblik")
-                                 : QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava"))
-                                .arg(characterForMessage(*bad))));
+        out.push_back(error(
+            608, tag,
+            (bad->script() == QChar::Script_Cyrillic && toLatin(QString(*bad)) == QString(*bad)
+                 ? QStringLiteral("sadrži slovo „%1” koje nema latinički oblik")
+                 : QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava"))
+                .arg(characterForMessage(*bad))));
 }
 
 void checkReference(const QString& v, std::vector<IpsError>& out) {
