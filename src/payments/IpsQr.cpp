@@ -43,7 +43,7 @@ QString amountText(const QString& currency, qint64 hundredths) {
            QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-IpsError error(int code, const QString& tag, const QString& predicate) {
+IpsError error(IpsCode code, const QString& tag, const QString& predicate) {
     return {code, tag,
             tag.isEmpty() ? predicate : ipsFieldName(tag) + QLatin1Char(' ') + predicate};
 }
@@ -51,16 +51,18 @@ IpsError error(int code, const QString& tag, const QString& predicate) {
 void checkText(const QString& tag, const QString& v, int maxLength, int maxLines,
                std::vector<IpsError>& out) {
     if (v.size() > maxLength)
-        out.push_back(error(608, tag, QStringLiteral("ima više od %1 znakova").arg(maxLength)));
+        out.push_back(
+            error(IpsCode::BadValue, tag, QStringLiteral("ima više od %1 znakova").arg(maxLength)));
     const int count = static_cast<int>(v.count(kBreak)) + 1;
     if (maxLines == 1 && (v.contains(u'\r') || v.contains(u'\n')))
-        out.push_back(error(608, tag, QStringLiteral("mora biti u jednom redu")));
+        out.push_back(error(IpsCode::BadValue, tag, QStringLiteral("mora biti u jednom redu")));
     else if (count > maxLines)
-        out.push_back(error(608, tag, QStringLiteral("ima više od %1 reda").arg(maxLines)));
+        out.push_back(
+            error(IpsCode::BadValue, tag, QStringLiteral("ima više od %1 reda").arg(maxLines)));
     const QString plain = QString(v).replace(kBreak, QStringLiteral(" "));
     if (const auto bad = disallowedCharacter(plain, false))
         out.push_back(error(
-            608, tag,
+            IpsCode::BadValue, tag,
             (bad->script() == QChar::Script_Cyrillic && toLatin(QString(*bad)) == QString(*bad)
                  ? QStringLiteral("sadrži slovo „%1” koje nema latinički oblik")
                  : QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava"))
@@ -72,93 +74,132 @@ void checkReference(const QString& v, std::vector<IpsError>& out) {
     static const QRegularExpression groups(QStringLiteral("^[0-9A-Za-z]+(-[0-9A-Za-z]+)*$"));
     static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z]+$"));
     if (v.size() > 25) {
-        out.push_back(error(608, QStringLiteral("RO"), QStringLiteral("ima više od 25 znakova")));
+        out.push_back(error(IpsCode::BadValue, QStringLiteral("RO"),
+                            QStringLiteral("ima više od 25 znakova")));
         return;
     }
     if (!model.match(v).hasMatch() || v.size() < 3) {
-        out.push_back(
-            error(608, QStringLiteral("RO"), QStringLiteral("mora početi modelom od dve cifre")));
+        out.push_back(error(IpsCode::BadValue, QStringLiteral("RO"),
+                            QStringLiteral("mora početi modelom od dve cifre")));
         return;
     }
     const QString rest = v.mid(2);
     if (v.startsWith(QLatin1String("97"))) {
         if (!plain.match(rest).hasMatch())
-            out.push_back(error(608, QStringLiteral("RO"),
+            out.push_back(error(IpsCode::BadValue, QStringLiteral("RO"),
                                 QStringLiteral("po modelu 97 sme imati samo cifre i slova")));
         else if (!model97Valid(rest))
-            out.push_back(error(608, QStringLiteral("RO"),
+            out.push_back(error(IpsCode::BadValue, QStringLiteral("RO"),
                                 QStringLiteral("ima pogrešan kontrolni broj (model 97)")));
     } else if (!groups.match(rest).hasMatch()) {
         const auto it = std::find_if(rest.begin(), rest.end(), [](QChar c) {
             return !(c.isDigit() && c.unicode() < 128) && !isLatinLetter(c) && c != u'-';
         });
-        out.push_back(error(608, QStringLiteral("RO"),
+        out.push_back(error(IpsCode::BadValue, QStringLiteral("RO"),
                             it != rest.end()
                                 ? QStringLiteral("sadrži znak „%1” koji kod ne dozvoljava").arg(*it)
                                 : QStringLiteral("sme imati crtu samo između grupa znakova")));
     }
 }
 
-void checkValue(const QString& tag, const QString& v, std::vector<IpsError>& out) {
+// The rule of one tag of a K:PR string.
+struct TagRule {
+    const char* tag;
+    const char* name; // Serbian, as the form labels the field
+    bool mandatory;
+    int maxLength = 0; // of a text; its lines at most maxLines
+    int maxLines = 0;
+    void (*check)(const TagRule& rule, const QString& value, std::vector<IpsError>& out) = nullptr;
+};
+
+QString tagOf(const TagRule& rule) {
+    return QLatin1String(rule.tag);
+}
+
+void checkFixed(const TagRule& rule, const QString& v, std::vector<IpsError>& out) {
+    const QString tag = tagOf(rule);
+    if (tag == QLatin1String("K") && v != QLatin1String("PR"))
+        out.push_back(error(IpsCode::WrongKind, tag, QStringLiteral("mora biti PR")));
+    else if (tag == QLatin1String("V") && v != QLatin1String("01"))
+        out.push_back(error(IpsCode::BadValue, tag, QStringLiteral("mora biti 01")));
+    else if (tag == QLatin1String("C") && v != QLatin1String("1"))
+        out.push_back(error(IpsCode::BadValue, tag, QStringLiteral("mora biti 1 (UTF-8)")));
+}
+
+void checkAccount(const TagRule& rule, const QString& v, std::vector<IpsError>& out) {
     static const QRegularExpression digits18(QStringLiteral("^[0-9]{18}$"));
+    if (!digits18.match(v).hasMatch())
+        out.push_back(error(IpsCode::BadValue, tagOf(rule),
+                            QStringLiteral("nije u obliku BBB-NNNNNNNNNNNNN-KK")));
+    else if (!accountControlValid(v))
+        out.push_back(
+            error(IpsCode::BadValue, tagOf(rule), QStringLiteral("ima pogrešan kontrolni broj")));
+}
+
+void checkTextRule(const TagRule& rule, const QString& v, std::vector<IpsError>& out) {
+    checkText(tagOf(rule), v, rule.maxLength, rule.maxLines, out);
+}
+
+void checkAmount(const TagRule& rule, const QString& v, std::vector<IpsError>& out) {
     static const QRegularExpression amount(QStringLiteral("^RSD([0-9]{1,12}),([0-9]{0,2})$"));
+    if (!v.startsWith(QLatin1String("RSD")))
+        out.push_back(
+            error(IpsCode::BadValue, tagOf(rule), QStringLiteral("mora biti u dinarima (RSD)")));
+    else if (!amount.match(v).hasMatch())
+        out.push_back(error(IpsCode::BadValue, tagOf(rule),
+                            QStringLiteral("je van opsega koda (0,00 do 999999999999,99)")));
+}
+
+void checkPaymentCode(const TagRule& rule, const QString& v, std::vector<IpsError>& out) {
     static const QRegularExpression code(QStringLiteral("^[0-9]{3}$"));
-    if (tag == QLatin1String("K")) {
-        if (v != QLatin1String("PR"))
-            out.push_back(error(601, tag, QStringLiteral("mora biti PR")));
-    } else if (tag == QLatin1String("V")) {
-        if (v != QLatin1String("01"))
-            out.push_back(error(608, tag, QStringLiteral("mora biti 01")));
-    } else if (tag == QLatin1String("C")) {
-        if (v != QLatin1String("1"))
-            out.push_back(error(608, tag, QStringLiteral("mora biti 1 (UTF-8)")));
-    } else if (tag == QLatin1String("R")) {
-        if (!digits18.match(v).hasMatch())
-            out.push_back(error(608, tag, QStringLiteral("nije u obliku BBB-NNNNNNNNNNNNN-KK")));
-        else if (!accountControlValid(v))
-            out.push_back(error(608, tag, QStringLiteral("ima pogrešan kontrolni broj")));
-    } else if (tag == QLatin1String("N") || tag == QLatin1String("P")) {
-        checkText(tag, v, 70, 3, out);
-    } else if (tag == QLatin1String("I")) {
-        if (!v.startsWith(QLatin1String("RSD")))
-            out.push_back(error(608, tag, QStringLiteral("mora biti u dinarima (RSD)")));
-        else if (!amount.match(v).hasMatch())
-            out.push_back(
-                error(608, tag, QStringLiteral("je van opsega koda (0,00 do 999999999999,99)")));
-    } else if (tag == QLatin1String("SF")) {
-        if (!code.match(v).hasMatch())
-            out.push_back(error(608, tag, QStringLiteral("mora imati tri cifre")));
-        else if (v[0] != u'1' && v[0] != u'2')
-            out.push_back(error(608, tag, QStringLiteral("mora početi sa 1 ili 2")));
-        else if (!paymentCodes().basis(v.mid(1).toInt()))
-            out.push_back(error(608, tag, QStringLiteral("nema osnov sa liste NBS")));
-    } else if (tag == QLatin1String("S")) {
-        checkText(tag, v, 35, 1, out);
-    } else if (tag == QLatin1String("RO")) {
-        checkReference(v, out);
-    } else if (tag == QLatin1String("RL")) {
-        checkText(tag, v, 140, 1, out);
-    } else {
-        out.push_back(error(608, tag, QStringLiteral("ne sme biti u kodu za uplatu (PR)")));
-    }
+    const QString tag = tagOf(rule);
+    if (!code.match(v).hasMatch())
+        out.push_back(error(IpsCode::BadValue, tag, QStringLiteral("mora imati tri cifre")));
+    else if (v[0] != u'1' && v[0] != u'2')
+        out.push_back(error(IpsCode::BadValue, tag, QStringLiteral("mora početi sa 1 ili 2")));
+    else if (!paymentCodes().basis(v.mid(1).toInt()))
+        out.push_back(error(IpsCode::BadValue, tag, QStringLiteral("nema osnov sa liste NBS")));
+}
+
+void checkReferenceRule(const TagRule&, const QString& v, std::vector<IpsError>& out) {
+    checkReference(v, out);
+}
+
+// Every tag a payment slip's code (K:PR) may have, in the NBS order.
+constexpr TagRule kTagRules[] = {
+    {"K", "identifikacioni kod", true, 0, 0, checkFixed},
+    {"V", "verzija", true, 0, 0, checkFixed},
+    {"C", "skup znakova", true, 0, 0, checkFixed},
+    {"R", "račun primaoca", true, 0, 0, checkAccount},
+    {"N", "primalac", true, 70, 3, checkTextRule},
+    {"I", "iznos", true, 0, 0, checkAmount},
+    {"P", "platilac", false, 70, 3, checkTextRule},
+    {"SF", "šifra plaćanja", true, 0, 0, checkPaymentCode},
+    {"S", "svrha plaćanja", false, 35, 1, checkTextRule},
+    {"RO", "poziv na broj primaoca", false, 0, 0, checkReferenceRule},
+    {"RL", "referenca primaoca", false, 140, 1, checkTextRule},
+};
+
+const TagRule* ruleOf(const QString& tag) {
+    for (const TagRule& r : kTagRules)
+        if (tag == QLatin1String(r.tag))
+            return &r;
+    return nullptr;
+}
+
+void checkValue(const QString& tag, const QString& v, std::vector<IpsError>& out) {
+    if (const TagRule* rule = ruleOf(tag))
+        rule->check(*rule, v, out);
+    else
+        out.push_back(
+            error(IpsCode::BadValue, tag, QStringLiteral("ne sme biti u kodu za uplatu (PR)")));
 }
 
 } // namespace
 
 QString ipsFieldName(const QString& tag) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("K"), QStringLiteral("identifikacioni kod")},
-        {QStringLiteral("V"), QStringLiteral("verzija")},
-        {QStringLiteral("C"), QStringLiteral("skup znakova")},
-        {QStringLiteral("R"), QStringLiteral("račun primaoca")},
-        {QStringLiteral("N"), QStringLiteral("primalac")},
-        {QStringLiteral("I"), QStringLiteral("iznos")},
-        {QStringLiteral("P"), QStringLiteral("platilac")},
-        {QStringLiteral("SF"), QStringLiteral("šifra plaćanja")},
-        {QStringLiteral("S"), QStringLiteral("svrha plaćanja")},
-        {QStringLiteral("RO"), QStringLiteral("poziv na broj primaoca")},
-        {QStringLiteral("RL"), QStringLiteral("referenca primaoca")}};
-    return names.value(tag, QStringLiteral("polje %1").arg(tag));
+    const TagRule* rule = ruleOf(tag);
+    return rule ? QString::fromUtf8(rule->name) : QStringLiteral("polje %1").arg(tag);
 }
 
 std::optional<QChar> disallowedCharacter(const QString& text, bool lineBreaks) {
@@ -186,19 +227,20 @@ QString characterForMessage(QChar c) {
 std::vector<IpsError> ipsErrors(const QString& text) {
     std::vector<IpsError> out;
     if (text.isEmpty()) {
-        out.push_back(error(602, {}, QStringLiteral("kod je prazan")));
+        out.push_back(error(IpsCode::Malformed, {}, QStringLiteral("kod je prazan")));
         return out;
     }
     if (text.startsWith(u'|')) {
-        out.push_back(error(619, {}, QStringLiteral("kod počinje znakom |")));
+        out.push_back(error(IpsCode::LeadingBar, {}, QStringLiteral("kod počinje znakom |")));
         return out;
     }
     if (text.endsWith(u'|')) {
-        out.push_back(error(620, {}, QStringLiteral("kod se završava znakom |")));
+        out.push_back(error(IpsCode::TrailingBar, {}, QStringLiteral("kod se završava znakom |")));
         return out;
     }
     if (text.front().isSpace() || text.back().isSpace() || text.front() == QChar(0xFEFF)) {
-        out.push_back(error(602, {}, QStringLiteral("kod počinje ili se završava razmakom")));
+        out.push_back(
+            error(IpsCode::Malformed, {}, QStringLiteral("kod počinje ili se završava razmakom")));
         return out;
     }
     QSet<QString> seen;
@@ -207,24 +249,26 @@ std::vector<IpsError> ipsErrors(const QString& text) {
         const QString tag = field.left(colon);
         const QString value = colon < 0 ? QString() : field.mid(colon + 1);
         if (colon <= 0) {
-            out.push_back(error(602, {}, QStringLiteral("polje „%1” nema oznaku").arg(field)));
+            out.push_back(
+                error(IpsCode::Malformed, {}, QStringLiteral("polje „%1” nema oznaku").arg(field)));
             continue;
         }
         if (seen.contains(tag)) {
-            out.push_back(error(605, tag, QStringLiteral("se ponavlja")));
+            out.push_back(error(IpsCode::Repeated, tag, QStringLiteral("se ponavlja")));
             continue;
         }
         seen.insert(tag);
         if (value.isEmpty())
-            out.push_back(error(602, tag, QStringLiteral("nedostaje")));
+            out.push_back(error(IpsCode::Malformed, tag, QStringLiteral("nedostaje")));
         else
             checkValue(tag, value, out);
     }
-    for (const char* tag : {"K", "V", "C", "R", "N", "I", "SF"})
-        if (!seen.contains(QLatin1String(tag)))
-            out.push_back(error(604, QLatin1String(tag), QStringLiteral("nedostaje")));
+    for (const TagRule& rule : kTagRules)
+        if (rule.mandatory && !seen.contains(tagOf(rule)))
+            out.push_back(error(IpsCode::Missing, tagOf(rule), QStringLiteral("nedostaje")));
     if (seen.contains(QStringLiteral("RO")) && seen.contains(QStringLiteral("RL")))
-        out.push_back(error(613, {}, QStringLiteral("kod ne sme imati i RO i RL")));
+        out.push_back(
+            error(IpsCode::BothRoAndRl, {}, QStringLiteral("kod ne sme imati i RO i RL")));
     return out;
 }
 
@@ -234,7 +278,7 @@ IpsResult buildIpsQr(const IpsOrder& o) {
     auto add = [&](const char* tag, QString value, bool mandatory) {
         // '|' separates the fields and has no escape: name the field, check the rest.
         if (value.contains(u'|')) {
-            errors.push_back(error(608, QLatin1String(tag),
+            errors.push_back(error(IpsCode::BadValue, QLatin1String(tag),
                                    QStringLiteral("sadrži znak „|” koji kod ne dozvoljava")));
             value.remove(u'|');
         }
@@ -263,7 +307,8 @@ IpsResult buildIpsQr(const IpsOrder& o) {
     for (IpsError& e : ipsErrors(r.text))
         r.errors.push_back(std::move(e));
     if (r.ok() && r.text.toUtf8().size() > kIpsMaxBytes)
-        r.errors.push_back(error(0, {}, QStringLiteral("kod bi bio prevelik za QR verziju 13")));
+        r.errors.push_back(
+            error(IpsCode::OwnLimit, {}, QStringLiteral("kod bi bio prevelik za QR verziju 13")));
     return r;
 }
 

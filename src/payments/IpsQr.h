@@ -22,10 +22,23 @@ struct IpsOrder {
     QString reference; // the payee's reference (odobrenje)
 };
 
-/// One rule a string breaks: the NBS validator's code where it is known, the tag, the
-/// reason in Serbian (naming the field as the form does).
+/// The NBS validator's codes for what is wrong with a string (0: a limit of our own).
+enum class IpsCode {
+    OwnLimit = 0,
+    WrongKind = 601,   // K is not PR
+    Malformed = 602,   // empty, a field without a tag or value, spaces around the string
+    Missing = 604,     // a mandatory tag
+    Repeated = 605,    // a tag twice
+    BadValue = 608,    // a value breaks its tag's rule
+    BothRoAndRl = 613, // the two payee references together
+    LeadingBar = 619,
+    TrailingBar = 620,
+};
+
+/// One rule a string breaks: the NBS validator's code, the tag, the reason in Serbian
+/// (naming the field as the form does).
 struct IpsError {
-    int code = 608;
+    IpsCode code = IpsCode::BadValue;
     QString tag;
     QString reason;
 };
