@@ -1,5 +1,6 @@
 #include "main/Tfmain.h"
 
+#include "main/GridMenu.h"
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
@@ -20,6 +21,7 @@
 #include "widgets/DBMemo.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStringList>
 #include <filesystem>
@@ -104,6 +106,12 @@ void Tfmain::bindMembers() {
     DBGrid1->setColumns(orderGridColumns());
     DBGrid1->setConfirmDelete(
         [this](const QString& question) { return m_services.dialogs->confirm(question); });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        fillGridMenu(menu, *this);
+        menu.exec(DBGrid1->viewport()->mapToGlobal(at));
+    });
 }
 
 void Tfmain::wireEvents() {

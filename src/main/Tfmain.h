@@ -95,6 +95,8 @@ public:
     void deliver(const std::function<void()>& handler);
 
     const store::ConnectionSettings& connectionSettings() const { return m_settings; }
+    // Where the window's messages go, for the commands wired from other files.
+    Dialogs& dialogs() const { return *m_services.dialogs; }
 
 private:
     void bindMembers();

@@ -26,11 +26,15 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"store", {"db", "platform"}},
         {"print", {"payments", "report", "db", "platform"}},
         {"orders", {"db", "platform"}},
-        {"main", {"orders", "print", "store", "payments", "widgets", "report", "db", "platform"}},
+        {"exchange", {"payments", "orders", "db", "platform"}},
+        {"main",
+         {"exchange", "orders", "print", "store", "payments", "widgets", "report", "db",
+          "platform"}},
         {"app",
-         {"main", "orders", "print", "store", "payments", "widgets", "report", "db", "platform"}},
+         {"main", "exchange", "orders", "print", "store", "payments", "widgets", "report", "db",
+          "platform"}},
         // The admin tool works without the window.
-        {"tools", {"orders", "print", "store", "payments", "report", "db", "platform"}},
+        {"tools", {"exchange", "orders", "print", "store", "payments", "report", "db", "platform"}},
     };
     return rules;
 }

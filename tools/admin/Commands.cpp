@@ -44,6 +44,26 @@ constexpr std::array kRenderOptions{
     Option{"--var NAZIV=VREDNOST", "vrednost promenljive NAZIV"},
 };
 
+constexpr std::array kExportOptions{
+    Option{"FORMAT", "halcom (Multi E-bank, Windows-1250), asseco (pmtorderrq XML), rol "
+                     "(Raiffeisen XML, UTF-16) ili csv (sve kolone tabele VIRMAN)"},
+    Option{"IZLAZ", "datoteka koja se upisuje; ako je i jedan nalog odbijen, ne upisuje se "
+                    "ništa, a postojeća ostaje cela"},
+    Option{"--payer-account RAČUN", "samo nalozi sa tog računa platioca; bez opcije svi "
+                                    "nalozi liste moraju biti sa istog računa"},
+    Option{"--encoding utf-8|utf-16le", "samo asseco: UTF-8 sa XML deklaracijom "
+                                        "(podrazumevano) ili UTF-16 LE bez nje, za banke "
+                                        "čije su datoteke takve"},
+    Option{"--currency-label DIN|RSD", "samo asseco: oznaka valute (podrazumevano DIN)"},
+    Option{"--payer, --purpose, --payee, --from, --to", "kao kod print-file"},
+};
+
+constexpr std::array kImportOptions{
+    Option{"DATOTEKA.csv", "CSV koji piše export csv, ili bilo koji CSV čiji prvi red imenuje "
+                           "neke kolone tabele VIRMAN (ostale dobijaju podrazumevane "
+                           "vrednosti, ID je uvek nov); UTF-8"},
+};
+
 } // namespace
 
 std::span<const Command> commands() {
@@ -76,6 +96,17 @@ std::span<const Command> commands() {
         Command{"check", "[--payer TEKST] [--purpose TEKST] [--payee TEKST] [--from OD] [--to DO]",
                 "navodi naloge koji bi se odštampali pogrešno ili bez NBS IPS QR koda, i zašto",
                 runCheck, kFilterOptions},
+        Command{"export",
+                "FORMAT IZLAZ [--payer-account RAČUN] [--encoding utf-8|utf-16le] "
+                "[--currency-label DIN|RSD] [--payer TEKST] [--purpose TEKST] [--payee TEKST] "
+                "[--from OD] [--to DO]",
+                "izvozi listu naloga (po želji filtriranu) u datoteku za e-bankarstvo ili u "
+                "CSV; odbijene naloge navodi po ID-u, koloni i razlogu",
+                runExport, kExportOptions},
+        Command{"import", "DATOTEKA.csv",
+                "uvozi naloge iz CSV datoteke, sve ili nijedan; loše redove navodi po broju "
+                "reda, koloni i razlogu",
+                runImport, kImportOptions},
     };
     return table;
 }

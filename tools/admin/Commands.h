@@ -34,6 +34,8 @@ int runPrintFile(Args args);
 int runReport(Args args);
 int runRender(Args args);
 int runCheck(Args args);
+int runExport(Args args);
+int runImport(Args args);
 
 // A mistake in the command line: main shows it with the command's usage.
 struct UsageError {
