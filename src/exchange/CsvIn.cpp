@@ -31,14 +31,19 @@ std::string readFile(const std::string& path) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw platform::fileError("čitanje", path, "ne može se otvoriti");
+    // Read in pieces up to one byte past the limit, which tells a file that is too large.
     std::string bytes;
-    // One byte past the limit tells a file that is too large, or grew.
-    bytes.resize(static_cast<std::size_t>(kMaxImportBytes) + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    const auto limit = static_cast<std::size_t>(kMaxImportBytes);
+    while (in && bytes.size() <= limit) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        in.read(bytes.data() + had, static_cast<std::streamsize>(kPiece));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
         throw platform::fileError("čitanje", path, "greška pri čitanju");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > static_cast<std::size_t>(kMaxImportBytes))
+    if (bytes.size() > limit)
         throw platform::fileError("čitanje", path,
                                   "datoteka je veća od " +
                                       std::to_string(kMaxImportBytes / (1024 * 1024)) + " MB");
