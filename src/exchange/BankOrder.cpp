@@ -40,7 +40,7 @@ public:
 
     // The text in Latin letters, checked against the code page and the field's length.
     QString text(const char* column, const QString& what, const QString& value, int limit) {
-        const QString latin = payments::toLatin(value);
+        QString latin = payments::toLatin(value);
         if (!writable(column, what, latin))
             return latin;
         if (length(latin) > limit)
@@ -53,7 +53,7 @@ public:
 
     // A place is cut to its field, as the banks' own files do.
     QString place(const char* column, const QString& value) {
-        const QString latin = payments::toLatin(value);
+        QString latin = payments::toLatin(value);
         writable(column, QStringLiteral("mesto"), latin);
         const QList<uint> ucs4 = latin.toUcs4();
         return length(latin) <= m_limits.place

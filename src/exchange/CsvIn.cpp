@@ -44,9 +44,10 @@ std::string readFile(const std::string& path) {
     if (in.bad())
         throw platform::fileError("čitanje", path, "greška pri čitanju");
     if (bytes.size() > limit)
-        throw platform::fileError("čitanje", path,
-                                  "datoteka je veća od " +
-                                      std::to_string(kMaxImportBytes / (1024 * 1024)) + " MB");
+        throw platform::fileError(
+            "čitanje", path,
+            "datoteka je veća od " + std::to_string(kMaxImportBytes / (std::int64_t{1024} * 1024)) +
+                " MB");
     return bytes;
 }
 
