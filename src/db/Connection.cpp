@@ -301,6 +301,13 @@ void Connection::executeDirect(std::string_view sql) {
     detail::runStatement(*m_impl, std::string(sql), {}, nullptr, detail::KeepPrepared::No);
 }
 
+void Connection::executeBatch(std::string_view sql, const std::vector<std::vector<Value>>& rows,
+                              const std::function<void(std::size_t done)>& progress) {
+    if (!connected())
+        connect();
+    detail::runBatch(*m_impl, std::string(sql), rows, progress);
+}
+
 void Connection::cancelOperation() noexcept {
     IAttachment* att = m_impl->attachment.get();
     if (!att || !m_impl->client)

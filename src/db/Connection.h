@@ -66,6 +66,12 @@ public:
 
     // Runs one statement without a result set in its own transaction and commits it.
     void executeDirect(std::string_view sql);
+    // Runs one statement without a result set once for each row of positional '?'
+    // parameters, all in one transaction: every row is stored, or on any error none.
+    // `progress`, if given, hears how many rows are done now and then; what it throws
+    // (an interruption) rolls back as well.
+    void executeBatch(std::string_view sql, const std::vector<std::vector<Value>>& rows,
+                      const std::function<void(std::size_t done)>& progress = {});
 
     // Cancels the statement running on this connection now, which then fails with the
     // server's "operation was cancelled" and rolls its transaction back. The one member

@@ -52,4 +52,25 @@ std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
     return affected;
 }
 
+void runBatch(ConnectionImpl& conn, const std::string& text,
+              const std::vector<std::vector<Value>>& rows,
+              const std::function<void(std::size_t done)>& progress) {
+    Client& client = conn.requireClient();
+    Status st(client);
+    TransactionGuard tra(client, conn.startWrite(st));
+    const Released<IStatement> prepared = conn.prepare(st, tra.get(), text);
+    std::vector<unsigned char> input;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MessageLayout layout = inputMessage(st, prepared.get(), rows[i], input);
+        prepared->execute(st.get(), tra.get(), layout.metadata(),
+                          input.empty() ? nullptr : input.data(), nullptr, nullptr);
+        st.check();
+        if (progress && (i + 1) % 512 == 0)
+            progress(i + 1);
+    }
+    tra.commit(st);
+    if (progress)
+        progress(rows.size());
+}
+
 } // namespace db::detail

@@ -6,6 +6,7 @@
 #include "db/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,12 @@ enum class KeepPrepared : bool { No, Yes };
 std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
                            const std::vector<Value>& params, std::vector<Value>* returned,
                            KeepPrepared keep);
+
+// Runs `text` once for each parameter row, all in one write transaction that is committed
+// after the last row; any failure rolls every row back. `progress`, if given, is called with
+// the rows done every few hundred rows; what it throws rolls back too.
+void runBatch(ConnectionImpl& conn, const std::string& text,
+              const std::vector<std::vector<Value>>& rows,
+              const std::function<void(std::size_t done)>& progress);
 
 } // namespace db::detail

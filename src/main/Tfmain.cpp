@@ -1,6 +1,7 @@
 #include "main/Tfmain.h"
 
 #include "main/FieldChecks.h"
+#include "main/GridMenu.h"
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
@@ -109,6 +110,12 @@ void Tfmain::bindMembers() {
     DBGrid1->setColumns(orderGridColumns());
     DBGrid1->setConfirmDelete(
         [this](const QString& question) { return m_services.dialogs->confirm(question); });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        fillGridMenu(menu, *this);
+        menu.exec(DBGrid1->viewport()->mapToGlobal(at));
+    });
 }
 
 void Tfmain::wireEvents() {

@@ -98,6 +98,8 @@ public:
     const store::ConnectionSettings& connectionSettings() const { return m_settings; }
     // The current order's field marks (a child of the window).
     FieldChecks& fieldChecks() { return *m_fieldChecks; }
+    // Where the window's messages go, for the commands wired from other files.
+    Dialogs& dialogs() const { return *m_services.dialogs; }
 
 private:
     void bindMembers();

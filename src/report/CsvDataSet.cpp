@@ -2,6 +2,7 @@
 
 #include "InputFile.h"
 #include "ReportError.h"
+#include "platform/Csv.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -15,93 +16,6 @@ namespace {
     throw ReportError(QStringLiteral("%1, red %2: %3").arg(source).arg(line).arg(what), source,
                       line);
 }
-
-// Splits CSV text into records in one pass; each record goes to `take` with the line it
-// starts on. Blank lines are no records. Every limit is checked as the text is read, so
-// nothing past a limit is ever held.
-class CsvReader {
-public:
-    CsvReader(const QString& text, const QString& source) : m_text(text), m_source(source) {}
-
-    template <typename Take> void read(Take&& take) {
-        QStringList fields;
-        while (m_i < m_text.size()) {
-            const qint64 recordLine = m_line;
-            fields.clear();
-            for (;;) {
-                fields << field();
-                if (fields.size() > kMaxCsvColumns)
-                    fail(m_source, recordLine,
-                         QStringLiteral("red ima više od %1 polja").arg(kMaxCsvColumns));
-                if (at(u','))
-                    ++m_i;
-                else
-                    break;
-            }
-            endRecord();
-            if (!(fields.size() == 1 && fields[0].isEmpty()))
-                take(fields, recordLine);
-        }
-    }
-
-private:
-    bool at(char16_t c) const { return m_i < m_text.size() && m_text[m_i] == QChar(c); }
-    bool atRecordEnd() const {
-        return m_i >= m_text.size() || at(u'\n') ||
-               (at(u'\r') && m_i + 1 < m_text.size() && m_text[m_i + 1] == QLatin1Char('\n'));
-    }
-    void endRecord() {
-        if (at(u'\r'))
-            ++m_i;
-        if (at(u'\n')) {
-            ++m_i;
-            ++m_line;
-        }
-    }
-    void checkLength(qsizetype length, qint64 line) const {
-        if (length > kMaxCsvFieldChars)
-            fail(m_source, line,
-                 QStringLiteral("polje je duže od %1 znakova").arg(kMaxCsvFieldChars));
-    }
-
-    QString field() {
-        if (!at(u'"')) {
-            const qsizetype from = m_i;
-            while (!atRecordEnd() && !at(u','))
-                ++m_i;
-            checkLength(m_i - from, m_line);
-            return m_text.sliced(from, m_i - from);
-        }
-        const qint64 opened = m_line;
-        QString out;
-        qsizetype from = ++m_i;
-        for (;;) {
-            if (m_i >= m_text.size())
-                fail(m_source, opened, QStringLiteral("navodnik nije zatvoren"));
-            const QChar c = m_text[m_i];
-            if (c == QLatin1Char('"')) {
-                out.append(m_text.constData() + from, m_i - from);
-                ++m_i;
-                if (!at(u'"'))
-                    break;
-                from = m_i++; // a doubled quote stands for one: keep the second
-                continue;
-            }
-            if (c == QLatin1Char('\n'))
-                ++m_line;
-            ++m_i;
-            checkLength(out.size() + (m_i - from), opened);
-        }
-        if (!at(u',') && !atRecordEnd())
-            fail(m_source, m_line, QStringLiteral("posle zatvorenog navodnika očekuje se zarez"));
-        return out;
-    }
-
-    const QString& m_text;
-    const QString& m_source;
-    qsizetype m_i = 0;
-    qint64 m_line = 1;
-};
 
 } // namespace
 
@@ -156,19 +70,21 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
     if (bytes.size() > kMaxCsvBytes)
         tooLarge(source);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
+    // Decoded only to be checked: the records are split on the bytes.
+    const QString decoded = decoder(bytes);
     if (decoder.hasError())
         throw ReportError(QStringLiteral("%1: tekst nije UTF-8").arg(source), source);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     QStringList columns;
     std::optional<MemoryDataSet> set;
     qsizetype rows = 0;
-    CsvReader(text, source).read([&](const QStringList& fields, qint64 line) {
+    const auto take = [&](const std::vector<std::string>& fields, qint64 line) {
         if (!set) {
             QSet<QString> seen;
-            for (const QString& raw : fields) {
-                const QString name = raw.trimmed();
+            for (const std::string& raw : fields) {
+                const QString name = QString::fromStdString(raw).trimmed();
                 if (name.isEmpty())
                     fail(source, line, QStringLiteral("kolona bez naziva"));
                 const QString folded = name.toCaseFolded();
@@ -180,9 +96,10 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
             set.emplace(names, columns);
             return;
         }
-        if (fields.size() > columns.size())
+        const auto count = static_cast<qsizetype>(fields.size());
+        if (count > columns.size())
             fail(source, line,
-                 QStringLiteral("%1 polja, a kolona je %2").arg(fields.size()).arg(columns.size()));
+                 QStringLiteral("%1 polja, a kolona je %2").arg(count).arg(columns.size()));
         if (++rows > kMaxCsvRows || rows * columns.size() > kMaxCsvValues)
             fail(source, line,
                  QStringLiteral("više od %1 redova ili %2 vrednosti (redovi × kolone)")
@@ -193,9 +110,19 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
         MemoryDataSet::Row row;
         row.reserve(static_cast<std::size_t>(columns.size()));
         for (qsizetype c = 0; c < columns.size(); ++c)
-            row.push_back(c < fields.size() ? csvValue(fields[c]) : Value());
+            row.push_back(
+                c < count ? csvValue(QString::fromStdString(fields[static_cast<std::size_t>(c)]))
+                          : Value());
         set->addRow(std::move(row));
-    });
+    };
+    try {
+        platform::readCsvRecords(
+            text,
+            {static_cast<std::size_t>(kMaxCsvFieldChars), static_cast<std::size_t>(kMaxCsvColumns)},
+            take);
+    } catch (const platform::CsvError& e) {
+        fail(source, e.line(), QString::fromStdString(e.what()));
+    }
     if (!set)
         fail(source, 1, QStringLiteral("nema reda sa nazivima kolona"));
     return std::move(*set);

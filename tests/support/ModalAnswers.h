@@ -1,6 +1,7 @@
 #pragma once
 // Answers the real modal message boxes of the program as they open, one planned action
-// each, in order, and records what every box said.
+// each, in order, and records what every box said. Other modal dialogs (a file dialog, a
+// choice of items) and popup menus are answered the same way by widget actions.
 
 #include <QMessageBox>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <variant>
 
 namespace testsupport {
 
@@ -16,8 +18,12 @@ public:
     using Action = std::function<void(QMessageBox&)>;
     ModalAnswers();
 
+    // Any modal dialog or popup menu.
+    using WidgetAction = std::function<void(QWidget&)>;
+
     // Planned answers, used in the order the boxes open.
-    void then(Action action) { m_actions.push_back(std::move(action)); }
+    void then(Action action) { m_actions.emplace_back(std::move(action)); }
+    void then(WidgetAction action) { m_actions.emplace_back(std::move(action)); }
     // Runs once when no box is open and every planned answer is used, with the window
     // that is shown (or nullptr).
     std::function<void(QWidget* window)> whenIdle;
@@ -26,13 +32,20 @@ public:
     static Action ok();
     static Action escape();
     static Action closeWindow();
+    // A popup menu: triggers the entry with this caption.
+    static WidgetAction menuEntry(const QString& caption);
+    // A QInputDialog choosing among items: picks this one and accepts.
+    static WidgetAction item(const QString& caption);
+    // A QFileDialog: selects this path and accepts; `cancel` closes it without one.
+    static WidgetAction file(const QString& path);
+    static WidgetAction cancel();
 
     QStringList texts; // of every box, in order
     int unplanned = 0; // boxes that came when no answer was left (closed with Escape)
 
 private:
     void poll();
-    std::deque<Action> m_actions;
+    std::deque<std::variant<Action, WidgetAction>> m_actions;
     QTimer m_timer;
 };
 

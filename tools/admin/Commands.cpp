@@ -44,6 +44,26 @@ constexpr std::array kRenderOptions{
     Option{"--var NAZIV=VREDNOST", "vrednost promenljive NAZIV"},
 };
 
+constexpr std::array kExportOptions{
+    Option{"FORMAT", "halcom (Multi E-bank, Windows-1250), asseco (pmtorderrq XML), rol "
+                     "(Raiffeisen XML, UTF-16) ili csv (sve kolone tabele VIRMAN)"},
+    Option{"IZLAZ", "datoteka koja se upisuje; ako je i jedan nalog odbijen, ne upisuje se "
+                    "ništa, a postojeća ostaje cela"},
+    Option{"--payer-account RAČUN", "samo nalozi sa tog računa platioca; bez opcije svi "
+                                    "nalozi liste moraju biti sa istog računa"},
+    Option{"--encoding utf-8|utf-16le", "samo asseco: UTF-8 sa XML deklaracijom "
+                                        "(podrazumevano) ili UTF-16 LE bez nje, za banke "
+                                        "čije su datoteke takve"},
+    Option{"--currency-label DIN|RSD", "samo asseco: oznaka valute (podrazumevano DIN)"},
+    Option{"--payer, --purpose, --payee, --from, --to", "kao kod print-file"},
+};
+
+constexpr std::array kImportOptions{
+    Option{"DATOTEKA.csv", "CSV koji piše export csv, ili bilo koji CSV čiji prvi red imenuje "
+                           "neke kolone tabele VIRMAN (ostale dobijaju podrazumevane "
+                           "vrednosti, ID je uvek nov); UTF-8"},
+};
+
 constexpr std::array kImportQrOptions{
     Option{"DATOTEKA...", "slika (PNG, JPEG) ili PDF računa, najviše 64 MB; čitaju se svi QR "
                           "kodovi sa svih strana (PDF najviše 100 strana)"},
@@ -86,6 +106,17 @@ std::span<const Command> commands() {
                 "navodi osnove šifara plaćanja (grupa, naziv, od kada važe); šifra je oblik "
                 "plaćanja (1 gotovinski, 2 bezgotovinski, 3 obračunski) i osnov",
                 runCodes},
+        Command{"export",
+                "FORMAT IZLAZ [--payer-account RAČUN] [--encoding utf-8|utf-16le] "
+                "[--currency-label DIN|RSD] [--payer TEKST] [--purpose TEKST] [--payee TEKST] "
+                "[--from OD] [--to DO]",
+                "izvozi listu naloga (po želji filtriranu) u datoteku za e-bankarstvo ili u "
+                "CSV; odbijene naloge navodi po ID-u, koloni i razlogu",
+                runExport, kExportOptions},
+        Command{"import", "DATOTEKA.csv",
+                "uvozi naloge iz CSV datoteke, sve ili nijedan; loše redove navodi po broju "
+                "reda, koloni i razlogu",
+                runImport, kImportOptions},
         Command{"import-qr", "DATOTEKA...",
                 "pravi nov nalog iz svakog NBS IPS QR koda za uplatu (K:PR) sa slika i PDF-ova "
                 "računa; navodi odbijene kodove i zašto (izlazni kod 1), a ispravne ipak upisuje",

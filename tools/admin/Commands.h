@@ -35,6 +35,8 @@ int runReport(Args args);
 int runRender(Args args);
 int runCheck(Args args);
 int runCodes(Args args);
+int runExport(Args args);
+int runImport(Args args);
 int runImportQr(Args args);
 
 // A mistake in the command line: main shows it with the command's usage.

@@ -1,0 +1,56 @@
+#pragma once
+// Orders in from CSV: the file CsvOut writes, or any CSV whose header names some of the
+// columns of VIRMAN (the rest take the table's defaults; ID is always new). All or nothing:
+// every row is checked before any is stored, and all are stored in one transaction.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace exchange {
+
+/// A row that cannot be stored: its line in the file, the column, the reason (Serbian).
+struct ImportProblem {
+    std::int64_t line = 0;
+    QString column; // empty for the row as a whole
+    QString reason;
+    /// "red 5, IZNOS: …"
+    QString text() const;
+};
+
+/// The file was refused; nothing was stored.
+class ImportRefused : public std::runtime_error {
+public:
+    explicit ImportRefused(std::vector<ImportProblem> problems);
+    const std::vector<ImportProblem>& problems() const { return m_problems; }
+
+private:
+    std::vector<ImportProblem> m_problems;
+};
+
+/// Limits of an import: past them the file is refused before anything is read further.
+inline constexpr std::int64_t kMaxImportBytes = std::int64_t{512} * 1024 * 1024;
+inline constexpr std::size_t kMaxImportRows = 10'000'000;
+
+struct ImportProgress {
+    // Rows checked so far while reading; rows stored so far of `total` while storing.
+    std::function<void(std::size_t done)> checked;
+    std::function<void(std::size_t done, std::size_t total)> stored;
+};
+
+/// Reads `path` (UTF-8, a leading byte-order mark skipped) and stores its orders in one
+/// transaction. Returns how many were stored. Throws ImportRefused with every bad row,
+/// platform::IoError when the file cannot be read, db::DatabaseError from the database (in
+/// each case nothing is stored); what a progress callback throws passes, and rolls back.
+std::size_t importCsv(db::Connection& connection, const std::string& path,
+                      const ImportProgress& progress = {});
+
+} // namespace exchange

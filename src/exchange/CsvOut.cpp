@@ -1,0 +1,43 @@
+#include "exchange/CsvOut.h"
+
+#include "db/Query.h"
+#include "platform/Csv.h"
+#include "platform/Formats.h"
+
+#include <variant>
+
+namespace exchange {
+namespace {
+
+std::string fieldText(const db::Value& v) {
+    // Every fractional digit the column has, so an amount reads back exactly.
+    if (const auto* d = std::get_if<db::Decimal>(&v))
+        return platform::formatFloat(
+            d->scale > 0 ? "0." + std::string(static_cast<std::size_t>(d->scale), '0')
+                         : std::string("0"),
+            *d);
+    return db::valueToText(v);
+}
+
+} // namespace
+
+std::string csvText(db::Query& list, const std::function<bool(std::size_t row)>& keep,
+                    std::size_t& rows) {
+    std::string out;
+    const std::size_t columns = list.fieldCount();
+    for (std::size_t c = 0; c < columns; ++c)
+        out += (c ? "," : "") + platform::csvField(list.field(c).name);
+    out += "\r\n";
+    rows = 0;
+    for (std::size_t r = 0; r < list.fetchedCount() || list.fetchMore(512) > 0; ++r) {
+        if (keep && !keep(r))
+            continue;
+        for (std::size_t c = 0; c < columns; ++c)
+            out += (c ? "," : "") + platform::csvField(fieldText(list.valueAt(r, c)));
+        out += "\r\n";
+        ++rows;
+    }
+    return out;
+}
+
+} // namespace exchange

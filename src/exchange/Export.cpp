@@ -1,0 +1,164 @@
+#include "exchange/Export.h"
+
+#include "db/Query.h"
+#include "exchange/CsvOut.h"
+#include "exchange/Halcom.h"
+#include "exchange/Rol.h"
+#include "platform/AtomicFile.h"
+
+namespace exchange {
+namespace {
+
+// An account as the one-account rule compares it.
+QString accountKey(const QString& written) {
+    return validAccount(written).value_or(written.trimmed());
+}
+
+FieldLimits limitsOf(Format format) {
+    switch (format) {
+    case Format::Halcom:
+        return halcomLimits();
+    case Format::Asseco:
+        return assecoLimits();
+    case Format::Rol:
+        return rolLimits();
+    case Format::Csv:
+        break;
+    }
+    return {};
+}
+
+QByteArray bankFile(Format format, const std::vector<BankOrder>& orders,
+                    const ExportOptions& options) {
+    switch (format) {
+    case Format::Halcom:
+        return halcomFile(orders);
+    case Format::Asseco:
+        return assecoFile(orders, options.asseco);
+    case Format::Rol:
+        return rolFile(orders);
+    case Format::Csv:
+        break;
+    }
+    return {};
+}
+
+// The file-wide limits of a Halcom file: its summary record's count and total.
+void checkHalcomTotals(const std::vector<BankOrder>& orders, QStringList& reasons) {
+    std::int64_t total = 0;
+    for (const BankOrder& o : orders)
+        total += o.amount;
+    if (orders.size() > kHalcomMaxOrders)
+        reasons << QStringLiteral("datoteka može imati najviše %1 naloga, a izvozi se %2")
+                       .arg(kHalcomMaxOrders)
+                       .arg(orders.size());
+    if (total >= 1'000'000'000'000'000)
+        reasons << QStringLiteral("zbir iznosa ima više od 13 cifara pre decimala");
+}
+
+QString chosenAccount(const ExportOptions& options) {
+    if (options.payerAccount.isEmpty())
+        return {};
+    if (auto digits = validAccount(options.payerAccount))
+        return *digits;
+    throw ExportRefused({QStringLiteral("račun platioca \"%1\" nije 18 cifara sa ispravnim "
+                                        "kontrolnim brojem")
+                             .arg(options.payerAccount)});
+}
+
+void write(const std::string& path, const char* bytes, std::size_t size) {
+    platform::AtomicFile out(path);
+    out.write(std::string_view(bytes, size));
+    out.commit();
+}
+
+} // namespace
+
+ExportRefused::ExportRefused(QStringList reasons)
+    : std::runtime_error(QStringLiteral("Datoteka nije upisana: %1")
+                             .arg(reasons.size() == 1
+                                      ? reasons.front()
+                                      : QStringLiteral("razloga ima %1").arg(reasons.size()))
+                             .toStdString()),
+      m_reasons(std::move(reasons)) {}
+
+std::optional<Format> formatNamed(std::string_view name) {
+    if (name == "halcom")
+        return Format::Halcom;
+    if (name == "asseco")
+        return Format::Asseco;
+    if (name == "rol")
+        return Format::Rol;
+    if (name == "csv")
+        return Format::Csv;
+    return std::nullopt;
+}
+
+QStringList payerAccounts(db::Query& list) {
+    const std::size_t column = list.fieldIndex("PL_TR");
+    QStringList accounts;
+    for (std::size_t r = 0; r < list.fetchedCount() || list.fetchMore(512) > 0; ++r) {
+        const QString key =
+            accountKey(QString::fromStdString(db::valueToText(list.valueAt(r, column))));
+        if (!accounts.contains(key))
+            accounts << key;
+    }
+    return accounts;
+}
+
+std::size_t exportOrders(db::Query& list, const ExportOptions& options, const std::string& path) {
+    const QString account = chosenAccount(options);
+    if (options.format == Format::Csv) {
+        const std::size_t payer = list.fieldIndex("PL_TR");
+        std::size_t rows = 0;
+        const std::string text = csvText(
+            list,
+            account.isEmpty() ? std::function<bool(std::size_t)>()
+                              : [&](std::size_t r) {
+                                    return accountKey(QString::fromStdString(
+                                               db::valueToText(list.valueAt(r, payer)))) == account;
+                                },
+            rows);
+        write(path, text.data(), text.size());
+        return rows;
+    }
+
+    std::vector<VirmanRow> rows = virmanRows(list);
+    if (!account.isEmpty())
+        std::erase_if(rows,
+                      [&](const VirmanRow& r) { return accountKey(r.payerAccount) != account; });
+    if (rows.empty())
+        throw ExportRefused({account.isEmpty()
+                                 ? QStringLiteral("lista nema nijedan nalog")
+                                 : QStringLiteral("lista nema nijedan nalog sa računa platioca %1")
+                                       .arg(dashedAccount(account))});
+    QStringList accounts;
+    for (const VirmanRow& r : rows)
+        if (const QString key = accountKey(r.payerAccount); !accounts.contains(key))
+            accounts << key;
+    if (accounts.size() > 1)
+        throw ExportRefused({QStringLiteral("nalozi su sa %1 računa platioca (%2); datoteka je za "
+                                            "jedan račun: izaberite ga")
+                                 .arg(accounts.size())
+                                 .arg(accounts.join(QStringLiteral(", ")))});
+
+    const FieldLimits limits = limitsOf(options.format);
+    std::vector<Refusal> refusals;
+    std::vector<BankOrder> orders;
+    orders.reserve(rows.size());
+    for (const VirmanRow& row : rows)
+        if (std::optional<BankOrder> o = bankOrder(row, limits, refusals))
+            orders.push_back(std::move(*o));
+    QStringList reasons;
+    for (const Refusal& r : refusals)
+        reasons << r.text();
+    if (options.format == Format::Halcom)
+        checkHalcomTotals(orders, reasons);
+    if (!reasons.isEmpty())
+        throw ExportRefused(reasons);
+    const QByteArray bytes = bankFile(options.format, orders, options);
+    write(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return orders.size();
+}
+
+} // namespace exchange

@@ -1,0 +1,56 @@
+#pragma once
+// Orders out to a file: the three e-banking formats and CSV. All or nothing: a file with
+// any refused order is not written, and every refusal is named; the file is replaced whole
+// (platform::AtomicFile).
+
+#include "exchange/Asseco.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace db {
+class Query;
+}
+
+namespace exchange {
+
+enum class Format { Halcom, Asseco, Rol, Csv };
+
+/// "halcom", "asseco", "rol", "csv"; nullopt for anything else.
+std::optional<Format> formatNamed(std::string_view name);
+
+struct ExportOptions {
+    Format format = Format::Csv;
+    /// Only this payer account's orders go into the file (as written on the form or as 18
+    /// digits). Empty: every order of the list, which must then be of one payer account
+    /// in a bank file.
+    QString payerAccount;
+    AssecoOptions asseco;
+};
+
+/// The file was not written; `reasons` says why, one line each (Serbian).
+class ExportRefused : public std::runtime_error {
+public:
+    explicit ExportRefused(QStringList reasons);
+    const QStringList& reasons() const { return m_reasons; }
+
+private:
+    QStringList m_reasons;
+};
+
+/// The payer accounts of the list's orders, each once, in list order (18 digits when the
+/// account is valid, as written otherwise). The list is read in place.
+QStringList payerAccounts(db::Query& list);
+
+/// Writes the orders of the open `list` to `path` in `options.format`; returns how many
+/// went in. A bank file refuses orders its format cannot carry (ExportRefused, with each
+/// order, column and reason) and a list of several payer accounts without a chosen one;
+/// CSV is the table itself and takes every order. Throws platform::IoError when the file
+/// cannot be written (the old one then stays).
+std::size_t exportOrders(db::Query& list, const ExportOptions& options, const std::string& path);
+
+} // namespace exchange

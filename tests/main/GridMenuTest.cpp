@@ -1,0 +1,111 @@
+// The grid's context menu in the real window: export of the list as filtered, import of a
+// CSV file, the modal dialogs answered as the user would.
+#include "ModalAnswers.h"
+#include "WindowHarness.h"
+#include "widgets/DBGrid.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+using testsupport::ModalAnswers;
+using testsupport::WindowHarness;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Right click in the grid: the menu opens, and the planned answers take it from there.
+void openGridMenu(WindowHarness& h) {
+    QWidget* viewport = h.w().DBGrid1->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            viewport->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(viewport, &event);
+}
+
+void insertTwoPayers(const WindowHarness& h) {
+    h.folder.insertOrder("sifkom, pl_opis, pl_tr, pr_opis, pr_tr, sifpl, iznos, sv_opis",
+                         "'1', 'Petar Perić', '160-5100000000123-09', 'JKP Vodovod', "
+                         "'840-0000000123456-09', '221', 10.50, 'Voda'");
+    h.folder.insertOrder("sifkom, pl_opis, pl_tr, pr_opis, pr_tr, sifpl, iznos, sv_opis",
+                         "'2', 'Ana Anić', '205000000000000185', 'Ы', '840-0000000123456-09', "
+                         "'221', 3, 'Struja'");
+}
+
+} // namespace
+
+TEST(GridMenu, ExportWritesTheListAsFilteredAndRefusesWhatTheFormatCannotCarry) {
+    WindowHarness h({.createWindow = false});
+    insertTwoPayers(h);
+    h.createWindow();
+    h.w().Edit3->setText(QStringLiteral("Petar"));
+    const std::string csv = h.folder.file("izvoz.csv");
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
+        answers.then(ModalAnswers::item(QStringLiteral("CSV (sve kolone)")));
+        answers.then(ModalAnswers::file(QString::fromStdString(csv)));
+        openGridMenu(h);
+    }
+    const std::string text = readFile(csv);
+    EXPECT_TRUE(text.starts_with("ID,RBR,SIFKOM,PL_OPIS,PL_TR,")) << text;
+    EXPECT_NE(text.find("Petar Perić"), std::string::npos);
+    EXPECT_EQ(text.find("Ana Anić"), std::string::npos);
+    EXPECT_TRUE(h.dialogs.shown.empty());
+
+    // The whole list is of two payer accounts: the user picks one, whose order the
+    // format cannot carry (a Russian letter in Windows-1250); nothing is written.
+    h.w().Edit3->setText(QStringLiteral("*"));
+    const std::string halcom = h.folder.file("nalozi.txt");
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
+        answers.then(ModalAnswers::item(QStringLiteral("Halcom (Multi E-bank)")));
+        answers.then(ModalAnswers::item(QStringLiteral("205000000000000185")));
+        answers.then(ModalAnswers::file(QString::fromStdString(halcom)));
+        openGridMenu(h);
+    }
+    EXPECT_FALSE(std::filesystem::exists(halcom));
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_EQ(h.dialogs.errors()[0],
+              QStringLiteral("Datoteka nije upisana:\nnalog 3, PR_OPIS: naziv primaoca sadrži "
+                             "znak \"Ы\" koji datoteka ne može da zapiše"));
+}
+
+TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
+    WindowHarness h;
+    const std::string good = h.folder.file("dobri.csv");
+    std::ofstream(good, std::ios::binary) << "SIFKOM,PL_OPIS,IZNOS\r\n"
+                                             "5,\"Perić, Petar\",\"1,234.50\"\r\n"
+                                             "6,Ana,7\r\n";
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Uvezi…")));
+        answers.then(ModalAnswers::file(QString::fromStdString(good)));
+        openGridMenu(h);
+    }
+    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_EQ(h.column("PL_OPIS"), (std::vector<std::string>{"Perić, Petar", "Ana"}));
+    EXPECT_EQ(h.column("IZNOS"), (std::vector<std::string>{"1234.5", "7"}));
+
+    const std::string bad = h.folder.file("losi.csv");
+    std::ofstream(bad, std::ios::binary) << "SIFKOM,IZNOS\r\n7,1\r\n8,jedan\r\n";
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Uvezi…")));
+        answers.then(ModalAnswers::file(QString::fromStdString(bad)));
+        openGridMenu(h);
+    }
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_EQ(h.dialogs.errors()[0],
+              QStringLiteral("Datoteka nije uvezena; ništa nije upisano:\nred 3, IZNOS: "
+                             "\"jedan\" nije iznos sa najviše 2 decimale"));
+    EXPECT_EQ(h.column("SIFKOM"), (std::vector<std::string>{"5", "6"}));
+}
