@@ -8,7 +8,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talupex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "TALUPEX <talupex@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "payment orders of the Serbian payment system, kept and printed")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "payment orders of the Serbian payment system, kept and printed")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "TALUPEX keeps and prints the domestic payment orders of the Serbian payment system\n\
 (nalog za uplatu, nalog za prenos, virman) for an office: a Qt desktop program over\n\

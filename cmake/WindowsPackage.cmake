@@ -47,8 +47,10 @@ if(TALUPEX_ICON)
   set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\talupex.exe")
 endif()
 # The entry starts the program in the user's own working folder, made on first use.
+set(_program "$INSTDIR\\\\${CMAKE_INSTALL_BINDIR}\\\\talupex.exe")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
-  "CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\TALUPEX.lnk' '$INSTDIR\\\\${CMAKE_INSTALL_BINDIR}\\\\talupex.exe' '--home-folder' '$INSTDIR\\\\${CMAKE_INSTALL_BINDIR}\\\\talupex.exe' 0")
+  "CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\TALUPEX.lnk' '${_program}' '--home-folder' \
+'${_program}' 0")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\TALUPEX.lnk'")
 
 # CPack's NSIS script makes a 32-bit setup program, which a 64-bit-only system cannot

@@ -13,7 +13,7 @@ packages=(
   # reading bills' QR codes (ZXing-C++, QtPdf); qrencode makes the tests' codes
   libzxing-dev qt6-pdf-dev qrencode
   # CI's checks and the package: format, tidy, icon sizes, menu entry, manual page
-  clang-format-14 clang-tidy-16 python3 librsvg2-bin desktop-file-utils help2man
+  clang-format-14 cmake-format clang-tidy-16 python3 librsvg2-bin desktop-file-utils help2man
 )
 if [ "${1:-}" = "--server" ]; then
   packages+=(firebird3.0-server)

@@ -25,7 +25,8 @@ step() {
 step "format"
 "$here/scripts/check-format.sh"
 step "build"
-"$here/scripts/build.sh"
+# Warnings fail the build here, so the tree stays warnings-clean (the dev preset's rule).
+"$here/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 step "tests"
 (cd "$build" && ctest -j2 --output-on-failure --timeout 600)
 

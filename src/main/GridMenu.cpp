@@ -2,6 +2,7 @@
 
 #include "exchange/CsvIn.h"
 #include "exchange/Export.h"
+#include "main/QrDrop.h"
 #include "main/Tfmain.h"
 
 #include <QFileDialog>
@@ -117,6 +118,7 @@ void fillGridMenu(QMenu& menu, Tfmain& window) {
     importAction->setObjectName(QStringLiteral("importAction"));
     QObject::connect(importAction, &QAction::triggered, &window,
                      [&window] { window.deliver([&window] { importFile(window); }); });
+    addQrImportAction(menu, window, window.dialogs());
 }
 
 } // namespace mainwindow

@@ -1,6 +1,7 @@
 #pragma once
 // The order grid's context menu: the list out to an e-banking file or CSV, orders in from
-// CSV. One function fills it, so each new entry is one more line there.
+// CSV or from bills' QR codes. One function fills it, so each new entry is one more line
+// there.
 
 class QMenu;
 

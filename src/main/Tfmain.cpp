@@ -140,12 +140,6 @@ void Tfmain::wireEvents() {
         connect(panel, &Panel::clicked, this,
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
     installQrDrop(*this, *m_services.dialogs);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu;
-        addQrImportAction(menu, *this, *m_services.dialogs);
-        menu.exec(DBGrid1->viewport()->mapToGlobal(at));
-    });
 }
 
 void Tfmain::deliver(const std::function<void()>& handler) {
