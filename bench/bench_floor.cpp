@@ -43,7 +43,6 @@ std::size_t fetchRows(db::detail::ConnectionImpl& c, IStatement* stmt,
     db::detail::MessageLayout out = db::detail::outputLayout(st, stmt);
     IResultSet* rs = stmt->openCursor(st.get(), tra.get(), in.metadata(),
                                       input.empty() ? nullptr : input.data(), out.metadata(), 0);
-    st.check();
     std::vector<unsigned char> buffer(out.length());
     std::size_t rows = 0;
     if (screenAt)
@@ -52,9 +51,7 @@ std::size_t fetchRows(db::detail::ConnectionImpl& c, IStatement* stmt,
            rs->fetchNext(st.get(), buffer.data()) == IStatus::RESULT_OK)
         if (++rows == screen && screenAt)
             *screenAt = bench::Clock::now();
-    st.check();
     rs->close(st.get());
-    st.check();
     tra.commit(st);
     return rows;
 }
@@ -75,7 +72,6 @@ void execute(db::detail::ConnectionImpl& c, IStatement* stmt,
     db::detail::MessageLayout in = db::detail::inputMessage(st, stmt, params, input);
     stmt->execute(st.get(), tra.get(), in.metadata(), input.empty() ? nullptr : input.data(),
                   nullptr, nullptr);
-    st.check();
     tra.commit(st);
 }
 
@@ -86,16 +82,13 @@ void attachBare(db::detail::ConnectionImpl& c, const db::Connection& settings) {
     db::detail::Status st(client);
     db::detail::Disposed<IXpbBuilder> dpb(
         client.util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
-    st.check();
     dpb->insertString(st.get(), isc_dpb_user_name, settings.user.c_str());
     if (!settings.password.empty())
         dpb->insertString(st.get(), isc_dpb_password, settings.password.c_str());
     dpb->insertString(st.get(), isc_dpb_lc_ctype, settings.characterSet().c_str());
-    st.check();
     const std::string target = settings.connectionString();
     c.attachment.reset(client.provider()->attachDatabase(
         st.get(), target.c_str(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get())));
-    st.check();
     c.client = &client;
 }
 
@@ -197,12 +190,10 @@ int main(int argc, char** argv) try {
             db::detail::MessageLayout out = db::detail::outputLayout(st, ids);
             IResultSet* rs =
                 ids->openCursor(st.get(), tra.get(), nullptr, nullptr, out.metadata(), 0);
-            st.check();
             std::vector<unsigned char> buffer(out.length());
             while (rs->fetchNext(st.get(), buffer.data()) == IStatus::RESULT_OK)
                 found.push_back(db::detail::decode(out.slots().front(), buffer.data(), {}));
             rs->close(st.get());
-            st.check();
             tra.commit(st);
         }
         ids->release();

@@ -55,7 +55,7 @@ void Client::shutdownAll() noexcept {
     for (auto& [path, client] : registry()) {
         detail::Status st(*client);
         // Nothing to report at exit: a failed shutdown only means threads die with us.
-        client->m_provider->shutdown(st.get(), 3000, fb_shutrsn_app_stopped);
+        client->m_provider->shutdown(st.quiet(), 3000, fb_shutrsn_app_stopped);
     }
 }
 
@@ -100,20 +100,12 @@ ErrorKind kindOf(const std::vector<long>& codes) {
 
 } // namespace
 
-std::string Status::message() {
+DatabaseError databaseError(Client& client, Firebird::IStatus* status) {
     char buffer[2048];
-    m_client.util()->formatStatus(buffer, sizeof buffer, m_raw.get());
-    return buffer;
-}
-
-void Status::check() {
-    if (!failed())
-        return;
-    std::string text = message();
-    const intptr_t* errors = m_raw->getErrors();
+    client.util()->formatStatus(buffer, sizeof buffer, status);
     std::vector<long> codes;
     std::string sqlState;
-    for (const intptr_t* p = errors; p && *p != isc_arg_end;) {
+    for (const intptr_t* p = status->getErrors(); p && *p != isc_arg_end;) {
         intptr_t kind = *p++;
         intptr_t value = *p++;
         if (kind == isc_arg_gds)
@@ -123,8 +115,35 @@ void Status::check() {
         else if (kind == isc_arg_cstring)
             ++p;
     }
-    m_wrapper.init();
-    throw DatabaseError(kindOf(codes), text, codes.empty() ? 0 : codes.front(), sqlState);
+    return {kindOf(codes), buffer, codes.empty() ? 0 : codes.front(), sqlState};
+}
+
+Status::Status(Client& client)
+    : m_client(client), m_raw(client.master()->getStatus()), m_throwing(m_raw.get(), client) {}
+
+Firebird::CheckStatusWrapper* Status::quiet() {
+    if (!m_quiet) {
+        m_quietRaw.reset(m_client.master()->getStatus());
+        m_quiet = std::make_unique<Firebird::CheckStatusWrapper>(m_quietRaw.get());
+    }
+    return m_quiet.get();
+}
+
+bool Status::failed() const {
+    return m_quiet && (m_quietRaw->getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+}
+
+void Status::raiseIfFailed() {
+    if (failed())
+        throw databaseError(m_client, m_quietRaw.get());
+}
+
+std::string Status::message() {
+    if (!failed())
+        return {};
+    char buffer[2048];
+    m_client.util()->formatStatus(buffer, sizeof buffer, m_quietRaw.get());
+    return buffer;
 }
 
 } // namespace detail

@@ -37,7 +37,6 @@ Released<ITransaction> start(IAttachment* att, Status& st, bool write) {
     }
     Released<ITransaction> tra(
         att->startTransaction(st.get(), static_cast<unsigned>(tpb.size()), tpb.data()));
-    st.check();
     return tra;
 }
 
@@ -63,7 +62,6 @@ Released<IStatement> ConnectionImpl::prepare(Status& st, ITransaction* tra,
     }
     Released<IStatement> stmt(attachment->prepare(st.get(), tra, 0, sql.c_str(), 3,
                                                   IStatement::PREPARE_PREFETCH_METADATA));
-    st.check();
     return stmt;
 }
 
@@ -84,7 +82,6 @@ std::string ConnectionImpl::readBlob(ITransaction* tra, const ISC_QUAD& id) {
     Status st(*client);
     ISC_QUAD copy = id;
     Released<IBlob> blob(attachment->openBlob(st.get(), tra, &copy, 0, nullptr));
-    st.check();
     std::string out;
     char buf[16384];
     for (;;) {
@@ -94,7 +91,6 @@ std::string ConnectionImpl::readBlob(ITransaction* tra, const ISC_QUAD& id) {
             break;
         out.append(buf, got);
     }
-    st.check(); // a failed read throws with the server's codes
     endOrRelease(blob, st, [](IBlob* b, auto* w) { b->close(w); });
     return out;
 }
@@ -103,7 +99,7 @@ std::int64_t ConnectionImpl::pageReads() {
     Status st(*client);
     const unsigned char items[] = {isc_info_reads, isc_info_end};
     unsigned char answer[32] = {};
-    attachment->getInfo(st.get(), sizeof items, items, sizeof answer, answer);
+    attachment->getInfo(st.quiet(), sizeof items, items, sizeof answer, answer);
     if (st.failed() || answer[0] != isc_info_reads)
         return -1;
     // Item, two-byte length, then the count, all little-endian.
@@ -130,7 +126,7 @@ TransactionGuard::~TransactionGuard() {
 
 void TransactionGuard::commit(Status& st) {
     if (!endOrRelease(m_tra, st, [](ITransaction* t, auto* w) { t->commit(w); }))
-        st.check();
+        st.raiseIfFailed();
 }
 
 } // namespace detail
@@ -192,7 +188,6 @@ void fillDpb(detail::Status& st, IXpbBuilder* dpb, const Connection& c) {
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
     if (c.connectTimeout > 0)
         dpb->insertInt(st.get(), isc_dpb_connect_timeout, c.connectTimeout);
-    st.check();
 }
 
 } // namespace
@@ -245,10 +240,8 @@ void Connection::attach(bool create,
     detail::Status st(client);
     detail::Disposed<IXpbBuilder> dpb(
         client.util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
-    st.check();
     fillDpb(st, dpb.get(), *this);
     moreParameters(st, dpb.get());
-    st.check();
     std::string target = connectionString();
     IProvider* provider = client.provider();
     detail::Released<IAttachment> att(
@@ -256,7 +249,6 @@ void Connection::attach(bool create,
                                           dpb->getBuffer(st.get()))
                : provider->attachDatabase(st.get(), target.c_str(), dpb->getBufferLength(st.get()),
                                           dpb->getBuffer(st.get())));
-    st.check();
     m_impl->client = &client;
     m_impl->attachment = std::move(att);
 }
@@ -267,9 +259,8 @@ void Connection::dropDatabase() {
         q->close();
     m_impl->releaseStatements();
     detail::Status st(*m_impl->client);
-    m_impl->attachment->dropDatabase(st.get());
-    st.check();                         // still attached when the drop fails
-    (void)m_impl->attachment.release(); // the library has freed it
+    m_impl->attachment->dropDatabase(st.get()); // still attached when the drop fails
+    (void)m_impl->attachment.release();         // the library has freed it
 }
 
 bool Connection::connected() const {
@@ -292,7 +283,7 @@ void Connection::disconnect() {
     detail::Status st(*m_impl->client);
     if (!detail::endOrRelease(m_impl->attachment, st,
                               [](IAttachment* a, auto* w) { a->detach(w); }))
-        st.check();
+        st.raiseIfFailed();
 }
 
 void Connection::executeDirect(std::string_view sql) {
@@ -315,7 +306,7 @@ void Connection::cancelOperation() noexcept {
     try {
         detail::Status st(*m_impl->client);
         // An idle attachment answers with an error; there is then nothing to cancel.
-        att->cancelOperation(st.get(), fb_cancel_raise);
+        att->cancelOperation(st.quiet(), fb_cancel_raise);
     } catch (...) {
         // Called from a watcher thread that has no one to tell.
     }

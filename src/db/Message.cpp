@@ -37,7 +37,6 @@ MessageLayout::MessageLayout(Status& st, Released<IMessageMetadata> meta)
     : m_meta(std::move(meta)) {
     IMessageMetadata* m = m_meta.get();
     unsigned count = m->getCount(st.get());
-    st.check();
     m_slots.resize(count);
     for (unsigned i = 0; i < count; ++i) {
         Slot& s = m_slots[i];
@@ -48,22 +47,16 @@ MessageLayout::MessageLayout(Status& st, Released<IMessageMetadata> meta)
         s.subType = m->getSubType(st.get(), i);
         s.offset = m->getOffset(st.get(), i);
         s.nullOffset = m->getNullOffset(st.get(), i);
-        st.check();
     }
     m_length = m->getMessageLength(st.get());
-    st.check();
 }
 
 MessageLayout outputLayout(Status& st, IStatement* stmt) {
     Released<IMessageMetadata> meta(stmt->getOutputMetadata(st.get()));
-    st.check();
     Released<IMetadataBuilder> builder(meta->getBuilder(st.get()));
-    st.check();
     unsigned count = meta->getCount(st.get());
-    st.check();
     for (unsigned i = 0; i < count; ++i) {
         unsigned type = meta->getType(st.get(), i) & ~1u;
-        st.check();
         // The builder does not size a retyped column itself.
         if (type == SQL_SHORT || type == SQL_LONG) {
             builder->setType(st.get(), i, SQL_INT64 | 1);
@@ -72,17 +65,14 @@ MessageLayout outputLayout(Status& st, IStatement* stmt) {
             builder->setType(st.get(), i, SQL_DOUBLE | 1);
             builder->setLength(st.get(), i, sizeof(double));
         }
-        st.check();
     }
     Released<IMessageMetadata> coerced(builder->getMetadata(st.get()));
-    st.check();
     return MessageLayout(st, std::move(coerced));
 }
 
 std::vector<FieldInfo> describe(Status& st, IMessageMetadata* meta) {
     std::vector<FieldInfo> fields;
     unsigned count = meta->getCount(st.get());
-    st.check();
     for (unsigned i = 0; i < count; ++i) {
         FieldInfo f;
         f.name = meta->getAlias(st.get(), i);
@@ -91,7 +81,6 @@ std::vector<FieldInfo> describe(Status& st, IMessageMetadata* meta) {
         int scale = meta->getScale(st.get(), i);
         unsigned length = meta->getLength(st.get(), i);
         f.nullable = meta->isNullable(st.get(), i);
-        st.check();
         f.scale = -scale;
         switch (type) {
         case SQL_SHORT:
@@ -131,16 +120,13 @@ std::vector<FieldInfo> describe(Status& st, IMessageMetadata* meta) {
 MessageLayout inputMessage(Status& st, IStatement* stmt, const std::vector<Value>& values,
                            std::vector<unsigned char>& buffer) {
     Released<IMessageMetadata> meta(stmt->getInputMetadata(st.get()));
-    st.check();
     unsigned count = meta->getCount(st.get());
-    st.check();
     if (count != values.size()) {
         throw DatabaseError(ErrorKind::InvalidInput, "Naredba očekuje " + std::to_string(count) +
                                                          " parametara, a dato je " +
                                                          std::to_string(values.size()) + ".");
     }
     Released<IMetadataBuilder> builder(meta->getBuilder(st.get()));
-    st.check();
     for (unsigned i = 0; i < count; ++i) {
         const Value& v = values[i];
         if (auto* s = std::get_if<std::string>(&v)) {
@@ -179,7 +165,6 @@ MessageLayout inputMessage(Status& st, IStatement* stmt, const std::vector<Value
             builder->setScale(st.get(), i, 0);
         } else {
             unsigned type = meta->getType(st.get(), i) & ~1u;
-            st.check();
             if (type == SQL_BLOB) {
                 builder->setType(st.get(), i, SQL_VARYING | 1);
                 builder->setLength(st.get(), i, 1);
@@ -187,10 +172,8 @@ MessageLayout inputMessage(Status& st, IStatement* stmt, const std::vector<Value
                 builder->setType(st.get(), i, type | 1);
             }
         }
-        st.check();
     }
     Released<IMessageMetadata> built(builder->getMetadata(st.get()));
-    st.check();
     MessageLayout layout(st, std::move(built));
     buffer.assign(layout.length(), 0);
     for (unsigned i = 0; i < count; ++i) {

@@ -22,12 +22,13 @@ template <typename T> using Disposed = std::unique_ptr<T, DisposeObject>;
 
 // Ends an interface whose ending call (close, commit, free, detach) also releases it when
 // it succeeds; when that call fails, only our reference is dropped. Either way `p` is
-// empty afterwards. Returns whether the call succeeded; the status keeps the failure.
+// empty afterwards. Returns whether the call succeeded; the status keeps the failure
+// (Status::raiseIfFailed throws it).
 template <typename T, typename Status, typename End>
 bool endOrRelease(Released<T>& p, Status& st, End end) {
     if (!p)
         return true;
-    end(p.get(), st.get());
+    end(p.get(), st.quiet());
     if (st.failed()) {
         p.reset();
         return false;

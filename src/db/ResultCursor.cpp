@@ -15,25 +15,22 @@ void ResultCursor::start(Status& st, const std::vector<Value>& params) {
     m_resultSet.reset(m_statement->openCursor(st.get(), m_transaction.get(), inLayout.metadata(),
                                               input.empty() ? nullptr : input.data(),
                                               m_layout.metadata(), 0));
-    st.check();
     m_buffer.assign(m_layout.length(), 0);
 }
 
 std::vector<FieldInfo> ResultCursor::fields(Status& st) const {
     Released<IMessageMetadata> meta(m_statement->getOutputMetadata(st.get()));
-    st.check();
     return describe(st, meta.get());
 }
 
 bool ResultCursor::walksIndex() const {
     Status st(*m_conn.client);
-    const char* plan = m_statement->getPlan(st.get(), false);
+    const char* plan = m_statement->getPlan(st.quiet(), false);
     return !st.failed() && plan && std::string_view(plan).find(" ORDER ") != std::string_view::npos;
 }
 
 bool ResultCursor::fetch(Status& st, std::vector<Value>& row) {
     int rc = m_resultSet->fetchNext(st.get(), m_buffer.data());
-    st.check();
     if (rc != IStatus::RESULT_OK) {
         finish();
         return false;

@@ -36,9 +36,7 @@ std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
     }
     stmt->execute(st.get(), tra.get(), inLayout.metadata(), input.empty() ? nullptr : input.data(),
                   returned ? outLayout.metadata() : nullptr, returned ? output.data() : nullptr);
-    st.check();
     std::uint64_t affected = stmt->getAffectedRecords(st.get());
-    st.check();
     if (returned) {
         auto readBlob = [&conn, &tra](const ISC_QUAD& id) { return conn.readBlob(tra.get(), id); };
         returned->resize(outLayout.slots().size());
@@ -64,7 +62,6 @@ void runBatch(ConnectionImpl& conn, const std::string& text,
         const MessageLayout layout = inputMessage(st, prepared.get(), rows[i], input);
         prepared->execute(st.get(), tra.get(), layout.metadata(),
                           input.empty() ? nullptr : input.data(), nullptr, nullptr);
-        st.check();
         if (progress && (i + 1) % 512 == 0)
             progress(i + 1);
     }
