@@ -12,20 +12,6 @@ QString text(const db::Value& v) {
     return QString::fromStdString(db::valueToText(v));
 }
 
-std::int64_t paras(const db::Value& v) {
-    if (const auto* d = std::get_if<db::Decimal>(&v)) {
-        std::int64_t units = d->units;
-        for (int s = d->scale; s < 2; ++s)
-            units *= 10;
-        for (int s = d->scale; s > 2; --s)
-            units /= 10;
-        return units;
-    }
-    if (const auto* i = std::get_if<std::int64_t>(&v))
-        return *i * 100;
-    return 0;
-}
-
 } // namespace
 
 std::vector<VirmanRow> virmanRows(db::Query& list) {
@@ -65,7 +51,7 @@ std::vector<VirmanRow> virmanRows(db::Query& list) {
         o.payerReference = text(value(PayerReference));
         o.paymentCode = text(value(PaymentCode));
         o.currency = text(value(Currency));
-        o.amount = paras(value(Amount));
+        o.amount = db::hundredths(value(Amount));
         o.payee = text(value(Payee));
         o.payeeAccount = text(value(PayeeAccount));
         o.payeeModel = text(value(PayeeModel));

@@ -9,22 +9,6 @@ QString text(const db::Value& v) {
     return QString::fromStdString(db::valueToText(v));
 }
 
-qint64 hundredths(const db::Value& v) {
-    if (const auto* d = std::get_if<db::Decimal>(&v)) {
-        qint64 units = d->units;
-        for (int s = d->scale; s < 2; ++s)
-            units *= 10;
-        for (int s = d->scale; s > 2; --s)
-            units /= 10;
-        return units;
-    }
-    if (const auto* i = std::get_if<std::int64_t>(&v))
-        return *i * 100;
-    if (const auto* f = std::get_if<double>(&v))
-        return static_cast<qint64>(std::llround(*f * 100));
-    return 0;
-}
-
 } // namespace
 
 payments::Order paymentOrder(const db::Query& list, std::optional<std::size_t> row) {
@@ -39,7 +23,7 @@ payments::Order paymentOrder(const db::Query& list, std::optional<std::size_t> r
     o.payerReference = text(value("PL_PNB12"));
     o.paymentCode = text(value("SIFPL"));
     o.currency = text(value("VALUTA"));
-    o.amountHundredths = hundredths(value("IZNOS"));
+    o.amountHundredths = db::hundredths(value("IZNOS"));
     o.payee = text(value("PR_OPIS"));
     o.payeeAccount = text(value("PR_TR"));
     o.payeeModel = text(value("PR_PNB21"));
