@@ -13,8 +13,9 @@ if ctest --preset asan; then
 fi
 # LeakSanitizer's exit-time check can itself crash ("Tracer caught signal 11") while it
 # suspends a thread the embedded engine leaves behind; that is no finding about our code.
-# Only tests whose every case passed and whose output shows that crash run once more,
-# under ASan and UBSan still, without the leak check. Any other failure fails the run.
+# The same crash in a child process (the admin tool a test runs) fails the case that ran
+# it. Only tests whose output shows that crash run once more, under ASan and UBSan still,
+# without the leak check. Any other failure fails the run.
 log=build-asan/Testing/Temporary/LastTest.log
 mapfile -t failed < <(python3 - "$log" <<'PY'
 import re, sys
@@ -23,7 +24,7 @@ text = open(sys.argv[1], errors="replace").read()
 for record in re.split(r"^\d+/\d+ Testing: ", text, flags=re.M)[1:]:
     name = record.split(None, 1)[0]
     if "Test Failed" in record:
-        crash = "Tracer caught signal" in record and "[  PASSED  ]" in record
+        crash = "Tracer caught signal" in record
         print(name, "tracer" if crash else "real")
 PY
 )
