@@ -163,7 +163,7 @@ public:
 
 private:
     friend class Connection;
-    /// Refuses `what` (the operation, in words a user reads) while the list is closed.
+    // Refuses `what` (the operation, in words a user reads) while the list is closed.
     void checkActive(const char* what) const;
     void settleEdit();
     void setState(QueryState s);

@@ -17,8 +17,8 @@ struct AssecoOptions {
 
 FieldLimits assecoLimits();
 
-/// The file for `orders`. Each order's <trnuid> is "TALUPEX-" and its ID, so an order sent
-/// twice is recognised by the bank.
+// The file for `orders`. Each order's <trnuid> is "TALUPEX-" and its ID, so an order sent
+// twice is recognised by the bank.
 QByteArray assecoFile(const std::vector<BankOrder>& orders, const AssecoOptions& options);
 
 } // namespace exchange

@@ -33,16 +33,16 @@ struct BankOrder {
     platform::Date valueDate{};
 };
 
-/// Why an order cannot go into the file.
+// Why an order cannot go into the file.
 struct Refusal {
     std::int64_t id = 0;
     QString column; // the VIRMAN column the value comes from
     QString reason; // Serbian
-    /// "nalog 12, PR_OPIS: …"
+    // "nalog 12, PR_OPIS: …"
     QString text() const;
 };
 
-/// The fields of one format, in characters.
+// The fields of one format, in characters.
 struct FieldLimits {
     int name = 35;
     int address = 35;
@@ -50,30 +50,30 @@ struct FieldLimits {
     int purpose = 36;
     int reference = 22;
     int amountDigits = 13; // before the two decimals
-    /// The format has no address field: the payee's address follows the name after ", ",
-    /// and the two together must fit `name`.
+    // The format has no address field: the payee's address follows the name after ", ",
+    // and the two together must fit `name`.
     bool addressInName = false;
-    /// What the file's code page can write; control characters never pass.
+    // What the file's code page can write; control characters never pass.
     bool (*writable)(char32_t) = nullptr;
-    /// A further rule on the characters of a reference, when the format has one.
+    // A further rule on the characters of a reference, when the format has one.
     bool (*referenceCharacter)(char32_t) = nullptr;
     QString referenceCharacters; // how that rule reads in a refusal
 };
 
 inline constexpr int kModelLength = 2;
 
-/// The bank order for `row` under `limits`, or nullopt with every reason appended to
-/// `refusals`.
+// The bank order for `row` under `limits`, or nullopt with every reason appended to
+// `refusals`.
 std::optional<BankOrder> bankOrder(const VirmanRow& row, const FieldLimits& limits,
                                    std::vector<Refusal>& refusals);
 
-/// "BBB-NNNNNNNNNNNNN-KK" from 18 digits.
+// "BBB-NNNNNNNNNNNNN-KK" from 18 digits.
 QString dashedAccount(const QString& digits);
 
-/// An amount in paras as the XML files write it: "1234.50".
+// An amount in paras as the XML files write it: "1234.50".
 QString dottedAmount(std::int64_t paras);
 
-/// The 18 digits of an account that passes the account rules, or nullopt.
+// The 18 digits of an account that passes the account rules, or nullopt.
 std::optional<QString> validAccount(const QString& written);
 
 } // namespace exchange

@@ -8,10 +8,10 @@
 
 namespace exchange {
 
-/// Whether Windows-1250 has the character (control characters aside, which no file takes).
+// Whether Windows-1250 has the character (control characters aside, which no file takes).
 bool inCodePage1250(char32_t c);
 
-/// The text in Windows-1250; every character must pass inCodePage1250.
+// The text in Windows-1250; every character must pass inCodePage1250.
 QByteArray toCodePage1250(const QString& text);
 
 } // namespace exchange

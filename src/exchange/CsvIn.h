@@ -17,16 +17,16 @@ class Connection;
 
 namespace exchange {
 
-/// A row that cannot be stored: its line in the file, the column, the reason (Serbian).
+// A row that cannot be stored: its line in the file, the column, the reason (Serbian).
 struct ImportProblem {
     std::int64_t line = 0;
     QString column; // empty for the row as a whole
     QString reason;
-    /// "red 5, IZNOS: …"
+    // "red 5, IZNOS: …"
     QString text() const;
 };
 
-/// The file was refused; nothing was stored.
+// The file was refused; nothing was stored.
 class ImportRefused : public std::runtime_error {
 public:
     explicit ImportRefused(std::vector<ImportProblem> problems);
@@ -36,7 +36,7 @@ private:
     std::vector<ImportProblem> m_problems;
 };
 
-/// Limits of an import: past them the file is refused before anything is read further.
+// Limits of an import: past them the file is refused before anything is read further.
 inline constexpr std::int64_t kMaxImportBytes = std::int64_t{512} * 1024 * 1024;
 inline constexpr std::size_t kMaxImportRows = 10'000'000;
 
@@ -46,10 +46,10 @@ struct ImportProgress {
     std::function<void(std::size_t done, std::size_t total)> stored;
 };
 
-/// Reads `path` (UTF-8, a leading byte-order mark skipped) and stores its orders in one
-/// transaction. Returns how many were stored. Throws ImportRefused with every bad row,
-/// platform::IoError when the file cannot be read, db::DatabaseError from the database (in
-/// each case nothing is stored); what a progress callback throws passes, and rolls back.
+// Reads `path` (UTF-8, a leading byte-order mark skipped) and stores its orders in one
+// transaction. Returns how many were stored. Throws ImportRefused with every bad row,
+// platform::IoError when the file cannot be read, db::DatabaseError from the database (in
+// each case nothing is stored); what a progress callback throws passes, and rolls back.
 std::size_t importCsv(db::Connection& connection, const std::string& path,
                       const ImportProgress& progress = {});
 

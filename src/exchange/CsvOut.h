@@ -12,8 +12,8 @@ class Query;
 
 namespace exchange {
 
-/// The CSV text of every row of the open `list` that `keep` takes (all without it), read
-/// in place. Returns the rows written through `rows`.
+// The CSV text of every row of the open `list` that `keep` takes (all without it), read
+// in place. Returns the rows written through `rows`.
 std::string csvText(db::Query& list, const std::function<bool(std::size_t row)>& keep,
                     std::size_t& rows);
 

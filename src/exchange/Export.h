@@ -20,19 +20,19 @@ namespace exchange {
 
 enum class Format { Halcom, Asseco, Rol, Csv };
 
-/// "halcom", "asseco", "rol", "csv"; nullopt for anything else.
+// "halcom", "asseco", "rol", "csv"; nullopt for anything else.
 std::optional<Format> formatNamed(std::string_view name);
 
 struct ExportOptions {
     Format format = Format::Csv;
-    /// Only this payer account's orders go into the file (as written on the form or as 18
-    /// digits). Empty: every order of the list, which must then be of one payer account
-    /// in a bank file.
+    // Only this payer account's orders go into the file (as written on the form or as 18
+    // digits). Empty: every order of the list, which must then be of one payer account
+    // in a bank file.
     QString payerAccount;
     AssecoOptions asseco;
 };
 
-/// The file was not written; `reasons` says why, one line each (Serbian).
+// The file was not written; `reasons` says why, one line each (Serbian).
 class ExportRefused : public std::runtime_error {
 public:
     explicit ExportRefused(QStringList reasons);
@@ -42,15 +42,15 @@ private:
     QStringList m_reasons;
 };
 
-/// The payer accounts of the list's orders, each once, in list order (18 digits when the
-/// account is valid, as written otherwise). The list is read in place.
+// The payer accounts of the list's orders, each once, in list order (18 digits when the
+// account is valid, as written otherwise). The list is read in place.
 QStringList payerAccounts(db::Query& list);
 
-/// Writes the orders of the open `list` to `path` in `options.format`; returns how many
-/// went in. A bank file refuses orders its format cannot carry (ExportRefused, with each
-/// order, column and reason) and a list of several payer accounts without a chosen one;
-/// CSV is the table itself and takes every order. Throws platform::IoError when the file
-/// cannot be written (the old one then stays).
+// Writes the orders of the open `list` to `path` in `options.format`; returns how many
+// went in. A bank file refuses orders its format cannot carry (ExportRefused, with each
+// order, column and reason) and a list of several payer accounts without a chosen one;
+// CSV is the table itself and takes every order. Throws platform::IoError when the file
+// cannot be written (the old one then stays).
 std::size_t exportOrders(db::Query& list, const ExportOptions& options, const std::string& path);
 
 } // namespace exchange

@@ -11,11 +11,11 @@ namespace exchange {
 
 FieldLimits halcomLimits();
 
-/// The file for `orders`, all of one payer account; the address and summary records take
-/// the payer's name and place from the first order. `orders` must not be empty.
+// The file for `orders`, all of one payer account; the address and summary records take
+// the payer's name and place from the first order. `orders` must not be empty.
 QByteArray halcomFile(const std::vector<BankOrder>& orders);
 
-/// Orders one file may hold: the summary record counts them in five digits.
+// Orders one file may hold: the summary record counts them in five digits.
 inline constexpr std::size_t kHalcomMaxOrders = 99999;
 
 } // namespace exchange

@@ -30,13 +30,13 @@ struct QrImport {
     std::vector<Refused> refused; // codes, and files that could not be read or hold none
 };
 
-/// Reads every file first (`checkpoint` runs between pages and may throw to stop before
-/// anything is stored), then stores an order for each valid code and reopens the list at
-/// the last one. A refused code stores nothing; the others are stored all the same.
+// Reads every file first (`checkpoint` runs between pages and may throw to stop before
+// anything is stored), then stores an order for each valid code and reopens the list at
+// the last one. A refused code stores nothing; the others are stored all the same.
 QrImport importQrFiles(db::Query& list, const QStringList& paths,
                        const std::function<void()>& checkpoint = {});
 
-/// The same for an image in memory; `name` says where it came from.
+// The same for an image in memory; `name` says where it came from.
 QrImport importQrImage(db::Query& list, const QImage& image, const QString& name);
 
 } // namespace exchange

@@ -9,8 +9,8 @@ class QImage;
 
 namespace exchange {
 
-/// The raw bytes of every QR code ZXing finds in the image, top to bottom, then left to
-/// right. Transparency counts as white paper.
+// The raw bytes of every QR code ZXing finds in the image, top to bottom, then left to
+// right. Transparency counts as white paper.
 std::vector<QByteArray> readQrCodes(const QImage& image);
 
 } // namespace exchange

@@ -33,8 +33,8 @@ struct VirmanRow {
     platform::Date valueDate{}; // DATUM
 };
 
-/// Every order of an open list, from its first row to its last, read where the list keeps
-/// them: the list's current row does not move, so the grid and the bound fields stay put.
+// Every order of an open list, from its first row to its last, read where the list keeps
+// them: the list's current row does not move, so the grid and the bound fields stay put.
 std::vector<VirmanRow> virmanRows(db::Query& list);
 
 } // namespace exchange

@@ -34,7 +34,7 @@ private:
     int m_depth = 0;
 };
 
-/// UTF-16 little endian with its byte-order mark, as the banks' UTF-16 files are.
+// UTF-16 little endian with its byte-order mark, as the banks' UTF-16 files are.
 QByteArray utf16LeWithBom(const QString& text);
 
 } // namespace exchange

@@ -9,8 +9,8 @@ namespace mainwindow {
 
 class Tfmain;
 
-/// Adds the grid's commands to `menu`; each runs as an event of the window does (an error
-/// goes to the default error display).
+// Adds the grid's commands to `menu`; each runs as an event of the window does (an error
+// goes to the default error display).
 void fillGridMenu(QMenu& menu, Tfmain& window);
 
 } // namespace mainwindow

@@ -9,11 +9,11 @@ namespace mainwindow {
 class Dialogs;
 class Tfmain;
 
-/// Lets the window and its controls take dropped files and images, and Ctrl+V of an image
-/// (text is pasted as before).
+// Lets the window and its controls take dropped files and images, and Ctrl+V of an image
+// (text is pasted as before).
 void installQrDrop(Tfmain& window, Dialogs& dialogs);
 
-/// "Novi nalog iz QR koda…": asks for images or PDFs and makes their orders.
+// "Novi nalog iz QR koda…": asks for images or PDFs and makes their orders.
 void addQrImportAction(QMenu& menu, Tfmain& window, Dialogs& dialogs);
 
 } // namespace mainwindow

@@ -16,7 +16,7 @@ namespace payments {
 inline constexpr char kPaymentCodesFile[] = "sifre-placanja.csv";
 inline constexpr char kBanksFile[] = "banke.csv";
 
-/// A basis of payment: the last two digits of a payment code.
+// A basis of payment: the last two digits of a payment code.
 struct PaymentBasis {
     int number = 0;
     QChar group; // R, D, T or F
@@ -27,8 +27,8 @@ struct PaymentBasis {
 
 class PaymentCodes {
 public:
-    /// Throws DataFileError for a bad row (a basis outside 00–99 or twice, a group other
-    /// than R, D, T, F, a bad date, an empty name).
+    // Throws DataFileError for a bad row (a basis outside 00–99 or twice, a group other
+    // than R, D, T, F, a bad date, an empty name).
     static PaymentCodes fromFile(const DataFile& file);
     const PaymentBasis* basis(int number) const;
     const std::vector<PaymentBasis>& all() const { return m_bases; }
@@ -46,8 +46,8 @@ struct Bank {
 
 class Banks {
 public:
-    /// Throws DataFileError for a bad row (a code other than three digits or twice, an
-    /// empty name).
+    // Throws DataFileError for a bad row (a code other than three digits or twice, an
+    // empty name).
     static Banks fromFile(const DataFile& file);
     const Bank* find(const QString& code) const;
     const std::vector<Bank>& all() const { return m_banks; }
@@ -58,13 +58,13 @@ private:
     QDate m_date;
 };
 
-/// The catalogues in use. Before loadCatalogues they are the shipped ones.
+// The catalogues in use. Before loadCatalogues they are the shipped ones.
 const PaymentCodes& paymentCodes();
 const Banks& banks();
 
-/// Reads the shipped files and, where `workingFolder` holds a file of the same name, that
-/// one instead unless it is bad or older than the shipped one. Returns a Serbian warning
-/// for every file that was passed over, and why.
+// Reads the shipped files and, where `workingFolder` holds a file of the same name, that
+// one instead unless it is bad or older than the shipped one. Returns a Serbian warning
+// for every file that was passed over, and why.
 QStringList loadCatalogues(const QString& workingFolder);
 
 } // namespace payments

@@ -11,8 +11,8 @@
 
 namespace payments {
 
-/// A data file that cannot be read or breaks its format; the message names the file (and
-/// the line) in Serbian.
+// A data file that cannot be read or breaks its format; the message names the file (and
+// the line) in Serbian.
 class DataFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -28,11 +28,11 @@ struct DataFile {
     std::vector<Row> rows;
 };
 
-/// Reads `path`, whose header line must be `header` (the column names joined by ';').
-/// Every row must have as many fields; fields are trimmed.
+// Reads `path`, whose header line must be `header` (the column names joined by ';').
+// Every row must have as many fields; fields are trimmed.
 DataFile readDataFile(const QString& path, const QString& header);
 
-/// The error for a bad value of a row, naming the file and the line.
+// The error for a bad value of a row, naming the file and the line.
 DataFileError badRow(const DataFile& file, const DataFile::Row& row, const QString& reason);
 
 } // namespace payments

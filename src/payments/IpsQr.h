@@ -9,7 +9,7 @@
 
 namespace payments {
 
-/// What a slip's code is built from, as the order holds it.
+// What a slip's code is built from, as the order holds it.
 struct IpsOrder {
     QString payeeAccount; // "BBB-NNN…-KK" or 18 digits
     QString payee;        // name and address, lines split by line breaks
@@ -22,7 +22,7 @@ struct IpsOrder {
     QString reference; // the payee's reference (odobrenje)
 };
 
-/// The NBS validator's codes for what is wrong with a string (0: a limit of our own).
+// The NBS validator's codes for what is wrong with a string (0: a limit of our own).
 enum class IpsCode {
     OwnLimit = 0,
     WrongKind = 601,   // K is not PR
@@ -35,8 +35,8 @@ enum class IpsCode {
     TrailingBar = 620,
 };
 
-/// One rule a string breaks: the NBS validator's code, the tag, the reason in Serbian
-/// (naming the field as the form does).
+// One rule a string breaks: the NBS validator's code, the tag, the reason in Serbian
+// (naming the field as the form does).
 struct IpsError {
     IpsCode code = IpsCode::BadValue;
     QString tag;
@@ -49,29 +49,29 @@ struct IpsResult {
     bool ok() const { return errors.empty(); }
 };
 
-/// Largest UTF-8 string that fits QR version 13 at error correction M in byte mode.
+// Largest UTF-8 string that fits QR version 13 at error correction M in byte mode.
 inline constexpr int kIpsMaxBytes = 331;
 
-/// Builds the string in the NBS tag order K|V|C|R|N|I|P|SF|S|RO: empty optional values are
-/// left out, names keep up to three lines joined by CR LF, the purpose's lines become one
-/// line, the reference gets model 00 when it has none; Serbian Cyrillic in names, purpose
-/// and reference is written in Latin (toLatin). Then checks it (ipsErrors) and its size.
+// Builds the string in the NBS tag order K|V|C|R|N|I|P|SF|S|RO: empty optional values are
+// left out, names keep up to three lines joined by CR LF, the purpose's lines become one
+// line, the reference gets model 00 when it has none; Serbian Cyrillic in names, purpose
+// and reference is written in Latin (toLatin). Then checks it (ipsErrors) and its size.
 IpsResult buildIpsQr(const IpsOrder& order);
 
-/// Every rule a K:PR string breaks; empty when it is valid. A broken frame (a stray '|',
-/// surrounding spaces) stops the check at the first error.
+// Every rule a K:PR string breaks; empty when it is valid. A broken frame (a stray '|',
+// surrounding spaces) stops the check at the first error.
 std::vector<IpsError> ipsErrors(const QString& text);
 
-/// The first character of `text` that the code does not allow in a name or purpose
-/// (anything but Serbian and English Latin letters, digits, space and the NBS specials),
-/// or nothing. Line breaks are allowed only when `lineBreaks` is set.
+// The first character of `text` that the code does not allow in a name or purpose
+// (anything but Serbian and English Latin letters, digits, space and the NBS specials),
+// or nothing. Line breaks are allowed only when `lineBreaks` is set.
 std::optional<QChar> disallowedCharacter(const QString& text, bool lineBreaks);
 
-/// A character as a message shows it: itself, or "U+001B" for one that does not print
-/// (control characters would act on the terminal or the box that shows the message).
+// A character as a message shows it: itself, or "U+001B" for one that does not print
+// (control characters would act on the terminal or the box that shows the message).
 QString characterForMessage(QChar c);
 
-/// The Serbian name of a tag's field, as the form labels it.
+// The Serbian name of a tag's field, as the form labels it.
 QString ipsFieldName(const QString& tag);
 
 } // namespace payments

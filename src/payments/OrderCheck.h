@@ -10,7 +10,7 @@
 
 namespace payments {
 
-/// The values of an order that the forms print, as the order list holds them.
+// The values of an order that the forms print, as the order list holds them.
 struct Order {
     QString payer;
     QString payerAccount;
@@ -26,10 +26,10 @@ struct Order {
     QString purpose;
 };
 
-/// The values of the slip's code.
+// The values of the slip's code.
 IpsOrder ipsOrder(const Order& order);
 
-/// The fields of an order a finding can be about.
+// The fields of an order a finding can be about.
 enum class OrderField {
     Payer,
     PayerAccount,
@@ -45,26 +45,26 @@ enum class OrderField {
     Purpose,
 };
 
-/// One reason, in Serbian, why a field would print wrongly, be refused by the bank, or
-/// leave the slip without its code.
+// One reason, in Serbian, why a field would print wrongly, be refused by the bank, or
+// leave the slip without its code.
 struct Finding {
     OrderField field;
     QString reason;
 };
 
-/// Every finding of the order, in the order of the fields on the form; empty when it
-/// prints right with its code. A payer's account or reference left as the form's default
-/// is not checked (a slip for paying in has none). Payment codes and banks are those of
-/// the catalogues in use (Catalogues.h).
+// Every finding of the order, in the order of the fields on the form; empty when it
+// prints right with its code. A payer's account or reference left as the form's default
+// is not checked (a slip for paying in has none). Payment codes and banks are those of
+// the catalogues in use (Catalogues.h).
 std::vector<Finding> orderFindings(const Order& order);
 
-/// The reasons of orderFindings, each once.
+// The reasons of orderFindings, each once.
 QStringList orderProblems(const Order& order);
 
-/// Form boxes for names and the purpose: three lines of 35 characters.
+// Form boxes for names and the purpose: three lines of 35 characters.
 inline constexpr int kBoxLines = 3;
 inline constexpr int kBoxLineLength = 35;
-/// A reference on the form, control number included.
+// A reference on the form, control number included.
 inline constexpr int kReferenceLength = 23;
 
 } // namespace payments

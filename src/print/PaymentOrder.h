@@ -13,17 +13,17 @@ class Query;
 
 namespace print {
 
-/// The column through which templates get the slip's code: empty when the order cannot
-/// make a valid one (talupex-admin check says why).
+// The column through which templates get the slip's code: empty when the order cannot
+// make a valid one (talupex-admin check says why).
 inline constexpr char kIpsQrColumn[] = "IPS_QR";
-/// The caption the code must have beside it, "NBS IPS QR", or empty when there is no code.
+// The caption the code must have beside it, "NBS IPS QR", or empty when there is no code.
 inline constexpr char kIpsQrCaptionColumn[] = "IPS_QR_NATPIS";
 inline constexpr char kIpsQrCaption[] = "NBS IPS QR";
 
-/// The order at `row` of the list's fetched rows, or at its current row when unset.
+// The order at `row` of the list's fetched rows, or at its current row when unset.
 payments::Order paymentOrder(const db::Query& list, std::optional<std::size_t> row = {});
 
-/// The slip's code for the order, or an empty string.
+// The slip's code for the order, or an empty string.
 QString ipsQrText(const payments::Order& order);
 
 } // namespace print

@@ -1,9 +1,9 @@
-#include "Aggregates.h"
+#include "report/Aggregates.h"
 
-#include "BoundDataSets.h"
-#include "ReportError.h"
-#include "RowCursor.h"
-#include "Warnings.h"
+#include "report/BoundDataSets.h"
+#include "report/ReportError.h"
+#include "report/RowCursor.h"
+#include "report/Warnings.h"
 
 namespace report {
 

@@ -1,4 +1,4 @@
-#include "BandPlacer.h"
+#include "report/BandPlacer.h"
 
 namespace report {
 namespace {

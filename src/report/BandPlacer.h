@@ -3,10 +3,10 @@
 // end, a band that does not fit moved on, a breakable band split, child bands after their
 // parent.
 
-#include "Aggregates.h"
-#include "BandRenderer.h"
-#include "DataPosition.h"
-#include "PageFlow.h"
+#include "report/Aggregates.h"
+#include "report/BandRenderer.h"
+#include "report/DataPosition.h"
+#include "report/PageFlow.h"
 
 namespace report {
 
@@ -17,17 +17,17 @@ public:
         : m_plan(plan), m_flow(flow), m_renderer(renderer), m_context(context),
           m_aggregates(aggregates), m_position(position) {}
 
-    /// The page footer's height when it prints at all: the room kept for it on every page.
+    // The page footer's height when it prints at all: the room kept for it on every page.
     static double footerHeight(const BandPlan& plan);
 
-    /// Opens a page with its overlay and headers; the first also gets the free objects and
-    /// the title, and repeats no headers.
+    // Opens a page with its overlay and headers; the first also gets the free objects and
+    // the title, and repeats no headers.
     void startPage(bool first);
-    /// Closes the page with the column and page footers.
+    // Closes the page with the column and page footers.
     void finishPage(bool last);
     void newPage();
     void newColumnOrPage();
-    /// Places the band (evaluated for the current row) and its children.
+    // Places the band (evaluated for the current row) and its children.
     void placeBand(const BandInfo* band, int depth = 0);
 
 private:

@@ -1,6 +1,6 @@
-#include "BandPlan.h"
+#include "report/BandPlan.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <algorithm>
 

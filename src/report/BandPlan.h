@@ -2,8 +2,8 @@
 // A design page split into bands, with every memo compiled: built once per preparation
 // and only read while pages are prepared.
 
-#include "MemoText.h"
-#include "Template.h"
+#include "report/MemoText.h"
+#include "report/Template.h"
 
 #include <array>
 #include <memory>
@@ -27,12 +27,12 @@ struct BandInfo {
     BandType type() const { return band->band.type; }
     int flags() const { return band->flags; }
     bool has(int flag) const { return (band->flags & flag) != 0; }
-    /// Empty bands take no space and print nothing.
+    // Empty bands take no space and print nothing.
     bool empty() const { return objects.empty(); }
 };
 
-/// A data band with its header and footer, the bands that continue it, and the runs of
-/// the next level that print in full for each of its rows, one after another.
+// A data band with its header and footer, the bands that continue it, and the runs of
+// the next level that print in full for each of its rows, one after another.
 struct DataLevel {
     const BandInfo* header = nullptr;
     const BandInfo* data = nullptr;
@@ -53,26 +53,26 @@ struct BandPlan {
     const BandInfo* columnHeader = nullptr;
     const BandInfo* columnFooter = nullptr;
     const BandInfo* overlay = nullptr;
-    /// The master data bands, one after another, each with its details.
+    // The master data bands, one after another, each with its details.
     std::vector<DataLevel> masters;
     std::size_t groupedMaster = 0;             // the master run the groups surround
     std::vector<const BandInfo*> groupHeaders; // outermost first
     std::vector<const BandInfo*> groupFooters; // paired with groupHeaders by index
-    /// Aggregates outside footers, with their object's name: only the form over a whole
-    /// data set has a value there.
+    // Aggregates outside footers, with their object's name: only the form over a whole
+    // data set has a value there.
     std::vector<std::pair<const expr::Node*, QString>> wholeSetAggregates;
     bool usesTotalPages = false;
-    /// What will not print, naming the band.
+    // What will not print, naming the band.
     QStringList warnings;
 };
 
-/// A band's data set as written, without the designer's placeholder for none ("[None]",
-/// or its translation).
+// A band's data set as written, without the designer's placeholder for none ("[None]",
+// or its translation).
 QString dataSetName(const TemplateObject& band);
 
-/// Places objects on bands (by the top edge, band types in enum order), compiles memo
-/// text and group conditions. Throws ReportError naming the object for bad text. The plan
-/// stays as it is while pages are prepared from it.
+// Places objects on bands (by the top edge, band types in enum order), compiles memo
+// text and group conditions. Throws ReportError naming the object for bad text. The plan
+// stays as it is while pages are prepared from it.
 BandPlan planPage(const Page& page);
 
 } // namespace report

@@ -1,8 +1,8 @@
-#include "BandRenderer.h"
+#include "report/BandRenderer.h"
 
-#include "BarCode.h"
-#include "ReportError.h"
-#include "Warnings.h"
+#include "report/BarCode.h"
+#include "report/ReportError.h"
+#include "report/Warnings.h"
 
 namespace report {
 namespace {

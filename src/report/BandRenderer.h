@@ -1,9 +1,9 @@
 #pragma once
 // Turns a band's objects into page items for the current row.
 
-#include "BandPlan.h"
-#include "PreparedReport.h"
-#include "TextLayout.h"
+#include "report/BandPlan.h"
+#include "report/PreparedReport.h"
+#include "report/TextLayout.h"
 
 #include <map>
 #include <optional>
@@ -16,24 +16,24 @@ struct RenderedBand {
     std::vector<std::pair<const PlacedObject*, QString>> printed; // for hide-duplicates
 };
 
-/// Renders the bands of one run. It remembers the text each object last printed, so an
-/// object that hides duplicates leaves out a text equal to its last one.
+// Renders the bands of one run. It remembers the text each object last printed, so an
+// object that hides duplicates leaves out a text equal to its last one.
 
 class BandRenderer {
 public:
-    /// `warnings` collects what could not be printed (each once); may be null.
+    // `warnings` collects what could not be printed (each once); may be null.
     explicit BandRenderer(TextLayouter& layouter, QStringList* warnings = nullptr)
         : m_layouter(layouter), m_warnings(warnings) {}
 
-    /// Evaluates and lays out the objects. With `stretch` the band grows to fit its text.
+    // Evaluates and lays out the objects. With `stretch` the band grows to fit its text.
     RenderedBand render(const std::vector<PlacedObject>& objects, double designHeight, bool stretch,
                         expr::Context& context);
 
-    /// Records what was printed, once the band is really placed on a page.
+    // Records what was printed, once the band is really placed on a page.
     void commit(const RenderedBand& band);
 
-    /// Cuts the band at `room` or at the top of a text line crossing it: `band` keeps what
-    /// lies above, the rest comes back moved up to the top. Nothing when no line fits.
+    // Cuts the band at `room` or at the top of a text line crossing it: `band` keeps what
+    // lies above, the rest comes back moved up to the top. Nothing when no line fits.
     static std::optional<RenderedBand> split(RenderedBand& band, double room);
 
 private:

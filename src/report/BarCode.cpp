@@ -1,6 +1,6 @@
-#include "BarCode.h"
+#include "report/BarCode.h"
 
-#include "TextLayout.h"
+#include "report/TextLayout.h"
 
 #include <QFontMetricsF>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "BoundDataSets.h"
+#include "report/BoundDataSets.h"
 
-#include "ReportError.h"
-#include "Warnings.h"
+#include "report/ReportError.h"
+#include "report/Warnings.h"
 
 namespace report {
 namespace {

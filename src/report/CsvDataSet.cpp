@@ -1,8 +1,8 @@
-#include "CsvDataSet.h"
+#include "report/CsvDataSet.h"
 
-#include "InputFile.h"
-#include "ReportError.h"
 #include "platform/Csv.h"
+#include "report/InputFile.h"
+#include "report/ReportError.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "DataPosition.h"
+#include "report/DataPosition.h"
 
 namespace report {
 namespace {

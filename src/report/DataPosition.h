@@ -2,8 +2,8 @@
 // Where the data bands of a run stand: the cursor of each level running, the row each
 // shows, and the line numbers. Names of fields are answered from here.
 
-#include "BandPlan.h"
-#include "RowCursor.h"
+#include "report/BandPlan.h"
+#include "report/RowCursor.h"
 
 #include <map>
 #include <memory>
@@ -14,20 +14,20 @@ namespace report {
 
 class DataPosition {
 public:
-    /// A master band starts its walk; its cursor stands on its first row.
+    // A master band starts its walk; its cursor stands on its first row.
     void startMaster(const DataLevel& master, std::unique_ptr<RowCursor> cursor);
-    /// The master's walk ended. Its last row stays visible to the bands after it.
+    // The master's walk ended. Its last row stays visible to the bands after it.
     void endMaster();
-    /// A deeper level runs in full for the current row of the level above.
+    // A deeper level runs in full for the current row of the level above.
     void enter(const DataLevel& level, std::unique_ptr<RowCursor> cursor);
-    /// Back to the level above, at the row it showed.
+    // Back to the level above, at the row it showed.
     void leave();
 
-    /// The cursor of the innermost level running.
+    // The cursor of the innermost level running.
     RowCursor& cursor() { return *m_cursor; }
-    /// The row field names see; the cursor's current one unless a look-ahead shows another.
+    // The row field names see; the cursor's current one unless a look-ahead shows another.
     void show(const RowCursor::Row* row) { m_row = row; }
-    /// Counts a row printed by the innermost level.
+    // Counts a row printed by the innermost level.
     void countRow() {
         ++m_line;
         ++m_lineThrough;
@@ -36,14 +36,14 @@ public:
 
     qint64 line() const { return m_line; }
     qint64 lineThrough() const { return m_lineThrough; }
-    /// Inside a master band's walk; its levels running, master first.
+    // Inside a master band's walk; its levels running, master first.
     bool inData() const { return m_inData; }
     const std::vector<const DataLevel*>& running() const { return m_running; }
 
-    /// The column in the innermost level that has it.
+    // The column in the innermost level that has it.
     std::optional<Value> field(const QString& column) const;
-    /// A column of the given data set: the row a level walking it shows, else (title, page
-    /// header, lookups) its first row, as data sets stand before a band moves them.
+    // A column of the given data set: the row a level walking it shows, else (title, page
+    // header, lookups) its first row, as data sets stand before a band moves them.
     std::optional<Value> fieldOf(DataSet* set, const QString& column);
 
 private:

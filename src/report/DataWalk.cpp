@@ -1,6 +1,6 @@
-#include "DataWalk.h"
+#include "report/DataWalk.h"
 
-#include "Preparer.h"
+#include "report/Preparer.h"
 
 namespace report {
 namespace {

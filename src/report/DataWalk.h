@@ -2,10 +2,10 @@
 // The data loop: walks a master band's rows, with its groups and the deeper levels run in
 // full for each row, placing their bands and counting their aggregates.
 
-#include "Aggregates.h"
-#include "BandPlacer.h"
-#include "BoundDataSets.h"
-#include "DataPosition.h"
+#include "report/Aggregates.h"
+#include "report/BandPlacer.h"
+#include "report/BoundDataSets.h"
+#include "report/DataPosition.h"
 
 #include <functional>
 
@@ -22,7 +22,7 @@ public:
           m_position(position), m_sets(sets), m_context(context), m_progress(progress),
           m_checkpoint(checkpoint) {}
 
-    /// Walks one master run; `grouped` when the plan's groups surround it.
+    // Walks one master run; `grouped` when the plan's groups surround it.
     void run(const DataLevel& master, bool grouped);
 
 private:

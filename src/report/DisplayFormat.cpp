@@ -1,6 +1,6 @@
-#include "DisplayFormat.h"
+#include "report/DisplayFormat.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <QRegularExpression>
 #include <QStringList>

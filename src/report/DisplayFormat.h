@@ -1,7 +1,7 @@
 #pragma once
 // Display formats of memo values: LazReport's Format/FormatStr pair and inline " #" formats.
 
-#include "Value.h"
+#include "report/Value.h"
 
 #include <QString>
 
@@ -12,12 +12,12 @@ struct DisplayFormat {
     QString formatStr;
 };
 
-/// Reads an inline format, the text after " #" (e.g. "N#,##0.00", "Ddd.mm.yyyy", "BNe;Da").
-/// Throws ReportError for a format letter it does not know.
+// Reads an inline format, the text after " #" (e.g. "N#,##0.00", "Ddd.mm.yyyy", "BNe;Da").
+// Throws ReportError for a format letter it does not know.
 DisplayFormat inlineFormat(const QString& text);
 
-/// Renders a value with a display format, using the process-wide separators and date
-/// format. Null and empty give a single space; with hideZeros a numeric zero counts as null.
+// Renders a value with a display format, using the process-wide separators and date
+// format. Null and empty give a single space; with hideZeros a numeric zero counts as null.
 QString formatValue(const Value& value, const DisplayFormat& format, bool hideZeros);
 
 } // namespace report

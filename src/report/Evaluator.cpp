@@ -1,6 +1,6 @@
-#include "Evaluator.h"
+#include "report/Evaluator.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <chrono>
 #include <cmath>

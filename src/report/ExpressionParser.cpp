@@ -1,6 +1,6 @@
-#include "ExpressionParser.h"
+#include "report/ExpressionParser.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Expressions inside memo text: their parsed tree.
 
-#include "Value.h"
+#include "report/Value.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,16 +25,16 @@ struct Node {
 };
 using NodePtr = std::unique_ptr<Node>;
 
-/// Longer expressions are refused: the tree of a chain is as deep as the chain is long.
+// Longer expressions are refused: the tree of a chain is as deep as the chain is long.
 inline constexpr qsizetype kMaxExpressionLength = 4096;
 
-/// Parses one expression. Throws ReportError naming the text and what is wrong, and for
-/// a text longer than kMaxExpressionLength characters.
-/// Precedence, loosest first: or, and, not, comparisons, + -, * / mod, unary minus.
-/// Comparisons give 1 or 0. Nesting is limited so hostile text cannot exhaust the stack.
+// Parses one expression. Throws ReportError naming the text and what is wrong, and for
+// a text longer than kMaxExpressionLength characters.
+// Precedence, loosest first: or, and, not, comparisons, + -, * / mod, unary minus.
+// Comparisons give 1 or 0. Nesting is limited so hostile text cannot exhaust the stack.
 NodePtr parse(const QString& text);
 
-/// Calls every aggregate node of a tree, outermost first.
+// Calls every aggregate node of a tree, outermost first.
 template <typename F> void forEachAggregate(const Node& node, F&& f) {
     if (node.kind == Node::Kind::Call && node.isAggregate()) {
         f(node);

@@ -1,6 +1,6 @@
-#include "Find.h"
+#include "report/Find.h"
 
-#include "TextLayout.h"
+#include "report/TextLayout.h"
 
 #include <QFontMetricsF>
 #include <QTransform>

@@ -1,7 +1,7 @@
 #pragma once
 // Text search over prepared pages, for the preview's find.
 
-#include "PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include <vector>
 
@@ -15,10 +15,10 @@ struct TextHit {
     qsizetype length = 0;
 };
 
-/// Every occurrence of `needle` (case-insensitive), in page order, then item and line order.
+// Every occurrence of `needle` (case-insensitive), in page order, then item and line order.
 std::vector<TextHit> findText(const PreparedReport& report, const QString& needle);
 
-/// The area a hit covers on its page, in layout units (for marking it).
+// The area a hit covers on its page, in layout units (for marking it).
 QRectF hitRect(const PreparedReport& report, const TextHit& hit);
 
 } // namespace report

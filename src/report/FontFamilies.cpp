@@ -1,4 +1,4 @@
-#include "FontFamilies.h"
+#include "report/FontFamilies.h"
 
 #include <QFontDatabase>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "InputFile.h"
+#include "report/InputFile.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <filesystem>
 #include <system_error>

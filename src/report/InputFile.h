@@ -9,12 +9,12 @@
 
 namespace report {
 
-/// Opens `path` for reading if it is a regular file (a link to one is fine). Throws
-/// ReportError whose message says why not, without naming the caller's purpose.
+// Opens `path` for reading if it is a regular file (a link to one is fine). Throws
+// ReportError whose message says why not, without naming the caller's purpose.
 void openRegularFile(QFile& file, const QString& path);
 
-/// The whole content of the regular file `path`, refused (ReportError) when it holds more
-/// than `maxBytes`; `tooLarge` is the message for that case.
+// The whole content of the regular file `path`, refused (ReportError) when it holds more
+// than `maxBytes`; `tooLarge` is the message for that case.
 QByteArray readRegularFile(const QString& path, qint64 maxBytes, const QString& tooLarge);
 
 } // namespace report

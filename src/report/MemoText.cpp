@@ -1,6 +1,6 @@
-#include "MemoText.h"
+#include "report/MemoText.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <QRegularExpression>
 

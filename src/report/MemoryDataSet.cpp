@@ -1,6 +1,6 @@
-#include "MemoryDataSet.h"
+#include "report/MemoryDataSet.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 namespace report {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A data set held in memory: tests, benchmarks and tools feed reports with it.
 
-#include "DataSet.h"
+#include "report/DataSet.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@ public:
 
     MemoryDataSet(QStringList names, QStringList columns);
 
-    /// Appends a row; it must have one value per column.
+    // Appends a row; it must have one value per column.
     void addRow(Row row);
     bool isOpen() const { return m_open; }
     void close() { m_open = false; }

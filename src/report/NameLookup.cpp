@@ -1,6 +1,6 @@
-#include "NameLookup.h"
+#include "report/NameLookup.h"
 
-#include "Warnings.h"
+#include "report/Warnings.h"
 
 #include <chrono>
 

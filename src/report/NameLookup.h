@@ -2,11 +2,11 @@
 // What a name in a memo means while a design page runs: a host value, a report variable,
 // a field, a page or line number, the date.
 
-#include "Aggregates.h"
-#include "BoundDataSets.h"
-#include "DataPosition.h"
-#include "PageFlow.h"
-#include "ReportVariables.h"
+#include "report/Aggregates.h"
+#include "report/BoundDataSets.h"
+#include "report/DataPosition.h"
+#include "report/PageFlow.h"
+#include "report/ReportVariables.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,12 +15,12 @@ namespace report {
 
 struct NameSources {
     const Template& report;
-    /// Values the host supplies; they win over everything else.
+    // Values the host supplies; they win over everything else.
     const QHash<QString, Value>& hostValues;
     ReportVariables& variables;
     const BoundDataSets& sets;
-    /// With it, an undefined name prints empty and is listed in `warnings`; without, it
-    /// stops the report.
+    // With it, an undefined name prints empty and is listed in `warnings`; without, it
+    // stops the report.
     bool ignoreMissing;
     QStringList& warnings;
     QDateTime now;

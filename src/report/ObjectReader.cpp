@@ -1,6 +1,6 @@
-#include "ObjectReader.h"
+#include "report/ObjectReader.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "PageFlow.h"
+#include "report/PageFlow.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <utility>
 

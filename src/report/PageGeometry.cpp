@@ -1,4 +1,4 @@
-#include "PageGeometry.h"
+#include "report/PageGeometry.h"
 
 namespace report {
 namespace {

@@ -1,8 +1,8 @@
-#include "PageList.h"
+#include "report/PageList.h"
 
-#include "ReportError.h"
 #include "platform/Errors.h"
 #include "platform/SpillFile.h"
+#include "report/ReportError.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -6,7 +6,7 @@
 // temporary file, so a report of any length keeps little memory. A page is decoded whenever
 // it is shown, printed or searched.
 
-#include "PreparedPage.h"
+#include "report/PreparedPage.h"
 
 #include <QSize>
 #include <QSizeF>
@@ -20,7 +20,7 @@ public:
     static constexpr qint64 kDefaultMemoryLimit = qint64(32) << 20;
 
     PageList() : PageList(kDefaultMemoryLimit) {}
-    /// Encoded pages beyond `memoryLimit` bytes are kept in a temporary file.
+    // Encoded pages beyond `memoryLimit` bytes are kept in a temporary file.
     explicit PageList(qint64 memoryLimit);
 
     // Copies share what is kept; it only ever grows, so a copy never sees another's pages.
@@ -33,21 +33,21 @@ public:
     qsizetype size() const { return static_cast<qsizetype>(m_pages.size()); }
     bool empty() const { return m_pages.empty(); }
 
-    /// The page, decoded. Throws ReportError when the temporary file cannot be read back.
+    // The page, decoded. Throws ReportError when the temporary file cannot be read back.
     PreparedPage at(qsizetype index) const;
     PreparedPage operator[](qsizetype index) const { return at(index); }
     PreparedPage front() const { return at(0); }
-    /// The page's size without decoding it.
+    // The page's size without decoding it.
     QSize sizeUnits(qsizetype index) const;
     QSizeF sizeMm(qsizetype index) const;
 
-    /// Encodes and keeps the page. Throws ReportError when the temporary file cannot be
-    /// written; the list is then as before.
+    // Encodes and keeps the page. Throws ReportError when the temporary file cannot be
+    // written; the list is then as before.
     void push_back(const PreparedPage& page);
 
-    /// Bytes this list's encoded pages take, in memory or in the temporary file.
+    // Bytes this list's encoded pages take, in memory or in the temporary file.
     qint64 encodedBytes() const { return m_bytes; }
-    /// The encoded pages have moved to a temporary file.
+    // The encoded pages have moved to a temporary file.
     bool spilled() const;
 
     class const_iterator {

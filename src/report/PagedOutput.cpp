@@ -1,6 +1,6 @@
-#include "PagedOutput.h"
+#include "report/PagedOutput.h"
 
-#include "Paint.h"
+#include "report/Paint.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

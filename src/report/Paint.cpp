@@ -1,6 +1,6 @@
-#include "Paint.h"
+#include "report/Paint.h"
 
-#include "TextLayout.h"
+#include "report/TextLayout.h"
 
 #include <QPainterPath>
 

@@ -1,4 +1,4 @@
-#include "Paper.h"
+#include "report/Paper.h"
 
 #include <array>
 #include <cmath>

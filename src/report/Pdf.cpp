@@ -1,8 +1,8 @@
-#include "Pdf.h"
+#include "report/Pdf.h"
 
-#include "PagedOutput.h"
-#include "ReportError.h"
 #include "platform/AtomicFileDevice.h"
+#include "report/PagedOutput.h"
+#include "report/ReportError.h"
 
 #include <QPdfWriter>
 

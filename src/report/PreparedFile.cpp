@@ -1,8 +1,8 @@
-#include "PreparedFile.h"
+#include "report/PreparedFile.h"
 
-#include "InputFile.h"
-#include "ReportError.h"
 #include "platform/AtomicFileDevice.h"
+#include "report/InputFile.h"
+#include "report/ReportError.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -2,7 +2,7 @@
 // One laid-out page: items in layout units from the sheet's top-left corner. It knows nothing
 // of painting.
 
-#include "Template.h"
+#include "report/Template.h"
 
 #include <QImage>
 #include <QPainterPath>

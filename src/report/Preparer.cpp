@@ -1,14 +1,14 @@
-#include "Preparer.h"
+#include "report/Preparer.h"
 
-#include "Aggregates.h"
-#include "BandPlacer.h"
-#include "BandRenderer.h"
-#include "BoundDataSets.h"
-#include "DataPosition.h"
-#include "DataWalk.h"
-#include "NameLookup.h"
-#include "PageFlow.h"
-#include "ReportVariables.h"
+#include "report/Aggregates.h"
+#include "report/BandPlacer.h"
+#include "report/BandRenderer.h"
+#include "report/BoundDataSets.h"
+#include "report/DataPosition.h"
+#include "report/DataWalk.h"
+#include "report/NameLookup.h"
+#include "report/PageFlow.h"
+#include "report/ReportVariables.h"
 
 namespace report {
 namespace {

@@ -1,7 +1,7 @@
-#include "Report.h"
+#include "report/Report.h"
 
-#include "ReportError.h"
-#include "TemplateReader.h"
+#include "report/ReportError.h"
+#include "report/TemplateReader.h"
 
 namespace report {
 

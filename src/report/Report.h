@@ -15,25 +15,25 @@
 //    presenter, errors), where the presenter is the preview dialog (report/ui) or a test's.
 // Everything runs on the user-interface thread. No widget is used outside report/ui.
 
-#include "DataSet.h"
-#include "PreparedReport.h"
-#include "Preparer.h"
-#include "Template.h"
+#include "report/DataSet.h"
+#include "report/PreparedReport.h"
+#include "report/Preparer.h"
+#include "report/Template.h"
 
 #include <QString>
 #include <optional>
 
 namespace report {
 
-/// Shows prepared pages to the user; the real one opens the modal preview.
+// Shows prepared pages to the user; the real one opens the modal preview.
 class PreviewPresenter {
 public:
     virtual ~PreviewPresenter() = default;
-    /// Called only with at least one page; returns when the user is done.
+    // Called only with at least one page; returns when the user is done.
     virtual void show(const PreparedReport& report) = 0;
 };
 
-/// Receives the message of an error that stopped preparation.
+// Receives the message of an error that stopped preparation.
 class ErrorSink {
 public:
     virtual ~ErrorSink() = default;
@@ -42,20 +42,20 @@ public:
 
 class Report {
 public:
-    /// Loads a template from a complete path, replacing the one held. On failure throws
-    /// ReportError and keeps the template held before.
+    // Loads a template from a complete path, replacing the one held. On failure throws
+    // ReportError and keeps the template held before.
     void loadFromFile(const QString& path);
 
     bool hasTemplate() const { return m_template.has_value(); }
-    /// The held template, or null.
+    // The held template, or null.
     const Template* currentTemplate() const { return m_template ? &*m_template : nullptr; }
 
-    /// Prepares pages from the held template; with none, a report without pages.
-    /// Throws ReportError (see prepare()).
+    // Prepares pages from the held template; with none, a report without pages.
+    // Throws ReportError (see prepare()).
     PreparedReport prepare(DataSet& data, const PrepareOptions& options = {}) const;
 
-    /// Prepares and, when there are pages, hands them to the presenter. An error of
-    /// preparation goes to `errors` and nothing is presented. Returns whether it presented.
+    // Prepares and, when there are pages, hands them to the presenter. An error of
+    // preparation goes to `errors` and nothing is presented. Returns whether it presented.
     bool show(DataSet& data, PreviewPresenter& presenter, ErrorSink& errors,
               const PrepareOptions& options = {}) const;
 

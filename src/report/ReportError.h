@@ -6,8 +6,8 @@
 
 namespace report {
 
-/// Thrown by loading, preparation and output. message() is ready to show to the user;
-/// file/line/column are set when a template file was being read (line 0 = unknown).
+// Thrown by loading, preparation and output. message() is ready to show to the user;
+// file/line/column are set when a template file was being read (line 0 = unknown).
 class ReportError : public std::runtime_error {
 public:
     explicit ReportError(const QString& message, QString file = {}, qint64 line = 0,
@@ -27,8 +27,8 @@ private:
     qint64 m_column;
 };
 
-/// Thrown through preparation when the user or a termination request stops it; nothing
-/// half-made is shown then, and there is nothing to report.
+// Thrown through preparation when the user or a termination request stops it; nothing
+// half-made is shown then, and there is nothing to report.
 struct PreparationCancelled {};
 
 } // namespace report

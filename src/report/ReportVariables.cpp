@@ -1,4 +1,4 @@
-#include "ReportVariables.h"
+#include "report/ReportVariables.h"
 
 namespace report {
 namespace {

@@ -1,4 +1,4 @@
-#include "RowCursor.h"
+#include "report/RowCursor.h"
 
 namespace report {
 

@@ -2,7 +2,7 @@
 // Forward reading of a data set with one row of look-ahead, as values snapshots, so group
 // footers can still see the previous row after the cursor moved on.
 
-#include "DataSet.h"
+#include "report/DataSet.h"
 
 #include <QHash>
 #include <optional>
@@ -14,7 +14,7 @@ class RowCursor {
 public:
     using Row = std::vector<Value>;
 
-    /// A real data set, or `virtualRows` rows without fields when data is null.
+    // A real data set, or `virtualRows` rows without fields when data is null.
     RowCursor(DataSet* data, qint64 virtualRows);
 
     void first();
@@ -24,11 +24,11 @@ public:
     const Row* current() const { return m_current ? &*m_current : nullptr; }
     const Row* next() const { return m_next ? &*m_next : nullptr; }
 
-    /// The data set was walked by another cursor: the next row is wherever it now stands.
+    // The data set was walked by another cursor: the next row is wherever it now stands.
     void resync();
     DataSet* dataSet() const { return m_data; }
 
-    /// Index of a column by case-insensitive name, or -1.
+    // Index of a column by case-insensitive name, or -1.
     int column(const QString& name) const;
 
 private:

@@ -122,7 +122,7 @@ struct BarCodeProps {
     int angle = 0;     // 0, 90, 180 or 270, counter-clockwise
 };
 
-/// TfrRoundRectView: a memo drawn in a rounded box with a shadow.
+// TfrRoundRectView: a memo drawn in a rounded box with a shadow.
 struct RoundRectProps {
     bool rounded = false; // false: a plain memo
     bool squared = false; // square corners after all
@@ -137,7 +137,7 @@ struct BandProps {
     QString child;
 };
 
-/// One object of a design page. Fields that do not apply to the kind keep defaults.
+// One object of a design page. Fields that do not apply to the kind keep defaults.
 struct TemplateObject {
     ObjectKind kind = ObjectKind::Memo;
     QString name;
@@ -178,7 +178,7 @@ struct Page {
     std::vector<TemplateObject> objects;
 };
 
-/// How a report variable gets its value; the numbers are those the file stores as Typ.
+// How a report variable gets its value; the numbers are those the file stores as Typ.
 enum class VariableType {
     None = 0,       // no value of its own
     Field = 1,      // a field of a data set
@@ -186,7 +186,7 @@ enum class VariableType {
     Expression = 3, // an expression
 };
 
-/// A report variable defined in the designer (FVal).
+// A report variable defined in the designer (FVal).
 struct Variable {
     VariableType type = VariableType::None;
     QString dataset;

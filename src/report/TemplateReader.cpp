@@ -1,10 +1,10 @@
-#include "TemplateReader.h"
+#include "report/TemplateReader.h"
 
-#include "InputFile.h"
-#include "ObjectReader.h"
-#include "Paper.h"
-#include "ReportError.h"
-#include "XmlTree.h"
+#include "report/InputFile.h"
+#include "report/ObjectReader.h"
+#include "report/Paper.h"
+#include "report/ReportError.h"
+#include "report/XmlTree.h"
 
 #include <algorithm>
 

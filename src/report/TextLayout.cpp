@@ -1,6 +1,6 @@
-#include "TextLayout.h"
+#include "report/TextLayout.h"
 
-#include "FontFamilies.h"
+#include "report/FontFamilies.h"
 
 #include <cmath>
 

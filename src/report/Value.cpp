@@ -1,4 +1,4 @@
-#include "Value.h"
+#include "report/Value.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "XmlTree.h"
+#include "report/XmlTree.h"
 
 #include <QXmlStreamReader>
 #include <array>

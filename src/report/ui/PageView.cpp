@@ -1,4 +1,4 @@
-#include "PageView.h"
+#include "report/ui/PageView.h"
 
 #include "report/Paint.h"
 #include "report/ReportError.h"

@@ -14,10 +14,10 @@ public:
 
     void setPage(int index);
     int page() const { return m_page; }
-    /// Screen pixels per layout unit.
+    // Screen pixels per layout unit.
     void setScale(double scale);
     double scale() const { return m_scale; }
-    /// Areas to mark on the current page, in layout units.
+    // Areas to mark on the current page, in layout units.
     void setMarks(std::vector<QRectF> marks, int current);
 
 protected:

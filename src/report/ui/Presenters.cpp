@@ -1,7 +1,7 @@
-#include "Presenters.h"
+#include "report/ui/Presenters.h"
 
-#include "PreviewDialog.h"
 #include "report/ReportError.h"
+#include "report/ui/PreviewDialog.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace report::ui {
 
-/// Opens the modal preview and returns when the user closes it.
+// Opens the modal preview and returns when the user closes it.
 class DialogPresenter final : public PreviewPresenter {
 public:
     explicit DialogPresenter(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -22,7 +22,7 @@ private:
     QWidget* m_parent;
 };
 
-/// Shows errors of preparation in an error box.
+// Shows errors of preparation in an error box.
 class MessageBoxErrorSink final : public ErrorSink {
 public:
     explicit MessageBoxErrorSink(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -32,17 +32,17 @@ private:
     QWidget* m_parent;
 };
 
-/// A progress window that appears only when preparation takes a while.
+// A progress window that appears only when preparation takes a while.
 class ProgressWindow final : public ProgressSink {
 public:
     explicit ProgressWindow(QWidget* parent = nullptr);
     ~ProgressWindow() override;
     void progress(int rowsDone, int pagesDone) override;
     void finished() override;
-    /// Serves the window's events now and then (its "Prekini" button, Escape, a
-    /// termination request) and throws PreparationCancelled once one of them asked.
+    // Serves the window's events now and then (its "Prekini" button, Escape, a
+    // termination request) and throws PreparationCancelled once one of them asked.
     void checkpoint() override;
-    /// Stops every preparation from its next row on: the program is ending.
+    // Stops every preparation from its next row on: the program is ending.
     void cancel() { m_ending = true; }
 
 private:

@@ -1,10 +1,10 @@
-#include "PreviewDialog.h"
+#include "report/ui/PreviewDialog.h"
 
-#include "PageView.h"
 #include "report/PagedOutput.h"
 #include "report/Pdf.h"
 #include "report/PreparedFile.h"
 #include "report/ReportError.h"
+#include "report/ui/PageView.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

@@ -21,7 +21,7 @@ class PageView;
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    /// Keeps its own copy of the pages, so the caller's report may go away.
+    // Keeps its own copy of the pages, so the caller's report may go away.
     explicit PreviewDialog(PreparedReport report, QWidget* parent = nullptr);
 
     const PreparedReport& report() const { return m_report; }
@@ -33,23 +33,23 @@ public:
     void setFit(Fit fit);
     void goToPage(int index);
 
-    /// Searches from the current hit onwards; returns the number of hits in the report.
+    // Searches from the current hit onwards; returns the number of hits in the report.
     int find(const QString& text);
     void findNext();
     void findPrevious();
     const std::vector<TextHit>& hits() const { return m_hits; }
     int currentHit() const { return m_hit; }
 
-    /// By suffix: ".pdf" writes a PDF, anything else our prepared-report file.
-    /// Throws ReportError.
+    // By suffix: ".pdf" writes a PDF, anything else our prepared-report file.
+    // Throws ReportError.
     void saveTo(const QString& path) const;
-    /// Replaces the shown pages with a saved prepared report. Throws ReportError.
+    // Replaces the shown pages with a saved prepared report. Throws ReportError.
     void loadFrom(const QString& path);
-    /// What the print button sets before it opens the print dialog: full sheets, one copy,
-    /// every page, the first page's sheet.
+    // What the print button sets before it opens the print dialog: full sheets, one copy,
+    // every page, the first page's sheet.
     void setUpPrinter(QPrinter& printer) const;
-    /// What the print button does once the print dialog is accepted: prints the range the
-    /// printer holds (all pages, a page range or the page shown). Throws ReportError.
+    // What the print button does once the print dialog is accepted: prints the range the
+    // printer holds (all pages, a page range or the page shown). Throws ReportError.
     void print(QPrinter& printer) const;
 
 protected:
