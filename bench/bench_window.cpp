@@ -14,6 +14,7 @@
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
 #include "orders/Filter.h"
+#include "orders/OrderList.h"
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "report/Pdf.h"
@@ -157,12 +158,12 @@ double paintPlain(const report::PreparedReport& r, bool pdf) {
 
 // The list as the window has it: the unfiltered list with its statement for reading many
 // orders, or a prefix of it.
-void setListSql(db::Query& list, const std::string& sql) {
+void setListSql(orders::OrderList& list, const std::string& sql) {
     orders::ListQuery query;
     query.sql = sql;
     if (sql == orders::kOrderListSql)
         query = orders::unfilteredQuery();
-    orders::openList(list, query);
+    list.open(query);
 }
 
 } // namespace
@@ -212,7 +213,7 @@ int main(int argc, char** argv) try {
     std::vector<double> opens;
     auto openList = [&] {
         auto start = bench::Clock::now();
-        setListSql(w.ZQuery1, listSql());
+        setListSql(w.orderList, listSql());
         b.shown();
         opens.push_back(bench::msSince(start));
     };
@@ -287,7 +288,7 @@ int main(int argc, char** argv) try {
         const std::string name = figure.substr(9);
         std::vector<double> prepared, pdf, paint, paintPdf;
         for (int i = 0; i < runs; ++i) {
-            setListSql(w.ZQuery1, listSql());
+            setListSql(w.orderList, listSql());
             b.preview.shownAt.reset();
             auto start = bench::Clock::now();
             print::runTemplateSequence(w.frReport1, w.frDBDataSet1, name, {b.preview, b.errors});

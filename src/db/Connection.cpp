@@ -286,6 +286,10 @@ void Connection::disconnect() {
         st.raiseIfFailed();
 }
 
+std::int64_t Connection::pageReads() const {
+    return connected() ? m_impl->pageReads() : -1;
+}
+
 void Connection::executeDirect(std::string_view sql) {
     if (!connected())
         connect();

@@ -6,6 +6,7 @@ namespace Firebird {
 class IXpbBuilder;
 }
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,10 @@ public:
     // that may be called from another thread, while the connection stays attached; does
     // nothing when no statement runs.
     void cancelOperation() noexcept;
+
+    // Pages the attachment has read from the database file so far, or -1 when it is not
+    // attached or the server does not say.
+    std::int64_t pageReads() const;
 
     // The connection character set after the property lines.
     std::string characterSet() const;

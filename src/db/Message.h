@@ -2,7 +2,7 @@
 // Message buffers of the Firebird OO API: layouts built from metadata, and conversion
 // between buffer bytes and typed values.
 
-#include "db/Query.h"
+#include "db/FieldInfo.h"
 #include "db/Status.h"
 
 #include <firebird/Interface.h>

@@ -6,6 +6,7 @@
 #include "db/ResultCursor.h"
 #include "db/RowStore.h"
 #include "db/RowWriter.h"
+#include "db/SqlText.h"
 #include "db/StatementRunner.h"
 #include "db/TextConversion.h"
 
@@ -17,13 +18,6 @@ namespace db {
 namespace {
 
 constexpr std::size_t kFetchBatch = 256;
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
 
 } // namespace
 
@@ -52,7 +46,6 @@ Connection& Query::connection() const {
 void Query::clearSql() {
     close();
     m_sqlLines.clear();
-    m_bulkSql.clear();
 }
 
 void Query::addSql(std::string_view line) {
@@ -63,14 +56,7 @@ void Query::addSql(std::string_view line) {
 void Query::setSql(std::string_view text) {
     close();
     m_sqlLines.clear();
-    m_bulkSql.clear();
     m_sqlLines.emplace_back(text);
-}
-
-void Query::setBulkSql(std::string_view text, double readsPerRow) {
-    close();
-    m_bulkSql = text;
-    m_bulkReadsPerRow = readsPerRow;
 }
 
 std::string Query::sql() const {
@@ -85,7 +71,21 @@ void Query::setParams(std::vector<Value> params) {
 }
 
 bool Query::isOpen() const {
-    return m_state != QueryState::Inactive;
+    return m_open;
+}
+
+QueryState Query::state() const {
+    if (!m_open)
+        return QueryState::Inactive;
+    switch (m_edit.mode()) {
+    case detail::EditBuffer::Mode::Edit:
+        return QueryState::Edit;
+    case detail::EditBuffer::Mode::Insert:
+        return QueryState::Insert;
+    case detail::EditBuffer::Mode::None:
+        break;
+    }
+    return QueryState::Browse;
 }
 
 void Query::notify(const std::function<void(QueryListener&)>& f) {
@@ -103,10 +103,8 @@ void Query::removeListener(QueryListener* l) {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
 }
 
-void Query::setState(QueryState s) {
-    if (m_state == s)
-        return;
-    m_state = s;
+void Query::leaveEdit() {
+    m_edit.clear();
     notify([](QueryListener& l) { l.stateChanged(); });
 }
 
@@ -118,6 +116,7 @@ void Query::setCurrent(std::optional<std::size_t> row) {
 void Query::open() {
     if (isOpen())
         return;
+    checkNotWalked();
     Connection& connection = this->connection();
     if (!connection.connected())
         connection.connect();
@@ -130,14 +129,7 @@ void Query::open() {
     m_cursor = std::move(cursor);
     m_rows = std::make_unique<RowStore>(m_fields.size());
     m_writer.reset();
-    m_bulkTried = m_bulkSql.empty();
-    if (!m_bulkTried) {
-        // Only a walk along an index is worth leaving; a plan that sorts already stays.
-        m_bulkTried = !m_cursor->walksIndex();
-        m_walkRows = 0;
-        m_walkReads = conn.pageReads();
-    }
-    m_modified = false;
+    m_edit.clear();
     try {
         // The server may fail only when the first row is asked for (a sort that cannot
         // convert a value); the list then stays closed.
@@ -147,7 +139,7 @@ void Query::open() {
         m_rows.reset();
         throw;
     }
-    m_state = QueryState::Browse;
+    m_open = true;
     m_current = m_rows->size() > 0 ? std::optional<std::size_t>(0) : std::nullopt;
     m_bof = true;
     m_eof = !m_current;
@@ -159,14 +151,13 @@ void Query::open() {
 void Query::close() {
     if (!isOpen())
         return;
+    checkNotWalked();
     m_cursor.reset();
     m_rows.reset();
     m_current.reset();
-    m_editBuffer.clear();
-    m_changed.clear();
-    m_modified = false;
+    m_edit.clear();
     m_eof = m_bof = true;
-    m_state = QueryState::Inactive;
+    m_open = false;
     notify([](QueryListener& l) { l.queryReset(); });
     notify([](QueryListener& l) { l.stateChanged(); });
     notify([](QueryListener& l) { l.currentChanged(); });
@@ -182,9 +173,9 @@ void Query::execute() {
 std::size_t Query::fetchMore(std::size_t n) {
     if (!m_cursor || m_cursor->done())
         return 0;
-    if (!m_bulkTried && !m_locating && m_rows->size() >= m_walkRows + kBulkAfter)
-        watchWalk();
-    detail::ResultCursor& c = *m_cursor;
+    if (m_beforeFetch && m_rows->size() > 0)
+        m_beforeFetch();
+    detail::ResultCursor& c = *m_cursor; // the hook may have replaced it
     detail::Status st(c.client());
     std::size_t first = m_rows->size();
     std::size_t got = 0;
@@ -198,34 +189,29 @@ std::size_t Query::fetchMore(std::size_t n) {
     return got;
 }
 
-void Query::watchWalk() {
-    const std::int64_t reads = connection().impl().pageReads();
-    const std::size_t rows = m_rows->size() - m_walkRows;
-    // A server that does not count its reads gets the scan and sort.
-    if (reads < 0 || m_walkReads < 0 ||
-        static_cast<double>(reads - m_walkReads) >= m_bulkReadsPerRow * static_cast<double>(rows)) {
-        switchToBulk();
-        return;
-    }
-    m_walkRows = m_rows->size();
-    m_walkReads = reads;
+std::string Query::plan() const {
+    return m_cursor ? m_cursor->plan() : std::string();
 }
 
-void Query::switchToBulk() {
-    m_bulkTried = true;
+bool Query::continueWith(std::string_view text) {
+    if (!m_cursor || !m_rows)
+        return false;
     auto& conn = connection().impl();
-    detail::Status st(*conn.client);
-    auto bulk = std::make_unique<detail::ResultCursor>(conn, m_bulkSql + "\r\n");
+    detail::Status st(conn.requireClient());
+    auto other = std::make_unique<detail::ResultCursor>(conn, std::string(text) + "\r\n");
     try {
-        bulk->start(st, m_params);
-        // The rows kept so far must come first, in the same order (orders that sort the
-        // same may come in another order, and a list changed since it opened differs).
-        if (!bulk->startsWith(st, *m_rows))
-            return;
+        other->start(st, m_params);
+        if (!other->startsWith(st, *m_rows))
+            return false;
     } catch (const DatabaseError&) {
-        return; // the cursor the list has still works
+        return false; // the open cursor still works
     }
-    m_cursor = std::move(bulk);
+    m_cursor = std::move(other);
+    return true;
+}
+
+void Query::setBeforeFetch(std::function<void()> hook) {
+    m_beforeFetch = std::move(hook);
 }
 
 bool Query::allFetched() const {
@@ -258,11 +244,18 @@ void Query::checkActive(const char* what) const {
                                                          "): lista nije otvorena.");
 }
 
+void Query::checkNotWalked() const {
+    if (walkLocked())
+        throw DatabaseError(ErrorKind::NotEditable,
+                            "Lista se upravo čita do kraja (štampa); izmene sačekajte dok se "
+                            "to ne završi.");
+}
+
 void Query::settleEdit() {
-    if (m_state != QueryState::Edit && m_state != QueryState::Insert)
+    if (!editing())
         return;
     notify([](QueryListener& l) { l.updateRecord(); });
-    if (m_modified)
+    if (m_edit.modified())
         post();
     else
         cancel();
@@ -324,10 +317,10 @@ void Query::last() {
 
 bool Query::moveTo(std::size_t row) {
     checkActive("kretanje kroz listu");
-    if (m_current && *m_current == row && m_state == QueryState::Browse)
+    if (m_current && *m_current == row && state() == QueryState::Browse)
         return true;
     const std::optional<std::size_t> newRow =
-        m_state == QueryState::Insert ? m_current : std::nullopt;
+        state() == QueryState::Insert ? m_current : std::nullopt;
     const std::size_t rowsBefore = m_rows->size();
     settleEdit();
     if (newRow && m_rows->size() < rowsBefore && row > *newRow)
@@ -380,9 +373,8 @@ Value Query::value(std::size_t column) const {
 Value Query::valueAt(std::size_t row, std::size_t column) const {
     if (column >= m_fields.size() || !m_rows || row >= m_rows->size())
         return {};
-    if (m_current && row == *m_current &&
-        (m_state == QueryState::Edit || m_state == QueryState::Insert))
-        return m_editBuffer[column];
+    if (m_current && row == *m_current && editing())
+        return m_edit.value(column);
     return m_rows->value(row, column);
 }
 
@@ -408,51 +400,47 @@ void Query::setText(std::size_t column, std::string_view text) {
 
 void Query::setValue(std::size_t column, Value v) {
     checkActive("upis");
+    checkNotWalked();
     if (column >= m_fields.size())
         throw DatabaseError(ErrorKind::InvalidInput, "Field not found");
-    if (m_state == QueryState::Browse)
+    if (!editing())
         edit();
-    m_editBuffer[column] = std::move(v);
-    m_changed[column] = true;
-    m_modified = true;
+    m_edit.set(column, std::move(v));
     if (m_current)
         notify([row = *m_current](QueryListener& l) { l.rowChanged(row); });
 }
 
 void Query::edit() {
     checkActive("izmena");
-    if (m_state == QueryState::Edit || m_state == QueryState::Insert)
+    if (editing())
         return;
+    checkNotWalked();
     if (isEmpty() || !m_current) {
         append();
         return;
     }
-    m_editBuffer = m_rows->row(*m_current);
-    m_changed.assign(m_fields.size(), false);
-    m_modified = false;
-    setState(QueryState::Edit);
+    m_edit.beginEdit(m_rows->row(*m_current));
+    notify([](QueryListener& l) { l.stateChanged(); });
 }
 
 void Query::append() {
     checkActive("dodavanje");
+    checkNotWalked();
     settleEdit();
     startNewRow(m_rows->size());
 }
 
 void Query::insert() {
     checkActive("dodavanje");
+    checkNotWalked();
     settleEdit();
     startNewRow(m_current.value_or(0));
 }
 
 void Query::startNewRow(std::size_t at) {
     notify([at](QueryListener& l) { l.rowAboutToBeInserted(at); });
-    std::vector<Value> blank(m_fields.size());
-    m_rows->insert(at, blank);
-    m_editBuffer = blank;
-    m_changed.assign(m_fields.size(), false);
-    m_modified = false;
-    m_state = QueryState::Insert;
+    m_rows->insert(at, std::vector<Value>(m_fields.size()));
+    m_edit.beginInsert(m_fields.size());
     m_current = at;
     m_eof = m_bof = false;
     notify([at](QueryListener& l) { l.rowInserted(at); });
@@ -467,10 +455,8 @@ void Query::removeRow(std::size_t row, NextCurrent next) {
         fetchMore(1);
     notify([row](QueryListener& l) { l.rowAboutToBeRemoved(row); });
     m_rows->erase(row);
-    m_editBuffer.clear();
-    m_modified = false;
-    const QueryState before = m_state;
-    m_state = QueryState::Browse;
+    const bool wasEditing = editing();
+    m_edit.clear();
     if (m_rows->size() == 0)
         m_current.reset();
     else if (next == NextCurrent::Above)
@@ -479,75 +465,55 @@ void Query::removeRow(std::size_t row, NextCurrent next) {
         m_current = std::min(row, m_rows->size() - 1);
     m_eof = m_bof = !m_current;
     notify([row](QueryListener& l) { l.rowRemoved(row); });
-    if (before != m_state)
+    if (wasEditing)
         notify([](QueryListener& l) { l.stateChanged(); });
     notify([](QueryListener& l) { l.currentChanged(); });
 }
 
 void Query::cancel() {
-    if (m_state == QueryState::Edit) {
+    if (state() == QueryState::Edit) {
         std::size_t row = *m_current;
-        m_editBuffer.clear();
-        m_modified = false;
-        setState(QueryState::Browse);
+        leaveEdit();
         notify([row](QueryListener& l) { l.rowChanged(row); });
-    } else if (m_state == QueryState::Insert) {
+    } else if (state() == QueryState::Insert) {
         removeRow(*m_current, NextCurrent::Above); // a dropped new row returns to the row above
     }
 }
 
 const detail::RowWriter& Query::writer() {
     if (!m_writer)
-        m_writer = std::make_unique<detail::RowWriter>(detail::RowWriter::forQuery(*this));
+        m_writer = std::make_unique<detail::RowWriter>(
+            detail::RowWriter::forColumns(connection().impl(), m_fields));
     return *m_writer;
 }
 
 void Query::post() {
     checkActive("čuvanje");
     notify([](QueryListener& l) { l.updateRecord(); });
-    if (m_state == QueryState::Insert)
-        postInsert();
-    else if (m_state == QueryState::Edit)
-        postUpdate();
-    else
+    if (!editing())
         throw DatabaseError(ErrorKind::NotEditable,
                             "Nije moguće sačuvati: lista nije u stanju izmene ili unosa.");
-}
-
-void Query::postInsert() {
-    std::vector<Value> stored = writer().insert(connection().impl(), m_editBuffer, m_changed);
-    std::size_t row = *m_current;
-    m_rows->replace(row, stored);
-    m_editBuffer.clear();
-    m_modified = false;
-    setState(QueryState::Browse);
-    notify([row](QueryListener& l) { l.rowChanged(row); });
-}
-
-void Query::postUpdate() {
-    if (!m_modified) {
+    if (state() == QueryState::Edit && !m_edit.modified()) {
         cancel();
         return;
     }
     const detail::RowWriter& w = writer();
-    std::size_t row = *m_current;
-    w.update(connection().impl(), m_rows->row(row), m_editBuffer, m_changed);
-    m_rows->replace(row, m_editBuffer);
-    m_editBuffer.clear();
-    m_modified = false;
-    setState(QueryState::Browse);
+    const std::size_t row = *m_current;
+    m_rows->replace(row, m_edit.write(connection().impl(), w, m_rows->row(row)));
+    notify([](QueryListener& l) { l.stateChanged(); });
     notify([row](QueryListener& l) { l.rowChanged(row); });
 }
 
 void Query::remove() {
     checkActive("brisanje");
-    if (m_state == QueryState::Insert) {
+    checkNotWalked();
+    if (state() == QueryState::Insert) {
         cancel();
         return;
     }
     if (isEmpty() || !m_current)
         throw DatabaseError(ErrorKind::InvalidInput, "Brisanje nije moguće: lista je prazna.");
-    if (m_state == QueryState::Edit)
+    if (state() == QueryState::Edit)
         cancel();
     const detail::RowWriter& w = writer();
     std::size_t row = *m_current;
@@ -559,41 +525,15 @@ bool Query::locate(std::string_view column, std::string_view text) {
     if (!isOpen())
         return false;
     settleEdit();
-    std::size_t col = fieldIndex(column);
-    const std::optional<std::size_t> found = findRow(col, text);
-    if (found) {
-        m_eof = m_bof = false;
-        setCurrent(*found);
-    }
-    return found.has_value();
-}
-
-std::optional<std::size_t> Query::findRow(std::size_t col, std::string_view text) {
-    // Finding one order walks the index up to it, however many pages that reads: sorting
-    // the whole list instead costs more than the walk to any order but the last ones. The
-    // rows read after it are judged on their own.
+    const std::size_t col = fieldIndex(column);
     const Value wanted{std::string(text)};
-    std::optional<std::size_t> found;
-    {
-        struct Locating {
-            bool& flag;
-            explicit Locating(bool& f) : flag(f) { flag = true; }
-            ~Locating() { flag = false; }
-            Locating(const Locating&) = delete;
-            Locating& operator=(const Locating&) = delete;
-        } locating(m_locating);
-        for (std::size_t row = 0; !found; ++row) {
-            if (row >= m_rows->size() && fetchMore(kFetchBatch) == 0)
-                break;
-            if (m_rows->value(row, col) == wanted || textAt(row, col) == text)
-                found = row;
+    for (std::size_t row = 0; row < m_rows->size() || fetchMore(kFetchBatch) > 0; ++row)
+        if (m_rows->value(row, col) == wanted || textAt(row, col) == text) {
+            m_eof = m_bof = false;
+            setCurrent(row);
+            return true;
         }
-    }
-    if (!m_bulkTried) {
-        m_walkRows = m_rows->size();
-        m_walkReads = connection().impl().pageReads();
-    }
-    return found;
+    return false;
 }
 
 } // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/EditBuffer.h"
+#include "db/FieldInfo.h"
 #include "db/Value.h"
 
 #include <cstddef>
@@ -19,15 +21,6 @@ namespace detail {
 class ResultCursor;
 class RowWriter;
 } // namespace detail
-
-struct FieldInfo {
-    std::string name;     // as the server names it (upper case for unquoted names)
-    std::string relation; // the table it comes from, empty for expressions
-    FieldType type = FieldType::Text;
-    int scale = 0;  // fractional digits of a Numeric
-    int length = 0; // characters of a text column
-    bool nullable = true;
-};
 
 enum class QueryState { Inactive, Browse, Edit, Insert };
 
@@ -84,19 +77,6 @@ public:
     // Positional parameters, bound at the next open/execute.
     void setParams(std::vector<Value> params);
 
-    // A second statement with the same rows in the same order, for reading many of them:
-    // a scan and sort where the SQL text's plan walks an index. The walk gives the first
-    // rows at once, and goes on as fast as a sort while the table's pages stay in the
-    // server's cache; once they do not, every further row costs a page read of its own.
-    // So the list watches the walk: after each kBulkAfter rows it goes on with the bulk
-    // statement when the walk read at least `readsPerRow` pages from the file per row,
-    // provided the server walks an index for the SQL text and the new statement's first
-    // rows are exactly the rows already kept; otherwise it stays with the cursor it has.
-    // Cleared with the SQL text.
-    static constexpr std::size_t kBulkAfter = 2000;
-    static constexpr double kBulkReadsPerRow = 0.75;
-    void setBulkSql(std::string_view text, double readsPerRow = kBulkReadsPerRow);
-
     void open();  // connects the connection first when needed
     void close(); // discards unposted changes; closing a closed query does nothing
     bool isOpen() const;
@@ -123,6 +103,32 @@ public:
     // Fetches up to n more rows; returns how many arrived.
     std::size_t fetchMore(std::size_t n);
 
+    // The server's plan for the open cursor's statement; empty when the query is closed or
+    // the server does not say.
+    std::string plan() const;
+    // Goes on reading from `text` (with the same parameters) instead of the open cursor,
+    // provided its first rows are exactly the rows kept, in the same order. Otherwise, or
+    // when the statement fails, the open cursor stays and the answer is false.
+    bool continueWith(std::string_view text);
+    // Called before each fetch from the server after the first row, while the query is open:
+    // the owner of a list may change its cursor there (continueWith). Kept across opens.
+    void setBeforeFetch(std::function<void()> hook);
+
+    // Held while rows are read by position from start to end (a print): the kept rows may
+    // not change meanwhile, so starting an edit or a new row, removing one, writing a value
+    // and closing are refused; moves and fetches go on.
+    class WalkLock {
+    public:
+        explicit WalkLock(Query& query) : m_query(query) { ++m_query.m_walkLocks; }
+        ~WalkLock() { --m_query.m_walkLocks; }
+        WalkLock(const WalkLock&) = delete;
+        WalkLock& operator=(const WalkLock&) = delete;
+
+    private:
+        Query& m_query;
+    };
+    bool walkLocked() const { return m_walkLocks > 0; }
+
     // Fields, looked up by name ignoring letter case.
     std::size_t fieldCount() const;
     const FieldInfo& field(std::size_t index) const;
@@ -146,8 +152,8 @@ public:
     void setValue(std::size_t column, Value v);
 
     // Editing.
-    QueryState state() const { return m_state; }
-    bool modified() const { return m_modified; }
+    QueryState state() const;
+    bool modified() const { return m_edit.modified(); }
     void edit();
     void append(); // new row after the last fetched row
     void insert(); // new row before the current one
@@ -165,17 +171,15 @@ private:
     friend class Connection;
     // Refuses `what` (the operation, in words a user reads) while the list is closed.
     void checkActive(const char* what) const;
+    // Refuses a change of the kept rows while a walk holds them.
+    void checkNotWalked() const;
+    bool editing() const { return m_edit.active(); }
     void settleEdit();
-    void setState(QueryState s);
+    void leaveEdit();
     void notify(const std::function<void(QueryListener&)>& f);
     void setCurrent(std::optional<std::size_t> row);
     // Where edits are written; found on first use after each open.
     const detail::RowWriter& writer();
-    void watchWalk();
-    std::optional<std::size_t> findRow(std::size_t column, std::string_view text);
-    void switchToBulk();
-    void postInsert();
-    void postUpdate();
     void startNewRow(std::size_t at);
     enum class NextCurrent { Above, Below };
     void removeRow(std::size_t row, NextCurrent next);
@@ -183,24 +187,17 @@ private:
     Connection* m_connection; // null once the connection is destroyed
     std::vector<std::string> m_sqlLines;
     std::vector<Value> m_params;
-    std::string m_bulkSql;
-    double m_bulkReadsPerRow = kBulkReadsPerRow;
-    bool m_bulkTried = false;
-    // Where the walk's current stretch began: rows kept and the attachment's page reads.
-    std::size_t m_walkRows = 0;
-    std::int64_t m_walkReads = 0;
-    bool m_locating = false; // a walk to one row never leaves the index
     std::vector<FieldInfo> m_fields;
     std::unique_ptr<detail::ResultCursor> m_cursor;
     std::unique_ptr<RowStore> m_rows;
     std::optional<std::size_t> m_current;
+    bool m_open = false;
     bool m_eof = true;
     bool m_bof = true;
-    QueryState m_state = QueryState::Inactive;
-    bool m_modified = false;
-    std::vector<Value> m_editBuffer; // the current row while editing or inserting
-    std::vector<bool> m_changed;     // which columns the edit wrote
+    detail::EditBuffer m_edit;
     std::unique_ptr<detail::RowWriter> m_writer;
+    std::function<void()> m_beforeFetch;
+    int m_walkLocks = 0;
     std::vector<QueryListener*> m_listeners;
 };
 

@@ -1,7 +1,5 @@
 #include "db/ResultCursor.h"
 
-#include <string_view>
-
 namespace db::detail {
 
 using namespace Firebird;
@@ -23,10 +21,12 @@ std::vector<FieldInfo> ResultCursor::fields(Status& st) const {
     return describe(st, meta.get());
 }
 
-bool ResultCursor::walksIndex() const {
+std::string ResultCursor::plan() const {
+    if (!m_statement)
+        return {}; // every row is read: the statement went back to the cache
     Status st(*m_conn.client);
     const char* plan = m_statement->getPlan(st.quiet(), false);
-    return !st.failed() && plan && std::string_view(plan).find(" ORDER ") != std::string_view::npos;
+    return !st.failed() && plan ? std::string(plan) : std::string();
 }
 
 bool ResultCursor::fetch(Status& st, std::vector<Value>& row) {

@@ -3,9 +3,9 @@
 // rows it hands out one at a time.
 
 #include "db/ConnectionImpl.h"
+#include "db/FieldInfo.h"
 #include "db/Message.h"
 #include "db/Owned.h"
-#include "db/Query.h"
 #include "db/RowStore.h"
 #include "db/Value.h"
 
@@ -29,9 +29,8 @@ public:
     // The result's columns, as the server describes them.
     std::vector<FieldInfo> fields(Status& st) const;
     std::size_t columnCount() const { return m_layout.slots().size(); }
-    // Whether the server reads the rows along an index for the text's ORDER BY, rather
-    // than sorting them first; false when it does not say.
-    bool walksIndex() const;
+    // The server's plan for the statement; empty when it does not say or every row is read.
+    std::string plan() const;
 
     bool done() const { return m_resultSet == nullptr; }
     Client& client() const { return *m_conn.client; }

@@ -2,8 +2,11 @@
 
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
+#include "db/ResultCursor.h"
 #include "db/SqlText.h"
 #include "db/StatementRunner.h"
+
+#include <algorithm>
 
 namespace db::detail {
 
@@ -19,32 +22,31 @@ RowWriter::RowWriter(std::string table, std::vector<FieldInfo> fields,
                      std::vector<std::size_t> keyColumns)
     : m_table(std::move(table)), m_fields(std::move(fields)), m_keyColumns(std::move(keyColumns)) {}
 
-RowWriter RowWriter::forQuery(const Query& query) {
-    std::vector<FieldInfo> fields;
+RowWriter RowWriter::forColumns(ConnectionImpl& conn, std::vector<FieldInfo> fields) {
     std::string table;
-    for (std::size_t i = 0; i < query.fieldCount(); ++i) {
-        const FieldInfo& f = fields.emplace_back(query.field(i));
+    for (const FieldInfo& f : fields) {
         if (f.relation.empty() || (!table.empty() && f.relation != table))
             throw DatabaseError(ErrorKind::NotEditable,
                                 "Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
         table = f.relation;
     }
-    Query keys(query.connection());
-    keys.setSql("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
-                "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
-                "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-                "ORDER BY s.RDB$FIELD_POSITION");
-    keys.setParams({table});
-    keys.open();
+    ResultCursor keys(conn, "SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
+                            "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                            "WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = "
+                            "'PRIMARY KEY' ORDER BY s.RDB$FIELD_POSITION");
+    Status st(conn.requireClient());
+    keys.start(st, {Value(table)});
     std::vector<std::size_t> keyColumns;
-    for (keys.first(); !keys.eof(); keys.next()) {
-        std::string name = keys.text(0);
-        auto idx = query.findField(name);
-        if (!idx)
+    for (std::vector<Value> row; keys.fetch(st, row);) {
+        const std::string name = valueToText(row.at(0));
+        const auto idx = std::find_if(fields.begin(), fields.end(), [&name](const FieldInfo& f) {
+            return sameName(f.name, name);
+        });
+        if (idx == fields.end())
             throw DatabaseError(ErrorKind::NotEditable,
                                 "Ova lista se ne može menjati: ključna kolona " + name +
                                     " nije u listi.");
-        keyColumns.push_back(*idx);
+        keyColumns.push_back(static_cast<std::size_t>(idx - fields.begin()));
     }
     if (keyColumns.empty())
         throw DatabaseError(ErrorKind::NotEditable, "Ova lista se ne može menjati: tabela " +

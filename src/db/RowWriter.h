@@ -2,7 +2,7 @@
 // Writing a list's rows back to their table. The INSERT, UPDATE and DELETE texts are
 // plain functions of the row, so they can be checked without a server.
 
-#include "db/Query.h"
+#include "db/FieldInfo.h"
 #include "db/Value.h"
 
 #include <cstddef>
@@ -25,10 +25,10 @@ public:
     RowWriter(std::string table, std::vector<FieldInfo> fields,
               std::vector<std::size_t> keyColumns);
 
-    // The one table an open query's columns come from, with its primary key as the server
-    // has it. Throws NotEditable when the columns come from several tables or none, when
-    // the table has no primary key, or when a key column is not among the query's columns.
-    static RowWriter forQuery(const Query& query);
+    // The one table a result's columns come from, with its primary key as the server has
+    // it. Throws NotEditable when the columns come from several tables or none, when the
+    // table has no primary key, or when a key column is not among the columns.
+    static RowWriter forColumns(ConnectionImpl& conn, std::vector<FieldInfo> fields);
 
     // Only the written columns are named, so the table's defaults fill the others;
     // RETURNING hands back the stored row with its defaults and the number the trigger

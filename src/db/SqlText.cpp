@@ -1,5 +1,8 @@
 #include "db/SqlText.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace db {
 
 std::string enclosed(std::string_view text, char quote) {
@@ -11,6 +14,13 @@ std::string enclosed(std::string_view text, char quote) {
     }
     out.push_back(quote);
     return out;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
 }
 
 } // namespace db

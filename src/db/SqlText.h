@@ -10,4 +10,7 @@ namespace db {
 // '\'' a string literal.
 std::string enclosed(std::string_view text, char quote);
 
+// Whether two column names are the same name, letter case aside.
+bool sameName(std::string_view a, std::string_view b);
+
 } // namespace db

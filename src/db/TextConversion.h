@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Query.h"
+#include "db/FieldInfo.h"
 
 #include <string_view>
 

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "exchange/QrOrder.h"
 #include "orders/Commands.h"
+#include "orders/OrderList.h"
 
 namespace exchange {
 namespace {
@@ -19,7 +20,7 @@ QString tooLong(const db::Query& list, const QrOrder& order) {
     return {};
 }
 
-std::string storeOrder(db::Query& list, const QrOrder& order) {
+std::string storeOrder(orders::OrderList& list, const QrOrder& order) {
     return orders::appendOrder(list, [&order](db::Query& row) {
         for (const OrderText& t : order.texts)
             row.setFieldText(t.column, t.text.toStdString());
@@ -46,10 +47,10 @@ void scanInto(const QrSource& input, const std::function<std::vector<ScannedCode
     }
 }
 
-void store(db::Query& list, const std::vector<ScannedCode>& codes, QrImport& result) {
+void store(orders::OrderList& list, const std::vector<ScannedCode>& codes, QrImport& result) {
     for (const ScannedCode& code : codes) {
         const QrReading reading = readQrOrder(code.bytes);
-        QString reason = reading.order ? tooLong(list, *reading.order) : reading.refusal;
+        QString reason = reading.order ? tooLong(list.query(), *reading.order) : reading.refusal;
         if (!reason.isEmpty()) {
             result.refused.push_back({code.source, refusalLine(code.source, reason)});
             continue;
@@ -62,7 +63,7 @@ void store(db::Query& list, const std::vector<ScannedCode>& codes, QrImport& res
 
 } // namespace
 
-QrImport importQrFiles(db::Query& list, const QStringList& paths,
+QrImport importQrFiles(orders::OrderList& list, const QStringList& paths,
                        const std::function<void()>& checkpoint) {
     QrImport result;
     std::vector<ScannedCode> codes;
@@ -76,7 +77,7 @@ QrImport importQrFiles(db::Query& list, const QStringList& paths,
     return result;
 }
 
-QrImport importQrImage(db::Query& list, const QImage& image, const QString& name) {
+QrImport importQrImage(orders::OrderList& list, const QImage& image, const QString& name) {
     QrImport result;
     std::vector<ScannedCode> codes;
     const QrSource source{name, 0};

@@ -11,8 +11,8 @@
 
 class QImage;
 
-namespace db {
-class Query;
+namespace orders {
+class OrderList;
 }
 
 namespace exchange {
@@ -33,10 +33,10 @@ struct QrImport {
 // Reads every file first (`checkpoint` runs between pages and may throw to stop before
 // anything is stored), then stores an order for each valid code and reopens the list at
 // the last one. A refused code stores nothing; the others are stored all the same.
-QrImport importQrFiles(db::Query& list, const QStringList& paths,
+QrImport importQrFiles(orders::OrderList& list, const QStringList& paths,
                        const std::function<void()>& checkpoint = {});
 
 // The same for an image in memory; `name` says where it came from.
-QrImport importQrImage(db::Query& list, const QImage& image, const QString& name);
+QrImport importQrImage(orders::OrderList& list, const QImage& image, const QString& name);
 
 } // namespace exchange

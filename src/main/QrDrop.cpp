@@ -70,9 +70,9 @@ void importData(Tfmain& window, Dialogs& dialogs, const QMimeData& data, const Q
     const QStringList files = localFiles(data);
     runImport(dialogs, [&] {
         return files.isEmpty()
-                   ? exchange::importQrImage(window.ZQuery1,
+                   ? exchange::importQrImage(window.orderList,
                                              qvariant_cast<QImage>(data.imageData()), imageName)
-                   : exchange::importQrFiles(window.ZQuery1, files);
+                   : exchange::importQrFiles(window.orderList, files);
     });
 }
 
@@ -142,7 +142,8 @@ void addQrImportAction(QMenu& menu, Tfmain& window, Dialogs& dialogs) {
                 QStringLiteral("Novi nalog iz QR koda"),
                 QStringLiteral("Računi (*.png *.jpg *.jpeg *.pdf);;Sve datoteke (*)"));
             if (!files.isEmpty())
-                runImport(dialogs, [&] { return exchange::importQrFiles(window.ZQuery1, files); });
+                runImport(dialogs,
+                          [&] { return exchange::importQrFiles(window.orderList, files); });
         });
     });
 }

@@ -215,7 +215,7 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
 
     ZConnection1.connect();
 
-    orders::openList(ZQuery1, orders::unfilteredQuery());
+    orderList.openUnfiltered();
 }
 
 bool Tfmain::installServer() {
@@ -262,7 +262,7 @@ void Tfmain::Edit3Change(QObject* /*sender*/) {
     Edit2->setText(fromUtf8(orders::strtobroj(toUtf8(Edit2->text()))));
     texts.from = toUtf8(Edit1->text());
     texts.to = toUtf8(Edit2->text());
-    orders::openList(ZQuery1, orders::filteredQuery(texts));
+    orderList.open(orders::filteredQuery(texts));
 }
 
 void Tfmain::Button1Click(QObject* /*sender*/) {
@@ -279,22 +279,22 @@ void Tfmain::crttalupex() {
 }
 
 void Tfmain::Button2Click(QObject* /*sender*/) {
-    orders::addOrder(ZQuery1);
+    orders::addOrder(orderList);
 }
 
 void Tfmain::Button3Click(QObject* /*sender*/) {
-    orders::deleteOrder(ZQuery1);
+    orders::deleteOrder(orderList);
 }
 
 void Tfmain::Button4Click(QObject* /*sender*/) {
     QLineEdit* const textFilters[] = {Edit3, Edit4, Edit5};
-    orders::confirmRefresh(ZQuery1, [&textFilters](int i, const std::string& text) {
+    orders::confirmRefresh(orderList, [&textFilters](int i, const std::string& text) {
         textFilters[i]->setText(fromUtf8(text));
     });
 }
 
 void Tfmain::Button9Click(QObject* /*sender*/) {
-    orders::duplicateOrder(ZQuery1);
+    orders::duplicateOrder(orderList);
 }
 
 void Tfmain::Button5Click(QObject* /*sender*/) {
@@ -313,7 +313,7 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
 }
 
 void Tfmain::templateSequence(std::string_view templateName) {
-    const widgets::DataSource::WalkLock walk(DataSource1);
+    const db::Query::WalkLock still(ZQuery1);
     // The preview's warnings name every printed order the form or the bank would refuse.
     frDBDataSet1.collectFindings();
     print::runTemplateSequence(

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "main/Dialogs.h"
 #include "main/Scaling.h"
+#include "orders/OrderList.h"
 #include "print/QueryDataSet.h"
 #include "report/Report.h"
 #include "store/ConnectionSettings.h"
@@ -55,6 +56,8 @@ public:
     // Components, under the names the rest of the program knows them by.
     db::Connection ZConnection1;
     db::Query ZQuery1{ZConnection1};
+    // The plans and the walk of the order list ZQuery1 holds.
+    orders::OrderList orderList{ZQuery1};
     widgets::DataSource DataSource1;
     // The report component (no template until a print button loads one) and its view of
     // the order list.

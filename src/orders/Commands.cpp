@@ -1,7 +1,7 @@
 #include "orders/Commands.h"
 
 #include "db/Query.h"
-#include "orders/Filter.h"
+#include "orders/OrderList.h"
 
 #include <array>
 
@@ -21,16 +21,17 @@ std::string postNewOrder(db::Query& list) {
 
 } // namespace
 
-void reloadAtOrder(db::Query& list, const std::string& id) {
-    openList(list, unfilteredQuery());
-    list.locate("id", id);
+void reloadAtOrder(OrderList& list, const std::string& id) {
+    list.openUnfiltered();
+    list.locate(id);
 }
 
-void addOrder(db::Query& list) {
+void addOrder(OrderList& list) {
     reloadAtOrder(list, appendOrder(list));
 }
 
-std::string appendOrder(db::Query& list, const std::function<void(db::Query&)>& fill) {
+std::string appendOrder(OrderList& orders, const std::function<void(db::Query&)>& fill) {
+    db::Query& list = orders.query();
     list.append();
     list.setFieldText("pl_tr", "");
     if (fill)
@@ -38,22 +39,24 @@ std::string appendOrder(db::Query& list, const std::function<void(db::Query&)>& 
     return postNewOrder(list);
 }
 
-void deleteOrder(db::Query& list) {
-    list.remove();
+void deleteOrder(OrderList& list) {
+    list.query().remove();
 }
 
-void duplicateOrder(db::Query& list) {
+void duplicateOrder(OrderList& orders) {
+    db::Query& list = orders.query();
     std::array<std::string, kCopiedColumns.size()> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = list.isOpen() ? list.fieldText(kCopiedColumns[i]) : std::string();
     list.append();
     for (std::size_t i = 0; i < texts.size(); ++i)
         list.setFieldText(kCopiedColumns[i], texts[i]);
-    reloadAtOrder(list, postNewOrder(list));
+    reloadAtOrder(orders, postNewOrder(list));
 }
 
-void confirmRefresh(db::Query& list,
+void confirmRefresh(OrderList& orders,
                     const std::function<void(int, const std::string&)>& writeTextFilter) {
+    db::Query& list = orders.query();
     if (list.state() == db::QueryState::Edit)
         list.post();
     if (list.state() == db::QueryState::Insert)
@@ -65,7 +68,7 @@ void confirmRefresh(db::Query& list,
     for (int i = 0; i < 3; ++i)
         writeTextFilter(i, "*");
     if (list.isOpen())
-        list.locate("id", id);
+        orders.locate(id);
     else
         list.open();
 }

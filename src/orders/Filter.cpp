@@ -1,11 +1,5 @@
 #include "orders/Filter.h"
 
-#include "db/DatabaseError.h"
-#include "db/Query.h"
-
-#include <cstdint>
-#include <variant>
-
 namespace orders {
 
 std::string strtobroj(std::string_view s) {
@@ -41,8 +35,7 @@ ListQuery filteredQuery(const FilterTexts& texts) {
     ListQuery q;
     // The range values are numeric literals, so the server compares each client code
     // as a number; the row order stays the text order of the column.
-    const std::string range = "sifkom >= " + texts.from + " and sifkom <= " + texts.to;
-    q.sql = "select * from virman where " + range;
+    std::string where = "sifkom >= " + texts.from + " and sifkom <= " + texts.to;
     struct TextFilter {
         const std::string& text;
         const char* column;
@@ -53,64 +46,30 @@ ListQuery filteredQuery(const FilterTexts& texts) {
         if (f.text == "*")
             continue;
         // The cast keeps a pattern longer than the column from being refused as too long.
-        q.sql += std::string(" and upper(") + f.column + ") like cast(? as varchar(8191))";
+        where += std::string(" and upper(") + f.column + ") like cast(? as varchar(8191))";
         q.params.emplace_back(likePattern(f.text));
     }
     // Firebird follows an index on (sifkom, rbr) for this order whenever there is one,
-    // reading every order in index order, one page read each, however few match. A text
-    // pattern can leave few orders, so such a list is scanned and sorted: with the index
-    // that is the plan a database without it gets anyway.
+    // reading every order in index order, one page read each, however few match. A filter
+    // that keeps few orders is therefore scanned and sorted (with the index that is the
+    // plan a database without it gets anyway); one that keeps many walks the index, which
+    // gives the first screen at once. A sample of the table decides.
     constexpr const char* kScanAndSort = " plan sort (virman natural)";
     constexpr const char* kOrder = " order by sifkom,rbr";
-    if (!q.params.empty()) {
-        q.sql += std::string(kScanAndSort) + kOrder;
-        return q;
-    }
-    q.fewOrdersSql = q.sql + kScanAndSort + kOrder;
+    const std::string select = "select * from virman where " + where;
+    q.sql = select + kOrder;
+    q.fewOrdersSql = select + kScanAndSort + kOrder;
     q.bulkSql = q.fewOrdersSql + ",reverse(rdb$db_key)";
-    q.sql += kOrder;
-    q.sampleSql = "select count(*) from (select first " + std::to_string(kRangeSample) +
-                  " sifkom from virman) where " + range;
+    q.sampleSql = "select count(*) from (select first " + std::to_string(kSample) +
+                  " * from virman) where " + where;
     return q;
 }
-
-namespace {
-
-// Whether the range keeps enough of a sample of orders for the index order to reach a
-// screenful soon. A sample the server refuses (a client code that is not a number)
-// decides nothing: the list statement then reports the same error.
-bool rangeKeepsMany(db::Connection& connection, const std::string& sampleSql) {
-    try {
-        db::Query sample(connection);
-        sample.setSql(sampleSql);
-        sample.open();
-        const db::Value v = sample.value(0);
-        const auto* kept = std::get_if<std::int64_t>(&v);
-        return !kept || *kept >= kRangeSampleEnough;
-    } catch (const db::DatabaseError&) {
-        return true;
-    }
-}
-
-} // namespace
 
 ListQuery unfilteredQuery() {
     ListQuery q;
     q.sql = kOrderListSql;
     q.bulkSql = kOrderListBulkSql;
     return q;
-}
-
-void openList(db::Query& list, const ListQuery& query) {
-    list.close();
-    list.clearSql();
-    const bool few =
-        !query.sampleSql.empty() && !rangeKeepsMany(list.connection(), query.sampleSql);
-    list.addSql(few ? query.fewOrdersSql : query.sql);
-    if (!few && !query.bulkSql.empty())
-        list.setBulkSql(query.bulkSql);
-    list.setParams(query.params);
-    list.open();
 }
 
 } // namespace orders

@@ -8,10 +8,6 @@
 #include <string_view>
 #include <vector>
 
-namespace db {
-class Query;
-}
-
 namespace orders {
 
 // The texts of the five filter edits.
@@ -36,7 +32,7 @@ std::string likePattern(std::string_view text);
 
 // The unfiltered order list, and the list by identifier.
 inline constexpr std::string_view kOrderListSql = "select * from virman order by sifkom,rbr ";
-// The same list for reading many of its orders (db::Query::setBulkSql): scanned and
+// The same list for reading many of its orders (OrderList): scanned and
 // sorted, and orders that sort the same kept in record order, as the list index keeps them.
 inline constexpr std::string_view kOrderListBulkSql =
     "select * from virman plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
@@ -44,20 +40,21 @@ inline constexpr std::string_view kOrderListBulkSql =
 struct ListQuery {
     std::string sql;
     std::vector<db::Value> params;
-    // Range-only lists have two plans: `sql` follows the list index (first rows at once
-    // when the range keeps many orders), `fewOrdersSql` scans and sorts (when it keeps
-    // few). `sampleSql` counts how many of the first kRangeSample orders the range keeps.
+    // Filtered lists have two plans: `sql` follows the list index (first rows at once when
+    // the filter keeps many orders), `fewOrdersSql` scans and sorts (when it keeps few).
+    // `sampleSql` counts how many of the first kSample orders the filter keeps, with the
+    // same parameters.
     std::string fewOrdersSql;
     std::string sampleSql;
     // For a list that follows the index: the statement that goes on once many of its
-    // orders are read (db::Query::setBulkSql).
+    // orders are read (OrderList).
     std::string bulkSql;
 };
 
-// Orders the range sample looks at, and how many of them must fall in the range for the
-// index to be followed.
-inline constexpr int kRangeSample = 1000;
-inline constexpr int kRangeSampleEnough = 50;
+// Orders the sample looks at, and how many of them must pass the filter for the index to
+// be followed.
+inline constexpr int kSample = 1000;
+inline constexpr int kSampleEnough = 50;
 
 // The filtered order list. `from` and `to` must already be strtobroj output: only such
 // text ever stands in the statement; the patterns are bound parameters.
@@ -65,10 +62,5 @@ ListQuery filteredQuery(const FilterTexts& texts);
 
 // The list without a filter, with its statement for reading many orders.
 ListQuery unfilteredQuery();
-
-// Opens or reopens the order list, wherever that happens: closes the list, gives it the
-// query (for a range-only list, the plan its sample chooses) and opens it (first row
-// current).
-void openList(db::Query& list, const ListQuery& query);
 
 } // namespace orders

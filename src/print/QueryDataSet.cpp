@@ -1,6 +1,7 @@
 #include "print/QueryDataSet.h"
 
 #include "db/Query.h"
+#include "orders/OrderList.h"
 #include "payments/OrderCheck.h"
 #include "print/PaymentOrder.h"
 
@@ -12,39 +13,33 @@ constexpr std::size_t kListedOrders = 1000;
 } // namespace
 
 void QueryDataSet::openIfClosed() {
-    m_row.reset(); // a new walk starts at first()
+    m_walk.reset(); // a new walk starts at first()
     if (!m_query.isOpen())
         m_query.open();
 }
 
 void QueryDataSet::first() {
-    m_query.first(); // posts a pending edit, as any move does
-    m_end = m_query.eof();
-    m_row = m_query.currentRow();
-    m_codeRow.reset(); // the first row may be another one now
+    m_walk.reset();
+    m_walk.emplace(m_query); // posts a pending edit, as any move does
+    m_codeRow.reset();       // the first row may be another one now
     checkCurrentRow();
 }
 
 void QueryDataSet::next() {
-    if (!m_row) {
+    if (!m_walk) {
         m_query.next();
         return;
     }
-    if (m_end)
-        return;
-    ++*m_row;
-    if (*m_row < m_query.fetchedCount() || m_query.fetchMore(256) > 0) {
-        checkCurrentRow();
-        return;
-    }
-    m_end = true;
-    // Where a walk of next() calls ends: on the last row, past the end.
-    m_query.last();
-    m_query.next();
+    m_walk->next();
+    checkCurrentRow();
 }
 
 bool QueryDataSet::eof() const {
-    return m_row ? m_end : m_query.eof();
+    return m_walk ? m_walk->atEnd() : m_query.eof();
+}
+
+std::optional<std::size_t> QueryDataSet::walkRow() const {
+    return m_walk ? std::optional<std::size_t>(m_walk->row()) : std::nullopt;
 }
 
 QStringList QueryDataSet::columnNames() const {
@@ -56,11 +51,12 @@ QStringList QueryDataSet::columnNames() const {
 }
 
 QString QueryDataSet::ipsQr() const {
-    if (!m_row)
+    const std::optional<std::size_t> row = walkRow();
+    if (!row)
         return ipsQrText(paymentOrder(m_query));
-    if (m_codeRow != m_row) {
-        m_code = ipsQrText(paymentOrder(m_query, m_row));
-        m_codeRow = m_row;
+    if (m_codeRow != row) {
+        m_code = ipsQrText(paymentOrder(m_query, row));
+        m_codeRow = row;
     }
     return m_code;
 }
@@ -73,18 +69,19 @@ void QueryDataSet::collectFindings() {
 }
 
 void QueryDataSet::checkCurrentRow() {
-    if (!m_collecting || !m_row || m_end || *m_row < m_checkedRows)
+    if (!m_collecting || !m_walk || m_walk->atEnd() || m_walk->row() < m_checkedRows)
         return;
-    m_checkedRows = *m_row + 1;
-    const QStringList problems = payments::orderProblems(paymentOrder(m_query, m_row));
+    const std::size_t row = m_walk->row();
+    m_checkedRows = row + 1;
+    const QStringList problems = payments::orderProblems(paymentOrder(m_query, row));
     if (problems.isEmpty())
         return;
     if (++m_ordersWithFindings > kListedOrders)
         return;
     const std::optional<std::size_t> id = m_query.findField("ID");
     const QString order =
-        id ? QStringLiteral("Nalog ID %1").arg(QString::fromStdString(m_query.textAt(*m_row, *id)))
-           : QStringLiteral("Nalog u redu %1").arg(*m_row + 1);
+        id ? QStringLiteral("Nalog ID %1").arg(QString::fromStdString(m_query.textAt(row, *id)))
+           : QStringLiteral("Nalog u redu %1").arg(row + 1);
     m_findings << order + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
 }
 
@@ -102,7 +99,8 @@ report::Value QueryDataSet::value(const QString& column) const {
     if (column.compare(QLatin1String(kIpsQrCaptionColumn), Qt::CaseInsensitive) == 0)
         return ipsQr().isEmpty() ? QString() : QString::fromUtf8(kIpsQrCaption);
     const std::size_t index = m_query.fieldIndex(column.toStdString());
-    db::Value v = m_row ? m_query.valueAt(*m_row, index) : m_query.value(index);
+    const std::optional<std::size_t> row = walkRow();
+    db::Value v = row ? m_query.valueAt(*row, index) : m_query.value(index);
     return std::visit(
         [](const auto& x) -> report::Value {
             using T = std::decay_t<decltype(x)>;

@@ -3,14 +3,11 @@
 // the list's order, all columns by name, and the computed IPS_QR and its caption
 // (PaymentOrder.h).
 
+#include "orders/OrderList.h"
 #include "report/DataSet.h"
 
 #include <cstddef>
 #include <optional>
-
-namespace db {
-class Query;
-}
 
 namespace print {
 
@@ -36,14 +33,13 @@ public:
 private:
     QString ipsQr() const;
     void checkCurrentRow();
+    // The row the walk stands on (one past the last at its end); none before first().
+    std::optional<std::size_t> walkRow() const;
 
     db::Query& m_query;
     QString m_name;
-    // The walk reads fetched rows by position instead of moving the list row by row,
-    // which would redraw the grid and bound fields for every order; the list itself is
-    // moved to the end once the walk gets there.
-    std::optional<std::size_t> m_row;
-    bool m_end = false;
+    // Rows are read by position (orders::ListWalk) from first() on.
+    std::optional<orders::ListWalk> m_walk;
     // The code of the row last asked for: a slip asks for the code and its caption.
     mutable std::optional<std::size_t> m_codeRow;
     mutable QString m_code;

@@ -50,21 +50,9 @@ public:
     // the start of a post); conversion errors propagate.
     void updateRecord();
 
-    // Held while a report walks the list: the report reads the fetched rows by position,
-    // so a control that inserted, removed or moved rows then (a queued action run by the
-    // progress window) would make it skip or repeat orders. Controls leave the list alone
-    // while it is held.
-    class WalkLock {
-    public:
-        explicit WalkLock(DataSource& source) : m_source(source) { ++m_source.m_walkLocks; }
-        ~WalkLock() { --m_source.m_walkLocks; }
-        WalkLock(const WalkLock&) = delete;
-        WalkLock& operator=(const WalkLock&) = delete;
-
-    private:
-        DataSource& m_source;
-    };
-    bool walkLocked() const { return m_walkLocks > 0; }
+    // While a walk holds the query (db::Query::WalkLock) controls leave its rows alone:
+    // the query refuses the change anyway, this lets them not try.
+    bool walkLocked() const { return m_query && m_query->walkLocked(); }
 
 Q_SIGNALS:
     // The query opened, closed or was replaced: everything shown must be re-read.
@@ -87,7 +75,6 @@ private:
     db::Query* m_query = nullptr;
     ErrorHandler m_errorHandler;
     std::vector<RecordUpdater*> m_updaters;
-    int m_walkLocks = 0;
 };
 
 } // namespace widgets

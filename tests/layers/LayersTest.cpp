@@ -24,7 +24,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"widgets", {"db", "platform"}},
         {"payments", {"platform"}},
         {"store", {"db", "platform"}},
-        {"print", {"payments", "report", "db", "platform"}},
+        {"print", {"payments", "orders", "report", "db", "platform"}},
         {"orders", {"db", "platform"}},
         {"exchange", {"payments", "orders", "report", "db", "platform"}},
         {"main",

@@ -184,7 +184,7 @@ TEST(AddOrder, AnotherDesksInsertBetweenOurPostAndTheReloadDoesNotTakeOurPlace) 
         }
     } interleave(list, *otherDesk);
     list.addListener(&interleave);
-    orders::addOrder(list);
+    orders::addOrder(h.w().orderList);
     list.removeListener(&interleave);
     ASSERT_TRUE(interleave.done);
     EXPECT_NE(list.fieldText("pl_opis"), "theirs");

@@ -3,6 +3,7 @@
 #include "TempDatabase.h"
 #include "WindowHarness.h"
 #include "db/Query.h"
+#include "orders/OrderList.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -185,7 +186,8 @@ TEST(Filter, EachPlanListsTheSameOrdersWithAndWithoutTheListIndex) {
         orders::FilterTexts texts = t;
         texts.from = orders::strtobroj(texts.from);
         texts.to = orders::strtobroj(texts.to);
-        orders::openList(list, orders::filteredQuery(texts));
+        orders::OrderList orderList(list);
+        orderList.open(orders::filteredQuery(texts));
         *sorted = list.sql().find("plan sort (virman natural)") != std::string::npos;
         std::vector<std::string> out;
         for (list.first(); !list.eof(); list.next())
@@ -223,7 +225,7 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
     testsupport::TempWorkingFolder folder;
     // Many orders sort the same (new orders all have client code '0' and number 0), and
     // deleted records leave room that later orders take.
-    const std::size_t n = 2 * db::Query::kBulkAfter + 4700;
+    const std::size_t n = 2 * orders::OrderList::kBulkAfter + 4700;
     folder.execute("execute block as declare i int = 0; begin while (i < " + std::to_string(n) +
                    ") do begin insert into virman (sifkom, rbr) values (iif(mod(:i, 3) = 0, "
                    "'0', mod(:i * 37, 50)), iif(mod(:i, 3) = 0, 0, :i)); i = i + 1; end end");
@@ -244,15 +246,14 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
     plain.setSql(orders::kOrderListSql);
     plain.open();
     const std::vector<std::string> expected = ids(plain);
-    ASSERT_GT(expected.size(), 2 * db::Query::kBulkAfter);
+    ASSERT_GT(expected.size(), 2 * orders::OrderList::kBulkAfter);
 
     // The list's own bulk statement, taken whatever the walk reads, in batches and all at
     // once.
     constexpr double kAlways = 0.0;
     db::Query list(*c);
-    list.setSql(orders::kOrderListSql);
-    list.setBulkSql(orders::kOrderListBulkSql, kAlways);
-    list.open();
+    orders::OrderList orderList(list, kAlways);
+    orderList.openUnfiltered();
     EXPECT_EQ(ids(list), expected);
     list.close();
     list.open();
@@ -273,13 +274,15 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
     } cases[] = {
         {"select * from virman order by id desc", kAlways, expected},
         {agreeing, kAlways, shorter},
-        {agreeing, db::Query::kBulkReadsPerRow, expected},
+        {agreeing, orders::OrderList::kBulkReadsPerRow, expected},
     };
     for (const Case& k : cases) {
         db::Query other(*c);
-        other.setSql(orders::kOrderListSql);
-        other.setBulkSql(k.bulk, k.readsPerRow);
-        other.open();
+        orders::OrderList otherList(other, k.readsPerRow);
+        orders::ListQuery query;
+        query.sql = orders::kOrderListSql;
+        query.bulkSql = k.bulk;
+        otherList.open(query);
         EXPECT_EQ(ids(other), k.rows) << k.bulk << " " << k.readsPerRow;
     }
 
@@ -291,12 +294,13 @@ TEST(Filter, ALongListGoesOnWithAScanAndSortOnlyWhereTheWalkReadsAndItGivesTheSa
         return folder.scalar("select gen_id(bulk_rows, 0) from rdb$database");
     };
     db::Query located(*c);
-    located.setSql(orders::kOrderListSql);
-    located.setBulkSql("select * from virman where gen_id(bulk_rows, 1) > 0 plan sort (virman "
-                       "natural) order by sifkom,rbr,reverse(rdb$db_key)",
-                       kAlways);
-    located.open();
-    ASSERT_TRUE(located.locate("id", expected[2 * db::Query::kBulkAfter + 100]));
+    orders::OrderList locatedList(located, kAlways);
+    orders::ListQuery counted;
+    counted.sql = orders::kOrderListSql;
+    counted.bulkSql = "select * from virman where gen_id(bulk_rows, 1) > 0 plan sort (virman "
+                      "natural) order by sifkom,rbr,reverse(rdb$db_key)";
+    locatedList.open(counted);
+    ASSERT_TRUE(locatedList.locate(expected[2 * orders::OrderList::kBulkAfter + 100]));
     EXPECT_EQ(bulkRows(), "0");
     EXPECT_EQ(ids(located), expected);
     EXPECT_NE(bulkRows(), "0");

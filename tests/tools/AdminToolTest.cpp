@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
+#include "orders/OrderList.h"
 #include "platform/Formats.h"
 #include "print/PrintFile.h"
 
@@ -73,7 +74,8 @@ std::vector<std::string> column(const std::string& folder, const std::string& sq
 std::string moduleOutput(const std::string& folder, const orders::ListQuery& query) {
     auto c = connectTo(folder);
     db::Query list(*c);
-    orders::openList(list, query);
+    orders::OrderList orderList(list);
+    orderList.open(query);
     TempDir scratch;
     print::writePrintFile(list, scratch.file("virman.txt"));
     return readFile(scratch.file("virman.txt"));

@@ -153,5 +153,30 @@ TEST_F(BoundFieldsTest, TypingIntoAnEmptyListStartsANewRow) {
     EXPECT_EQ(amount->text(), QStringLiteral("5"));
 }
 
+TEST_F(BoundFieldsTest, AWalkingListRefusesTypingAndKeepsItsRows) {
+    // Typing into a row, and into an empty list (which would start a new row), are both
+    // refused while a print walks the list; the rows stay as the walk reads them.
+    for (const char* sql :
+         {"select * from items order by id", "select * from items where id < 0"}) {
+        query().setSql(sql);
+        query().open();
+        errors.clear();
+        {
+            const db::Query::WalkLock still(query());
+            amount->setFocus();
+            amount->selectAll();
+            QTest::keyClicks(amount.get(), QStringLiteral("7"));
+            EXPECT_EQ(query().state(), db::QueryState::Browse) << sql;
+            EXPECT_FALSE(errors.empty()) << sql;
+            EXPECT_THROW(query().append(), db::DatabaseError);
+            EXPECT_THROW(query().close(), db::DatabaseError);
+        }
+        EXPECT_EQ(stored("amount", 1), "1000.5");
+        QTest::keyClicks(amount.get(), QStringLiteral("7")); // after the walk typing works again
+        EXPECT_NE(query().state(), db::QueryState::Browse) << sql;
+        query().cancel();
+    }
+}
+
 } // namespace
 } // namespace widgetstest

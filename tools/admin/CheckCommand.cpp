@@ -3,10 +3,11 @@
 // any order is listed.
 #include "Commands.h"
 #include "Interruption.h"
-#include "OrderList.h"
+#include "ListOptions.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "orders/OrderList.h"
 #include "print/PaymentOrder.h"
 
 #include <iostream>
@@ -19,12 +20,14 @@ int runCheck(Args args) {
     connectWorkingFolder(connection);
     const CancelOnTermination cancel(connection);
     db::Query list(connection);
-    openOrderList(list, filter);
+    orders::OrderList orderList(list);
+    openOrderList(orderList, filter);
     const std::size_t id = list.fieldIndex("ID");
     bool listed = false;
-    // Fetched rows are read in place: the list need not move row by row.
-    for (std::size_t row = 0; row < list.fetchedCount() || list.fetchMore(256) > 0; ++row) {
+    const db::Query::WalkLock still(list);
+    for (orders::ListWalk walk(list); !walk.atEnd(); walk.next()) {
         throwIfInterrupted();
+        const std::size_t row = walk.row();
         const QStringList reasons = payments::orderProblems(print::paymentOrder(list, row));
         if (reasons.isEmpty())
             continue;

@@ -3,11 +3,12 @@
 // written; every refusal goes to standard error and the exit status is 1.
 #include "Commands.h"
 #include "Interruption.h"
-#include "OrderList.h"
+#include "ListOptions.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "exchange/Export.h"
+#include "orders/OrderList.h"
 
 #include <iostream>
 #include <vector>
@@ -69,7 +70,8 @@ int runExport(Args args) {
     connectWorkingFolder(connection);
     const CancelOnTermination cancel(connection);
     db::Query list(connection);
-    openOrderList(list, filter);
+    orders::OrderList orderList(list);
+    openOrderList(orderList, filter);
     throwIfInterrupted();
     try {
         const std::size_t count = exchange::exportOrders(list, options, args[1]);

@@ -4,11 +4,12 @@
 // the exit status is 1 when anything was refused.
 #include "Commands.h"
 #include "Interruption.h"
-#include "OrderList.h"
+#include "ListOptions.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "exchange/QrImport.h"
+#include "orders/OrderList.h"
 
 #include <QStringList>
 #include <iostream>
@@ -32,8 +33,9 @@ int runImportQr(Args args) {
     connectWorkingFolder(connection);
     const CancelOnTermination cancel(connection);
     db::Query list(connection);
-    openOrderList(list, std::nullopt);
-    const exchange::QrImport result = exchange::importQrFiles(list, paths, throwIfInterrupted);
+    orders::OrderList orderList(list);
+    openOrderList(orderList, std::nullopt);
+    const exchange::QrImport result = exchange::importQrFiles(orderList, paths, throwIfInterrupted);
     for (const auto& stored : result.stored)
         std::cout << exchange::describe(stored.source).toStdString() << ": novi nalog " << stored.id
                   << '\n';

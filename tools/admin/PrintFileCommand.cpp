@@ -1,11 +1,12 @@
 // print-file [filter options]: writes virman.txt for the order list, as the window does.
 #include "Commands.h"
 #include "Interruption.h"
-#include "OrderList.h"
+#include "ListOptions.h"
 #include "Progress.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "orders/OrderList.h"
 #include "platform/Paths.h"
 #include "print/PrintFile.h"
 
@@ -19,7 +20,8 @@ int runPrintFile(Args args) {
     connectWorkingFolder(connection);
     CancelOnTermination cancel(connection);
     db::Query list(connection);
-    openOrderList(list, filter);
+    orders::OrderList orderList(list);
+    openOrderList(orderList, filter);
     throwIfInterrupted();
     const std::string target = platform::inCurrentDirectory(print::kPrintFileName);
     std::size_t records = 0;

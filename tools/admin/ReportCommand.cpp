@@ -3,11 +3,12 @@
 #include "Commands.h"
 #include "HeadlessReport.h"
 #include "Interruption.h"
-#include "OrderList.h"
+#include "ListOptions.h"
 #include "Progress.h"
 #include "WorkingFolder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "orders/OrderList.h"
 #include "print/QueryDataSet.h"
 #include "report/Pdf.h"
 #include "report/Preparer.h"
@@ -80,7 +81,8 @@ int runReport(Args args) {
     connectWorkingFolder(connection);
     CancelOnTermination cancel(connection);
     db::Query list(connection);
-    openOrderList(list, filter);
+    orders::OrderList orderList(list);
+    openOrderList(orderList, filter);
     if (list.isEmpty())
         throw std::runtime_error("Lista naloga je prazna" +
                                  std::string(filter ? " za zadati filter" : "") +

@@ -1,6 +1,6 @@
-#include "OrderList.h"
+#include "ListOptions.h"
 
-#include "db/Query.h"
+#include "orders/OrderList.h"
 
 #include <string>
 
@@ -35,8 +35,8 @@ std::optional<orders::FilterTexts> parseFilterOptions(Args args) {
     return texts;
 }
 
-void openOrderList(db::Query& list, const std::optional<orders::FilterTexts>& filter) {
-    orders::openList(list, filter ? orders::filteredQuery(*filter) : orders::unfilteredQuery());
+void openOrderList(orders::OrderList& list, const std::optional<orders::FilterTexts>& filter) {
+    list.open(filter ? orders::filteredQuery(*filter) : orders::unfilteredQuery());
 }
 
 } // namespace admin

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-namespace db {
-class Query;
+namespace orders {
+class OrderList;
 }
 
 namespace admin {
@@ -18,6 +18,6 @@ namespace admin {
 std::optional<orders::FilterTexts> parseFilterOptions(Args args);
 
 // Opens `list` on the whole order list (no filter) or on the filtered one.
-void openOrderList(db::Query& list, const std::optional<orders::FilterTexts>& filter);
+void openOrderList(orders::OrderList& list, const std::optional<orders::FilterTexts>& filter);
 
 } // namespace admin

@@ -1,0 +1,121 @@
+#include "orders/OrderList.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+
+#include <variant>
+
+namespace orders {
+
+namespace {
+
+constexpr std::size_t kWalkBatch = 256;
+
+// Whether a sample of orders keeps enough of them for the index order to reach a
+// screenful soon. A sample the server refuses (a client code that is not a number)
+// decides nothing: the list statement then reports the same error.
+bool sampleKeepsMany(db::Connection& connection, const ListQuery& list) {
+    try {
+        db::Query sample(connection);
+        sample.setSql(list.sampleSql);
+        sample.setParams(list.params);
+        sample.open();
+        const db::Value v = sample.value(0);
+        const auto* kept = std::get_if<std::int64_t>(&v);
+        return !kept || *kept >= kSampleEnough;
+    } catch (const db::DatabaseError&) {
+        return true;
+    }
+}
+
+} // namespace
+
+OrderList::OrderList(db::Query& query, double readsPerRow)
+    : m_query(query), m_readsPerRow(readsPerRow) {
+    m_query.setBeforeFetch([this] { beforeFetch(); });
+    m_query.addListener(this);
+}
+
+OrderList::~OrderList() {
+    m_query.removeListener(this);
+    m_query.setBeforeFetch({});
+}
+
+void OrderList::open(const ListQuery& list) {
+    m_query.close();
+    m_query.clearSql();
+    m_watching = false;
+    const bool few = !list.sampleSql.empty() && !sampleKeepsMany(m_query.connection(), list);
+    m_query.addSql(few ? list.fewOrdersSql : list.sql);
+    m_sql = m_query.sql();
+    m_bulkSql = few ? std::string() : list.bulkSql;
+    m_query.setParams(list.params);
+    m_query.open();
+}
+
+void OrderList::queryReset() {
+    // Only a walk along an index is worth leaving; a plan that sorts already stays.
+    m_watching = m_query.isOpen() && !m_bulkSql.empty() && m_query.sql() == m_sql &&
+                 m_query.plan().find(" ORDER ") != std::string::npos;
+    if (m_watching)
+        startStretch();
+}
+
+void OrderList::startStretch() {
+    m_stretchRows = m_query.fetchedCount();
+    m_stretchReads = m_query.connection().pageReads();
+}
+
+void OrderList::beforeFetch() {
+    if (!m_watching || m_locating || m_query.fetchedCount() < m_stretchRows + kBulkAfter)
+        return;
+    const std::int64_t reads = m_query.connection().pageReads();
+    const std::size_t rows = m_query.fetchedCount() - m_stretchRows;
+    // A server that does not count its reads gets the scan and sort.
+    if (reads < 0 || m_stretchReads < 0 ||
+        static_cast<double>(reads - m_stretchReads) >= m_readsPerRow * static_cast<double>(rows)) {
+        m_watching = false;
+        // The rows kept so far must come first, in the same order (orders that sort the
+        // same may come in another order, and a list changed since it opened differs);
+        // otherwise the cursor the list has goes on.
+        m_query.continueWith(m_bulkSql);
+        return;
+    }
+    startStretch();
+}
+
+bool OrderList::locate(std::string_view id) {
+    m_locating = true;
+    bool found = false;
+    try {
+        found = m_query.locate("id", id);
+    } catch (...) {
+        m_locating = false;
+        throw;
+    }
+    m_locating = false;
+    if (m_watching)
+        startStretch();
+    return found;
+}
+
+ListWalk::ListWalk(db::Query& list) : m_list(list) {
+    m_list.first();
+    m_end = m_list.eof();
+    if (!m_end)
+        m_row = *m_list.currentRow();
+}
+
+void ListWalk::next() {
+    if (m_end)
+        return;
+    ++m_row;
+    if (m_row < m_list.fetchedCount() || m_list.fetchMore(kWalkBatch) > 0)
+        return;
+    m_end = true;
+    m_list.last();
+    m_list.next();
+}
+
+} // namespace orders

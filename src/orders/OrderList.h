@@ -1,0 +1,81 @@
+#pragma once
+// The order list: the one query the window and the admin tool read orders through, the
+// plan it is read by, and how it goes on when many of its orders are read.
+
+#include "db/Query.h"
+#include "orders/Filter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace orders {
+
+class OrderList : private db::QueryListener {
+public:
+    // A list that walks the list index gives its first rows at once, and goes on as fast
+    // as a sort while the table's pages stay in the server's cache; once they do not,
+    // every further row costs a page read of its own. So after each kBulkAfter rows the
+    // list goes on with its scan-and-sort statement when the walk read at least
+    // `readsPerRow` pages from the file per row, provided the server walks the index and
+    // the new statement's first rows are exactly the rows already kept.
+    static constexpr std::size_t kBulkAfter = 2000;
+    static constexpr double kBulkReadsPerRow = 0.75;
+
+    // `query` is the list's query; it must outlive the order list.
+    explicit OrderList(db::Query& query, double readsPerRow = kBulkReadsPerRow);
+    ~OrderList() override;
+    OrderList(const OrderList&) = delete;
+    OrderList& operator=(const OrderList&) = delete;
+
+    db::Query& query() const { return m_query; }
+
+    // Opens or reopens the list: closes it, gives it the statement (for a list with a
+    // sample, the plan the sample chooses) and opens it (first row current).
+    void open(const ListQuery& list);
+    void openUnfiltered() { open(unfilteredQuery()); }
+    // Makes the order `id` current, if the list holds it. Finding one order walks the
+    // index up to it, however many pages that reads: sorting the whole list instead costs
+    // more than the walk to any order but the last ones. The rows read after it are judged
+    // on their own.
+    bool locate(std::string_view id);
+
+private:
+    // Every open of the list's statement, a reopen included, starts the watch afresh.
+    void queryReset() override;
+    void beforeFetch();
+    void startStretch();
+
+    db::Query& m_query;
+    double m_readsPerRow;
+    std::string m_sql;     // the statement the list was given, as the query sends it
+    std::string m_bulkSql; // empty: nothing to go on with
+    bool m_watching = false;
+    bool m_locating = false;
+    // Where the walk's current stretch began: rows kept and the attachment's page reads.
+    std::size_t m_stretchRows = 0;
+    std::int64_t m_stretchReads = 0;
+};
+
+// Reads a list by position from its first row to its end, one fetched row after another,
+// instead of moving the list row by row: every move would redraw the grid and the bound
+// fields, which costs far more than reading the row. Whoever walks the whole list holds
+// db::Query::WalkLock meanwhile, so no control changes the rows under it.
+class ListWalk {
+public:
+    // Settles a pending edit (a move does) and stands on the first row, if there is one.
+    explicit ListWalk(db::Query& list);
+
+    bool atEnd() const { return m_end; }
+    std::size_t row() const { return m_row; }
+    // To the next row, fetching more as needed. Past the last one the walk ends, and the
+    // list stands where a walk of next() calls ends: on its last row, past the end.
+    void next();
+
+private:
+    db::Query& m_list;
+    std::size_t m_row = 0;
+    bool m_end = false;
+};
+
+} // namespace orders
