@@ -160,12 +160,8 @@ bool mentionsTotalPages(const TemplateObject& v) {
     return false;
 }
 
-} // namespace
-
-BandPlan planPage(const Page& page) {
-    BandPlan plan;
-    QStringList& warnings = plan.warnings;
-    plan.page = &page;
+// Puts each object on the band it starts in, compiled; the rest are free objects.
+void placeObjects(const Page& page, BandPlan& plan) {
     std::vector<const TemplateObject*> bands;
     std::vector<const TemplateObject*> objects;
     for (const auto& v : page.objects) {
@@ -193,7 +189,7 @@ BandPlan planPage(const Page& page) {
             info->objects.push_back(compile(*objects[i], objects[i]->rect.translated(0, -top)));
         }
         if (!isSupported(bv->band.type)) {
-            warnings << QStringLiteral("%1: ova vrsta trake se ne štampa").arg(bv->name);
+            plan.warnings << QStringLiteral("%1: ova vrsta trake se ne štampa").arg(bv->name);
             continue;
         }
         plan.bands.push_back(std::move(info));
@@ -201,7 +197,11 @@ BandPlan planPage(const Page& page) {
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (!placed[i])
             plan.freeObjects.push_back(compile(*objects[i], objects[i]->rect));
+}
 
+// Gives each band its role in the plan, its aggregates, group condition and child band;
+// returns the bands of the data levels.
+std::vector<const BandInfo*> assignBands(BandPlan& plan) {
     std::vector<const BandInfo*> levelBands;
     for (auto& b : plan.bands) {
         BandInfo* p = b.get();
@@ -210,7 +210,7 @@ BandPlan planPage(const Page& page) {
             if (!slot)
                 slot = p;
             else
-                warnings
+                plan.warnings
                     << QStringLiteral("%1: druga traka iste vrste se ne štampa").arg(p->band->name);
         };
         switch (p->type()) {
@@ -261,20 +261,29 @@ BandPlan planPage(const Page& page) {
                     p->child = c.get();
         }
     }
+    return levelBands;
+}
+
+// Masters, their details under them and the sub-details under those.
+void buildLevels(std::vector<const BandInfo*> levelBands, BandPlan& plan) {
     // Design order within each level decides pairing and running order.
     std::stable_sort(levelBands.begin(), levelBands.end(),
                      [](const BandInfo* a, const BandInfo* b) { return top(a) < top(b); });
-    plan.masters = levelRuns(levelBands, 0, warnings);
+    plan.masters = levelRuns(levelBands, 0, plan.warnings);
     std::vector<DataLevel*> masters;
     masters.reserve(plan.masters.size());
     for (auto& m : plan.masters)
         masters.push_back(&m);
-    attach(masters, levelRuns(levelBands, 1, warnings), warnings);
+    attach(masters, levelRuns(levelBands, 1, plan.warnings), plan.warnings);
     std::vector<DataLevel*> details;
     for (auto& m : plan.masters)
         for (auto& d : m.deeper)
             details.push_back(&d);
-    attach(details, levelRuns(levelBands, 2, warnings), warnings);
+    attach(details, levelRuns(levelBands, 2, plan.warnings), plan.warnings);
+}
+
+// The master run the groups surround, and each group header with its footer.
+void pairGroups(BandPlan& plan) {
     for (std::size_t i = 0; i < plan.masters.size(); ++i)
         if (!plan.groupHeaders.empty() &&
             top(plan.masters[i].data) > top(plan.groupHeaders.front())) {
@@ -283,14 +292,24 @@ BandPlan planPage(const Page& page) {
         }
     if (plan.masters.empty())
         for (const BandInfo* g : plan.groupHeaders)
-            warnings
+            plan.warnings
                 << QStringLiteral("%1: grupa bez trake podataka se ne štampa").arg(g->band->name);
     // The innermost header takes the topmost footer.
     std::reverse(plan.groupFooters.begin(), plan.groupFooters.end());
     for (std::size_t i = plan.groupHeaders.size(); i < plan.groupFooters.size(); ++i)
-        warnings << QStringLiteral("%1: podnožje grupe bez zaglavlja se ne štampa")
-                        .arg(plan.groupFooters[i]->band->name);
+        plan.warnings << QStringLiteral("%1: podnožje grupe bez zaglavlja se ne štampa")
+                             .arg(plan.groupFooters[i]->band->name);
     plan.groupFooters.resize(plan.groupHeaders.size(), nullptr);
+}
+
+} // namespace
+
+BandPlan planPage(const Page& page) {
+    BandPlan plan;
+    plan.page = &page;
+    placeObjects(page, plan);
+    buildLevels(assignBands(plan), plan);
+    pairGroups(plan);
     return plan;
 }
 

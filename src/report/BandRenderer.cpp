@@ -7,12 +7,6 @@
 namespace report {
 namespace {
 
-struct Pending {
-    const PlacedObject* object;
-    WrappedText text;
-    QStringList expanded;
-};
-
 PreparedItem boxItem(const TemplateObject& v, PreparedItem::Kind kind, QRectF rect) {
     PreparedItem item;
     item.kind = kind;
@@ -22,30 +16,67 @@ PreparedItem boxItem(const TemplateObject& v, PreparedItem::Kind kind, QRectF re
     return item;
 }
 
+// A rounded box is a shape over its shadow, drawn before the text that goes on top;
+// the text item then keeps neither fill nor frame.
+void roundBox(const TemplateObject& v, const QRectF& r, PreparedItem& text, RenderedBand& out) {
+    const ShapeType shape = v.roundRect.squared ? ShapeType::Rectangle : ShapeType::RoundRect;
+    const int sw = v.roundRect.shadowWidth;
+    if (sw > 0) {
+        PreparedItem shadow = boxItem(v, PreparedItem::Kind::Shape, r.translated(sw, sw));
+        shadow.shape = shape;
+        shadow.fill = v.roundRect.shadowColor;
+        shadow.frame.color = QColor();
+        out.items.push_back(std::move(shadow));
+    }
+    PreparedItem box = boxItem(v, PreparedItem::Kind::Shape, r);
+    box.shape = shape;
+    // Without a fill of its own the box still hides its shadow, as on paper.
+    if (sw > 0 && !box.fill.isValid())
+        box.fill = Qt::white;
+    if (!v.frame.any())
+        box.frame.color = QColor();
+    out.items.push_back(std::move(box));
+    text.fill = QColor();
+    text.frame = Frame{};
+}
+
+// A line is horizontal or vertical by its longer side. Stretched, a horizontal line moves
+// down with the band's growth and a vertical one reaches the band's bottom.
+PreparedItem lineItem(const TemplateObject& v, QRectF r, bool stretched, double growth,
+                      double height) {
+    if (r.width() > r.height()) {
+        r.setHeight(0);
+        if (stretched)
+            r.translate(0, growth);
+    } else {
+        r.setWidth(0);
+        if (stretched)
+            r.setHeight(std::max(r.height(), height - r.top()));
+    }
+    return boxItem(v, PreparedItem::Kind::Line, r);
+}
+
+PreparedItem shapeItem(const TemplateObject& v, const QRectF& r) {
+    PreparedItem item = boxItem(v, PreparedItem::Kind::Shape, r);
+    item.shape = v.shape;
+    return item;
+}
+
 } // namespace
 
 RenderedBand BandRenderer::render(const std::vector<PlacedObject>& objects, double designHeight,
                                   bool stretch, expr::Context& context) {
     RenderedBand out;
-    std::vector<Pending> texts;
+    // Texts first: a stretching band grows to its tallest text before anything is placed.
+    std::vector<LaidOutText> texts;
     double height = designHeight;
     for (const auto& obj : objects) {
         const TemplateObject& v = *obj.object;
         if (!v.visible || v.kind != ObjectKind::Memo)
             continue;
-        Pending p{&obj, {}, {}};
-        try {
-            p.expanded = expandMemo(obj.memo, context, DisplayFormat{v.format, v.formatStr},
-                                    v.flags & flags::HideZeros);
-        } catch (const ReportError& e) {
-            throw ReportError(QStringLiteral("%1: %2").arg(v.name, e.message()));
-        }
-        const double along = v.text.rotated ? obj.rect.height() : obj.rect.width();
-        const bool autoSize = (v.flags & flags::AutoSize) && !v.text.rotated;
-        p.text = m_layouter.wrap(p.expanded, v, autoSize ? 1e9 : along);
+        texts.push_back(layOut(obj, context));
         if (stretch && !v.text.rotated)
-            height = std::max(height, obj.rect.top() + p.text.neededHeight());
-        texts.push_back(std::move(p));
+            height = std::max(height, obj.rect.top() + texts.back().text.neededHeight());
     }
     const double growth = height - designHeight;
 
@@ -54,84 +85,24 @@ RenderedBand BandRenderer::render(const std::vector<PlacedObject>& objects, doub
         const TemplateObject& v = *obj.object;
         if (!v.visible)
             continue;
-        QRectF r(obj.rect);
+        const QRectF r(obj.rect);
         switch (v.kind) {
-        case ObjectKind::Memo: {
-            const Pending& p = texts[t++];
-            if (stretch && (v.flags & flags::Stretched) && !v.text.rotated)
-                r.setHeight(std::max(r.height(), height - r.top()));
-            if ((v.flags & flags::AutoSize) && !v.text.rotated) {
-                const double w = p.text.maxWidth + 2.0 * p.text.gapX + 1;
-                if (v.text.align == HAlign::Right)
-                    r.setLeft(r.right() - w);
-                else
-                    r.setWidth(w);
-            }
-            PreparedItem item = boxItem(v, PreparedItem::Kind::Text, r);
-            if (v.roundRect.rounded) {
-                // The box is a rounded shape over its shadow; the text goes on top.
-                const ShapeType shape =
-                    v.roundRect.squared ? ShapeType::Rectangle : ShapeType::RoundRect;
-                const int sw = v.roundRect.shadowWidth;
-                if (sw > 0) {
-                    PreparedItem shadow =
-                        boxItem(v, PreparedItem::Kind::Shape, r.translated(sw, sw));
-                    shadow.shape = shape;
-                    shadow.fill = v.roundRect.shadowColor;
-                    shadow.frame.color = QColor();
-                    out.items.push_back(std::move(shadow));
-                }
-                PreparedItem box = boxItem(v, PreparedItem::Kind::Shape, r);
-                box.shape = shape;
-                // Without a fill of its own the box still hides its shadow, as on paper.
-                if (sw > 0 && !box.fill.isValid())
-                    box.fill = Qt::white;
-                if (!v.frame.any())
-                    box.frame.color = QColor();
-                out.items.push_back(std::move(box));
-                item.fill = QColor();
-                item.frame = Frame{};
-            }
-            item.font = v.text.font;
-            const QString joined = p.expanded.join(QLatin1Char('\n'));
-            const auto last = m_lastPrinted.find(&obj);
-            const bool duplicate =
-                (v.flags & flags::HideDuplicates) &&
-                joined == (last == m_lastPrinted.end() ? QString() : last->second);
-            if (!duplicate) {
-                const QSizeF box = v.text.rotated ? QSizeF(r.height(), r.width()) : r.size();
-                TextLayouter::place(p.text, v, box, item);
-            }
-            out.printed.emplace_back(&obj, joined);
-            out.items.push_back(std::move(item));
+        case ObjectKind::Memo:
+            memo(texts[t++], r, stretch, height, out);
             break;
-        }
-        case ObjectKind::Line: {
-            const bool horizontal = r.width() > r.height();
-            if (horizontal) {
-                r.setHeight(0);
-                if (stretch && (v.flags & flags::Stretched))
-                    r.translate(0, growth);
-            } else {
-                r.setWidth(0);
-                if (stretch && (v.flags & flags::Stretched))
-                    r.setHeight(std::max(r.height(), height - r.top()));
-            }
-            out.items.push_back(boxItem(v, PreparedItem::Kind::Line, r));
+        case ObjectKind::Line:
+            out.items.push_back(
+                lineItem(v, r, stretch && (v.flags & flags::Stretched), growth, height));
             break;
-        }
         case ObjectKind::Picture:
             picture(obj, r, context, out);
             break;
         case ObjectKind::CheckBox:
             checkBox(obj, r, context, out);
             break;
-        case ObjectKind::Shape: {
-            PreparedItem item = boxItem(v, PreparedItem::Kind::Shape, r);
-            item.shape = v.shape;
-            out.items.push_back(std::move(item));
+        case ObjectKind::Shape:
+            out.items.push_back(shapeItem(v, r));
             break;
-        }
         case ObjectKind::BarCode:
             barCode(obj, r, context, out);
             break;
@@ -141,6 +112,52 @@ RenderedBand BandRenderer::render(const std::vector<PlacedObject>& objects, doub
     }
     out.height = height;
     return out;
+}
+
+BandRenderer::LaidOutText BandRenderer::layOut(const PlacedObject& obj, expr::Context& context) {
+    const TemplateObject& v = *obj.object;
+    LaidOutText p{&obj, {}, {}};
+    try {
+        p.expanded = expandMemo(obj.memo, context, DisplayFormat{v.format, v.formatStr},
+                                v.flags & flags::HideZeros);
+    } catch (const ReportError& e) {
+        throw ReportError(QStringLiteral("%1: %2").arg(v.name, e.message()));
+    }
+    const double along = v.text.rotated ? obj.rect.height() : obj.rect.width();
+    const bool autoSize = (v.flags & flags::AutoSize) && !v.text.rotated;
+    p.text = m_layouter.wrap(p.expanded, v, autoSize ? 1e9 : along);
+    return p;
+}
+
+// The box stretches with the band and an auto-sized one fits its text; a text equal to the
+// one printed last is left out when the object hides duplicates.
+void BandRenderer::memo(const LaidOutText& laidOut, QRectF r, bool stretch, double height,
+                        RenderedBand& out) {
+    const PlacedObject& obj = *laidOut.object;
+    const TemplateObject& v = *obj.object;
+    if (stretch && (v.flags & flags::Stretched) && !v.text.rotated)
+        r.setHeight(std::max(r.height(), height - r.top()));
+    if ((v.flags & flags::AutoSize) && !v.text.rotated) {
+        const double w = laidOut.text.maxWidth + 2.0 * laidOut.text.gapX + 1;
+        if (v.text.align == HAlign::Right)
+            r.setLeft(r.right() - w);
+        else
+            r.setWidth(w);
+    }
+    PreparedItem item = boxItem(v, PreparedItem::Kind::Text, r);
+    if (v.roundRect.rounded)
+        roundBox(v, r, item, out);
+    item.font = v.text.font;
+    const QString joined = laidOut.expanded.join(QLatin1Char('\n'));
+    const auto last = m_lastPrinted.find(&obj);
+    const bool duplicate = (v.flags & flags::HideDuplicates) &&
+                           joined == (last == m_lastPrinted.end() ? QString() : last->second);
+    if (!duplicate) {
+        const QSizeF box = v.text.rotated ? QSizeF(r.height(), r.width()) : r.size();
+        TextLayouter::place(laidOut.text, v, box, item);
+    }
+    out.printed.emplace_back(&obj, joined);
+    out.items.push_back(std::move(item));
 }
 
 void BandRenderer::warn(const QString& text) {

@@ -37,6 +37,16 @@ public:
     static std::optional<RenderedBand> split(RenderedBand& band, double room);
 
 private:
+    // A memo's text, expanded and wrapped before the band's height is known.
+    struct LaidOutText {
+        const PlacedObject* object;
+        WrappedText text;
+        QStringList expanded;
+    };
+
+    LaidOutText layOut(const PlacedObject& obj, expr::Context& context);
+    // `height` is the band's height once stretched.
+    void memo(const LaidOutText& laidOut, QRectF r, bool stretch, double height, RenderedBand& out);
     void barCode(const PlacedObject& obj, const QRectF& r, expr::Context& context,
                  RenderedBand& out);
     void picture(const PlacedObject& obj, const QRectF& r, expr::Context& context,

@@ -2,6 +2,7 @@
 
 #include "report/ReportError.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -45,113 +46,139 @@ Value truncate(const Value& v) {
     return Value(d);
 }
 
+// A call being evaluated: its arguments are evaluated when asked, so IF evaluates only the
+// branch it takes.
+class Call {
+public:
+    Call(const Node& n, Context& ctx) : m_node(n), m_ctx(ctx) {}
+    Value arg(std::size_t i) const { return evaluate(*m_node.args[i], m_ctx); }
+    std::size_t count() const { return m_node.args.size(); }
+
+private:
+    const Node& m_node;
+    Context& m_ctx;
+};
+
+QString nameCase(QString s) {
+    s = s.toLower();
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
+
+Value copy(const Call& c) {
+    const QString s = c.arg(0).toText();
+    const qint64 from = std::max<qint64>(1, static_cast<qint64>(c.arg(1).toDouble()));
+    const qint64 count = std::max<qint64>(0, static_cast<qint64>(c.arg(2).toDouble()));
+    return Value(s.mid(static_cast<qsizetype>(std::min<qint64>(from - 1, s.size())),
+                       static_cast<qsizetype>(std::min<qint64>(count, s.size()))));
+}
+
+Value formatDateTime(const Call& c) {
+    const QString mask = c.arg(0).toText();
+    const Value v = c.arg(1);
+    auto dt = v.toDateTime();
+    if (!dt) {
+        if (v.isNull())
+            return Value(QString());
+        throw ReportError(
+            QStringLiteral("FORMATDATETIME traži datum, a ne \"%1\"").arg(v.toText()));
+    }
+    return Value(QString::fromStdString(
+        platform::formatDateTime(mask.toStdString(), dt->date, dt->hour, dt->minute, dt->second)));
+}
+
+// MAXNUM and MINNUM; on a tie MAXNUM gives the first argument, MINNUM the second.
+Value extreme(const Call& c, bool larger) {
+    const Value a = c.arg(0);
+    const Value b = c.arg(1);
+    const bool aLarger = compare(a, b) >= 0;
+    return larger == aLarger ? a : b;
+}
+
+int dayOf(const platform::Date& d) {
+    return static_cast<int>(static_cast<unsigned>(d.day()));
+}
+int monthOf(const platform::Date& d) {
+    return static_cast<int>(static_cast<unsigned>(d.month()));
+}
+int yearOf(const platform::Date& d) {
+    return static_cast<int>(d.year());
+}
+
+// DAYOF, MONTHOF and YEAROF give 0 for what is not a date.
+Value datePart(const Call& c, int (*part)(const platform::Date&)) {
+    auto dt = c.arg(0).toDateTime();
+    if (!dt)
+        return Value(0);
+    return Value(part(dt->date));
+}
+
+Value strToDate(const Call& c) {
+    if (auto d = platform::parseDate(c.arg(0).toText().toStdString()))
+        return Value(*d);
+    throw ReportError(QStringLiteral("\"%1\" nije datum").arg(c.arg(0).toText()));
+}
+
+// The functions besides the aggregates, with the number of arguments each takes.
+struct Function {
+    const char* name;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    Value (*run)(const Call&);
+};
+
+const std::array<Function, 21> kFunctions{{
+    {"IF", 2, 3,
+     [](const Call& c) {
+         if (c.arg(0).isTrue())
+             return c.arg(1);
+         return c.count() > 2 ? c.arg(2) : Value();
+     }},
+    // Text.
+    {"COPY", 3, 3, copy},
+    {"FORMATTEXT", 2, 2, [](const Call& c) { return Value(c.arg(1).toText()); }},
+    {"STR", 1, 1, [](const Call& c) { return Value(c.arg(0).toText()); }},
+    {"LENGTH", 1, 1,
+     [](const Call& c) { return Value(static_cast<std::int64_t>(c.arg(0).toText().size())); }},
+    {"UPPERCASE", 1, 1, [](const Call& c) { return Value(c.arg(0).toText().toUpper()); }},
+    {"LOWERCASE", 1, 1, [](const Call& c) { return Value(c.arg(0).toText().toLower()); }},
+    {"TRIM", 1, 1, [](const Call& c) { return Value(c.arg(0).toText().trimmed()); }},
+    {"NAMECASE", 1, 1, [](const Call& c) { return Value(nameCase(c.arg(0).toText())); }},
+    {"POS", 2, 2,
+     [](const Call& c) {
+         return Value(static_cast<std::int64_t>(c.arg(1).toText().indexOf(c.arg(0).toText()) + 1));
+     }},
+    // Numbers.
+    {"FORMATFLOAT", 2, 2,
+     [](const Call& c) { return Value(formatNumber(c.arg(0).toText(), c.arg(1))); }},
+    {"INT", 1, 1, [](const Call& c) { return truncate(c.arg(0)); }},
+    {"FRAC", 1, 1,
+     [](const Call& c) {
+         const Value v = c.arg(0);
+         return subtract(v, truncate(v));
+     }},
+    {"ROUND", 1, 1, [](const Call& c) { return roundHalfAway(c.arg(0)); }},
+    {"MAXNUM", 2, 2, [](const Call& c) { return extreme(c, true); }},
+    {"MINNUM", 2, 2, [](const Call& c) { return extreme(c, false); }},
+    // Dates.
+    {"FORMATDATETIME", 2, 2, formatDateTime},
+    {"DAYOF", 1, 1, [](const Call& c) { return datePart(c, dayOf); }},
+    {"MONTHOF", 1, 1, [](const Call& c) { return datePart(c, monthOf); }},
+    {"YEAROF", 1, 1, [](const Call& c) { return datePart(c, yearOf); }},
+    {"STRTODATE", 1, 1, strToDate},
+}};
+
 Value callFunction(const Node& n, Context& ctx) {
-    const QString& f = n.function;
-    auto arg = [&](std::size_t i) { return evaluate(*n.args[i], ctx); };
     if (n.isAggregate())
         return ctx.aggregate(n);
-    if (f == QLatin1String("IF")) {
-        needArgs(n, 2, 3);
-        if (arg(0).isTrue())
-            return arg(1);
-        return n.args.size() > 2 ? arg(2) : Value();
+    for (const Function& f : kFunctions) {
+        if (n.function != QLatin1String(f.name))
+            continue;
+        needArgs(n, f.minArgs, f.maxArgs);
+        return f.run(Call(n, ctx));
     }
-    if (f == QLatin1String("COPY")) {
-        needArgs(n, 3, 3);
-        const QString s = arg(0).toText();
-        const qint64 from = std::max<qint64>(1, static_cast<qint64>(arg(1).toDouble()));
-        const qint64 count = std::max<qint64>(0, static_cast<qint64>(arg(2).toDouble()));
-        return Value(s.mid(static_cast<qsizetype>(std::min<qint64>(from - 1, s.size())),
-                           static_cast<qsizetype>(std::min<qint64>(count, s.size()))));
-    }
-    if (f == QLatin1String("FORMATFLOAT")) {
-        needArgs(n, 2, 2);
-        return Value(formatNumber(arg(0).toText(), arg(1)));
-    }
-    if (f == QLatin1String("FORMATDATETIME")) {
-        needArgs(n, 2, 2);
-        const QString mask = arg(0).toText();
-        const Value v = arg(1);
-        auto dt = v.toDateTime();
-        if (!dt) {
-            if (v.isNull())
-                return Value(QString());
-            throw ReportError(
-                QStringLiteral("FORMATDATETIME traži datum, a ne \"%1\"").arg(v.toText()));
-        }
-        return Value(QString::fromStdString(platform::formatDateTime(
-            mask.toStdString(), dt->date, dt->hour, dt->minute, dt->second)));
-    }
-    if (f == QLatin1String("FORMATTEXT")) {
-        needArgs(n, 2, 2);
-        return Value(arg(1).toText());
-    }
-    if (f == QLatin1String("STR")) {
-        needArgs(n, 1, 1);
-        return Value(arg(0).toText());
-    }
-    if (f == QLatin1String("INT")) {
-        needArgs(n, 1, 1);
-        return truncate(arg(0));
-    }
-    if (f == QLatin1String("FRAC")) {
-        needArgs(n, 1, 1);
-        const Value v = arg(0);
-        return subtract(v, truncate(v));
-    }
-    if (f == QLatin1String("ROUND")) {
-        needArgs(n, 1, 1);
-        return roundHalfAway(arg(0));
-    }
-    if (f == QLatin1String("LENGTH")) {
-        needArgs(n, 1, 1);
-        return Value(static_cast<std::int64_t>(arg(0).toText().size()));
-    }
-    if (f == QLatin1String("UPPERCASE") || f == QLatin1String("LOWERCASE") ||
-        f == QLatin1String("TRIM") || f == QLatin1String("NAMECASE")) {
-        needArgs(n, 1, 1);
-        QString s = arg(0).toText();
-        if (f == QLatin1String("UPPERCASE"))
-            return Value(s.toUpper());
-        if (f == QLatin1String("LOWERCASE"))
-            return Value(s.toLower());
-        if (f == QLatin1String("TRIM"))
-            return Value(s.trimmed());
-        s = s.toLower();
-        if (!s.isEmpty())
-            s[0] = s[0].toUpper();
-        return Value(s);
-    }
-    if (f == QLatin1String("POS")) {
-        needArgs(n, 2, 2);
-        return Value(static_cast<std::int64_t>(arg(1).toText().indexOf(arg(0).toText()) + 1));
-    }
-    if (f == QLatin1String("MAXNUM") || f == QLatin1String("MINNUM")) {
-        needArgs(n, 2, 2);
-        const Value a = arg(0);
-        const Value b = arg(1);
-        const bool aLarger = compare(a, b) >= 0;
-        return (f == QLatin1String("MAXNUM")) == aLarger ? a : b;
-    }
-    if (f == QLatin1String("DAYOF") || f == QLatin1String("MONTHOF") ||
-        f == QLatin1String("YEAROF")) {
-        needArgs(n, 1, 1);
-        auto dt = arg(0).toDateTime();
-        if (!dt)
-            return Value(0);
-        if (f == QLatin1String("DAYOF"))
-            return Value(static_cast<int>(static_cast<unsigned>(dt->date.day())));
-        if (f == QLatin1String("MONTHOF"))
-            return Value(static_cast<int>(static_cast<unsigned>(dt->date.month())));
-        return Value(static_cast<int>(dt->date.year()));
-    }
-    if (f == QLatin1String("STRTODATE")) {
-        needArgs(n, 1, 1);
-        if (auto d = platform::parseDate(arg(0).toText().toStdString()))
-            return Value(*d);
-        throw ReportError(QStringLiteral("\"%1\" nije datum").arg(arg(0).toText()));
-    }
-    throw ReportError(QStringLiteral("Nepoznata funkcija %1").arg(f));
+    throw ReportError(QStringLiteral("Nepoznata funkcija %1").arg(n.function));
 }
 
 // A chain a + b + c + ... is folded left to right in one loop: text grows in place, so a

@@ -9,6 +9,11 @@
 //    PreparedReport: pages of items in layout units, knowing nothing of painting.
 //  - paintPage(report, index, painter, target) (Paint.h) draws one page on any QPainter;
 //    writePdf(report, path) (Pdf.h) writes all pages with searchable text.
+//  - Streamed: with PrepareOptions::pages set, prepare() hands each page to that PageSink
+//    (PreparedReport.h) as soon as the next one opens and returns no pages, so a long
+//    report is never held whole. PdfStream (Pdf.h) is the sink that paints them into a PDF
+//    as they come; PageCounter (Preparer.h) only counts them, and is prepare()'s own first
+//    pass when the report shows its page count.
 //  - savePrepared/loadPrepared (PreparedFile.h) keep a prepared report in our own file
 //    format; findText (Find.h) searches its text.
 //  - Report (this file) is what the window owns: loadFromFile, then show(dataSet,

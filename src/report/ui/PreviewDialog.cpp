@@ -64,13 +64,26 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
                        : QStringLiteral("Pregled izveštaja: %1").arg(m_report.title));
     setModal(true);
 
+    // Tab goes through the widgets in the order they are made, so the stages keep theirs.
     auto* layout = new QVBoxLayout(this);
+    const Toolbar toolbar = buildToolbar(layout);
+    QHBoxLayout* navigation = buildNavigation(layout);
+    buildWarnings(navigation, layout);
+    buildFindBar(layout, toolbar.find);
+    buildPageArea(layout);
+    addShortcuts(toolbar.find);
+
+    fitIntoScreen(this, QSize(900, 1000));
+    setZoom(kDefaultZoom);
+    showWarnings();
+    refresh();
+    toolbar.close->setDefault(false);
+    toolbar.close->setAutoDefault(false);
+}
+
+PreviewDialog::Toolbar PreviewDialog::buildToolbar(QVBoxLayout* layout) {
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
-    // Page navigation on a row of its own keeps the dialog narrow enough for small screens.
-    auto* navigation = new QHBoxLayout;
-    layout->addLayout(navigation);
-
     QPushButton* zoom = addButton(QStringLiteral("&Uvećanje"), "zoomButton");
     auto* zoomMenu = new QMenu(zoom);
     connect(zoomMenu->addAction(QStringLiteral("Cela strana")), &QAction::triggered, this,
@@ -99,7 +112,13 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     bar->addWidget(close);
     bar->addStretch();
+    return {findButton, close};
+}
 
+// Page navigation on a row of its own keeps the dialog narrow enough for small screens.
+QHBoxLayout* PreviewDialog::buildNavigation(QVBoxLayout* layout) {
+    auto* navigation = new QHBoxLayout;
+    layout->addLayout(navigation);
     auto* first = addButton(QStringLiteral("|<"), "firstPageButton");
     auto* prev = addButton(QStringLiteral("<"), "previousPageButton");
     m_pageBox = new QSpinBox(this);
@@ -117,7 +136,17 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
          std::initializer_list<QWidget*>{first, prev, m_pageBox, m_pageCount, next, last})
         navigation->addWidget(w);
     navigation->addStretch();
-    // What the engine left out, listed on request; the pages stay usable meanwhile.
+    connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
+    connect(prev, &QPushButton::clicked, this, [this] { goToPage(currentPage() - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { goToPage(currentPage() + 1); });
+    connect(last, &QPushButton::clicked, this,
+            [this] { goToPage(static_cast<int>(m_report.pages.size()) - 1); });
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { goToPage(v - 1); });
+    return navigation;
+}
+
+// What the engine left out, listed on request; the pages stay usable meanwhile.
+void PreviewDialog::buildWarnings(QHBoxLayout* navigation, QVBoxLayout* layout) {
     m_warningsButton = addButton(QString(), "warningsButton");
     m_warningsButton->setCheckable(true);
     m_warningsButton->setToolTip(QStringLiteral("Šta iz šablona nije odštampano"));
@@ -130,13 +159,10 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     m_warningsList->hide();
     layout->addWidget(m_warningsList);
     connect(m_warningsButton, &QPushButton::toggled, m_warningsList, &QWidget::setVisible);
-    connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
-    connect(prev, &QPushButton::clicked, this, [this] { goToPage(currentPage() - 1); });
-    connect(next, &QPushButton::clicked, this, [this] { goToPage(currentPage() + 1); });
-    connect(last, &QPushButton::clicked, this,
-            [this] { goToPage(static_cast<int>(m_report.pages.size()) - 1); });
-    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { goToPage(v - 1); });
+}
 
+// Hidden until the find button opens it.
+void PreviewDialog::buildFindBar(QVBoxLayout* layout, QPushButton* findButton) {
     m_findBar = new QWidget(this);
     auto* findLayout = new QHBoxLayout(m_findBar);
     findLayout->setContentsMargins(0, 0, 0, 0);
@@ -168,7 +194,10 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
         else
             findPrevious();
     });
+}
 
+// The page on a dark ground, taking the room the rows above leave.
+void PreviewDialog::buildPageArea(QVBoxLayout* layout) {
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("pageArea"));
     m_scroll->setAlignment(Qt::AlignHCenter);
@@ -176,7 +205,9 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     m_view = new PageView(m_report, m_scroll);
     m_scroll->setWidget(m_view);
     layout->addWidget(m_scroll, 1);
+}
 
+void PreviewDialog::addShortcuts(QPushButton* findButton) {
     auto shortcut = [this](const QKeySequence& key, auto f) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, f);
     };
@@ -188,13 +219,6 @@ PreviewDialog::PreviewDialog(PreparedReport report, QWidget* parent)
     shortcut(QKeySequence(Qt::Key_F3), [this] { findNext(); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findPrevious(); });
     shortcut(QKeySequence::Find, [findButton] { findButton->click(); });
-
-    fitIntoScreen(this, QSize(900, 1000));
-    setZoom(kDefaultZoom);
-    showWarnings();
-    refresh();
-    close->setDefault(false);
-    close->setAutoDefault(false);
 }
 
 QPushButton* PreviewDialog::addButton(const QString& text, const char* name) {

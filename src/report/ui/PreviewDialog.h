@@ -6,12 +6,14 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QVBoxLayout;
 class QWidget;
 
 namespace report::ui {
@@ -56,6 +58,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The buttons of the top row that later stages use.
+    struct Toolbar {
+        QPushButton* find;
+        QPushButton* close;
+    };
+
+    // The stages of the constructor, each adding its row to `layout`.
+    Toolbar buildToolbar(QVBoxLayout* layout);
+    QHBoxLayout* buildNavigation(QVBoxLayout* layout);
+    void buildWarnings(QHBoxLayout* navigation, QVBoxLayout* layout);
+    void buildFindBar(QVBoxLayout* layout, QPushButton* findButton);
+    void buildPageArea(QVBoxLayout* layout);
+    void addShortcuts(QPushButton* findButton);
     QPushButton* addButton(const QString& text, const char* name);
     void refresh();
     void applyFit();
