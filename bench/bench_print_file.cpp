@@ -76,7 +76,7 @@ std::size_t readRows(db::Query& list) {
     list.first();
     if (list.eof())
         return 0;
-    const print::PrintColumns c(list);
+    const orders::OrderColumns c(list);
     for (; !list.eof(); list.next(), ++rows) {
         for (std::size_t column :
              {c.payer, c.payerAccount, c.payerModel, c.payerReference, c.paymentCode, c.currency,

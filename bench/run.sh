@@ -9,12 +9,16 @@
 #   bench/run.sh [--build DIR] [--work DIR] [--sizes "10000 100000 1000000"] [--runs K]
 #                [--templates "vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"]
 #                [--report-pages "10000 100000"]
+#                [--before DIR]
 #   bench/run.sh --table [--work DIR]     prints the table of the last run again
 #
 # --build: the build folder (default ./build-bench, Release); the script configures it with
 #          TALUPEX_BUILD_BENCH=ON and builds talupex-admin, bench_window and bench_floor
 # --work:  where the folders are kept between runs (default /tmp/talupex-bench); a folder
 #          whose order count is already right is reused.
+# --before: a build folder of an earlier version (built the same way, not rebuilt here):
+#          every figure runs with its programs too, just before ours, on the same folder,
+#          and a last table sets the two side by side
 # --report-pages: `talupex-admin report vir03.lrf` over whole lists of three orders a page,
 #          one folder per page count ("" for none); each is timed once, with its peak memory.
 set -euo pipefail
@@ -25,6 +29,7 @@ work=${TMPDIR:-/tmp}/talupex-bench
 sizes="10000 100000 1000000"
 runs=5
 table_only=0
+before=
 templates="vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf"
 report_pages="10000 100000"
 heavy_runs=3     # scrolling, the print file and the templates
@@ -39,6 +44,7 @@ while [ $# -gt 0 ]; do
         --runs) runs=$2; shift 2 ;;
         --templates) templates=$2; shift 2 ;;
         --report-pages) report_pages=$2; shift 2 ;;
+        --before) before=$(cd "$2" && pwd); shift 2 ;;
         --table) table_only=1; shift ;;
         *) echo "usage: $0 [--build DIR] [--work DIR] [--sizes \"N ...\"] [--runs K]" >&2; exit 2 ;;
     esac
@@ -58,6 +64,16 @@ rep=$build/bench/report_bench
 for p in "$admin" "$win" "$flo" "$rep"; do
     [ -x "$p" ] || { echo "missing $p: cmake --build $build --target talupex-admin bench_window bench_floor report_bench" >&2; exit 1; }
 done
+# The same program of the earlier build, by its path in ours.
+declare -A earlier=()
+if [ -n "$before" ]; then
+    earlier[$win]=$before/bench/bench_window
+    earlier[$flo]=$before/bench/bench_floor
+    earlier[$rep]=$before/bench/report_bench
+    for p in "${earlier[@]}" "$before/tools/admin/talupex-admin"; do
+        [ -x "$p" ] || { echo "missing $p in the --before build" >&2; exit 1; }
+    done
+fi
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$work"
 : >"$results"
@@ -78,17 +94,29 @@ fill() {
     echo "$(echo "($end - $start) * 1000" | bc)" >"$folder/demo-ms"
 }
 
-# Appends "N pass name ms peak-kB note" for every RESULT line of one program run.
-record() {
-    local n=$1; shift
+# Appends "N pass name ms peak-kB note" for every RESULT line of one program run; with
+# --before the earlier build's program runs first, its lines under "pass@before". `as`,
+# when set, renames a figure the program names otherwise.
+run_one() {
+    local n=$1 tag=$2; shift 2
     local out
     if ! out=$(cd "$folder" && "$@" 2>&1); then
         echo "FAILED at N=$n: $* -- $out" >&2
         exit 1
     fi
     grep '^RESULT ' <<<"$out" | while read -r _ name ms kb note; do
-        echo "$n $pass $name $ms $kb $note" >>"$results"
+        echo "$n $pass$tag ${as:-$name} $ms $kb $note" >>"$results"
     done
+}
+record() {
+    local n=$1 program=$2; shift 2
+    if [ -n "$before" ]; then
+        local args=("$@") i
+        # The report program is handed the admin tool of its own build.
+        for i in "${!args[@]}"; do [ "${args[$i]}" = "$admin" ] && args[$i]=$before/tools/admin/talupex-admin; done
+        run_one "$n" @before "${earlier[$program]}" "${args[@]}"
+    fi
+    run_one "$n" "" "$program" "$@"
 }
 
 for n in $sizes; do
@@ -132,15 +160,12 @@ for n in $sizes; do
     for t in $templates; do
         record "$n" "$win" "template:$t" --runs "$heavy_runs" "${pre[@]}"
     done
-    record "$n" "$flo" list-rest --runs "$heavy_runs" "${pre[@]}"
-    sed -i "\$s/ list-rest / list-rest-prefix /" "$results"
+    as=list-rest-prefix record "$n" "$flo" list-rest --runs "$heavy_runs" "${pre[@]}"
     record "$n" "$win" add --runs "$runs"
     record "$n" "$win" duplicate --runs "$runs"
-    record "$n" "$flo" add --runs "$runs"
-    sed -i "\$s/ add / floor-add /" "$results"
+    as=floor-add record "$n" "$flo" add --runs "$runs"
     record "$n" "$win" delete --runs "$runs"
-    record "$n" "$flo" delete --runs "$runs"
-    sed -i "\$s/ delete / floor-delete /" "$results"
+    as=floor-delete record "$n" "$flo" delete --runs "$runs"
     rm -f "$folder/virman-bench.txt"
     done
 done
@@ -169,6 +194,7 @@ function row(label, ours, floor, floorName, nt) {
         floorName (nt != "-" && nt != "" ? "; " nt : "")
     if (ours >= 0) { mine[n, p, label] = ours; if (!((n SUBSEP label) in lseen)) { lseen[n, label] = 1; labels[n, ++nl[n]] = label } }
 }
+$2 ~ /@before$/ { hasBefore = 1; p0 = substr($2, 1, length($2) - 7); bms[$1, p0, $3] = $4; bl[++nbl] = $1 SUBSEP p0 SUBSEP $3; next }
 { ms[$1, $2, $3] = $4; kb[$1, $2, $3] = $5; note[$1, $2, $3] = $6; if (!($1 in seen)) { seen[$1] = 1; ns[++nn] = $1 } }
 END {
     print "| figure | N | index | ours ms | floor ms | ratio | peak MB | floor, notes |"
@@ -232,5 +258,16 @@ END {
             if (a < 0 || b < 0) continue
             printf "| %s | %s | %.1f | %.1f | %.2f |\n", label, n, a, b, b / a
         }
+    }
+    # With --before: every figure of the earlier build beside ours.
+    if (!hasBefore) exit
+    print ""
+    print "| figure | N | index | before ms | after ms | after / before |"
+    print "|---|---|---|---|---|---|"
+    for (i = 1; i <= nbl; ++i) {
+        split(bl[i], k, SUBSEP)
+        if (!((k[1] SUBSEP k[2] SUBSEP k[3]) in ms)) continue
+        a = bms[bl[i]]; b = ms[k[1], k[2], k[3]]
+        printf "| %s | %s | %s | %.1f | %.1f | %s |\n", k[3], k[1], k[2], a, b, (a > 0 ? sprintf("%.2f", b / a) : "-")
     }
 }' "$results"

@@ -1,8 +1,8 @@
 #include "exchange/VirmanRow.h"
 
 #include "db/Query.h"
+#include "orders/OrderColumns.h"
 
-#include <array>
 #include <variant>
 
 namespace exchange {
@@ -15,50 +15,27 @@ QString text(const db::Value& v) {
 } // namespace
 
 std::vector<VirmanRow> virmanRows(db::Query& list) {
-    enum Column : std::uint8_t {
-        Id,
-        Payer,
-        PayerAccount,
-        PayerModel,
-        PayerReference,
-        PaymentCode,
-        Currency,
-        Amount,
-        Payee,
-        PayeeAccount,
-        PayeeModel,
-        PayeeReference,
-        Purpose,
-        PlaceAndDate,
-        ValueDate,
-        Count
-    };
-    static constexpr std::array<const char*, Count> names = {
-        "ID",      "PL_OPIS", "PL_TR",    "PL_PNB11", "PL_PNB12", "SIFPL",    "VALUTA", "IZNOS",
-        "PR_OPIS", "PR_TR",   "PR_PNB21", "PR_PNB22", "SV_OPIS",  "MESTODAT", "DATUM"};
-    std::array<std::size_t, Count> at{};
-    for (std::size_t c = 0; c < Count; ++c)
-        at[c] = list.fieldIndex(names[c]);
+    const orders::OrderColumns c(list);
     std::vector<VirmanRow> rows;
     for (std::size_t r = 0; r < list.fetchedCount() || list.fetchMore(512) > 0; ++r) {
-        auto value = [&](Column c) { return list.valueAt(r, at[c]); };
+        auto value = [&](std::size_t column) { return list.valueAt(r, column); };
         VirmanRow o;
-        const db::Value id = value(Id);
+        const db::Value id = c.id ? value(*c.id) : db::Value{};
         o.id = std::holds_alternative<std::int64_t>(id) ? std::get<std::int64_t>(id) : 0;
-        o.payer = text(value(Payer));
-        o.payerAccount = text(value(PayerAccount));
-        o.payerModel = text(value(PayerModel));
-        o.payerReference = text(value(PayerReference));
-        o.paymentCode = text(value(PaymentCode));
-        o.currency = text(value(Currency));
-        o.amount = db::hundredths(value(Amount));
-        o.payee = text(value(Payee));
-        o.payeeAccount = text(value(PayeeAccount));
-        o.payeeModel = text(value(PayeeModel));
-        o.payeeReference = text(value(PayeeReference));
-        o.purpose = text(value(Purpose));
-        o.placeAndDate = text(value(PlaceAndDate));
-        const db::Value date = value(ValueDate);
+        o.payer = text(value(c.payer));
+        o.payerAccount = text(value(c.payerAccount));
+        o.payerModel = text(value(c.payerModel));
+        o.payerReference = text(value(c.payerReference));
+        o.paymentCode = text(value(c.paymentCode));
+        o.currency = text(value(c.currency));
+        o.amount = db::hundredths(value(c.amount));
+        o.payee = text(value(c.payee));
+        o.payeeAccount = text(value(c.payeeAccount));
+        o.payeeModel = text(value(c.payeeModel));
+        o.payeeReference = text(value(c.payeeReference));
+        o.purpose = text(value(c.purpose));
+        o.placeAndDate = text(value(c.place));
+        const db::Value date = value(c.valueDate);
         if (const auto* d = std::get_if<db::Date>(&date))
             o.valueDate = *d;
         rows.push_back(std::move(o));

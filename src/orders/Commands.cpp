@@ -1,17 +1,21 @@
 #include "orders/Commands.h"
 
 #include "db/Query.h"
+#include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
 
 #include <array>
+#include <optional>
 
 namespace orders {
 
 namespace {
 
 // The columns a duplicate carries, in the order they are read and written.
-constexpr std::array<const char*, 7> kCopiedColumns = {"pl_opis", "sv_opis",  "pr_opis", "pl_tr",
-                                                       "pr_tr",   "pr_pnb21", "pr_pnb22"};
+constexpr std::array<std::size_t OrderColumns::*, 7> kCopiedColumns = {
+    &OrderColumns::payer,         &OrderColumns::purpose,      &OrderColumns::payee,
+    &OrderColumns::payerAccount,  &OrderColumns::payeeAccount, &OrderColumns::payeeModel,
+    &OrderColumns::payeeReference};
 
 // Posts the new row and learns its identifier from the insert.
 std::string postNewOrder(db::Query& list) {
@@ -46,11 +50,17 @@ void deleteOrder(OrderList& list) {
 void duplicateOrder(OrderList& orders) {
     db::Query& list = orders.query();
     std::array<std::string, kCopiedColumns.size()> texts;
+    std::optional<OrderColumns> columns;
+    if (list.isOpen()) {
+        columns.emplace(list);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = list.text((*columns).*kCopiedColumns[i]);
+    }
+    list.append(); // refused on a closed list
+    if (!columns)
+        columns.emplace(list);
     for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = list.isOpen() ? list.fieldText(kCopiedColumns[i]) : std::string();
-    list.append();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        list.setFieldText(kCopiedColumns[i], texts[i]);
+        list.setText((*columns).*kCopiedColumns[i], texts[i]);
     reloadAtOrder(orders, postNewOrder(list));
 }
 

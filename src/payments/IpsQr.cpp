@@ -272,7 +272,7 @@ std::vector<IpsError> ipsErrors(const QString& text) {
     return out;
 }
 
-IpsResult buildIpsQr(const IpsOrder& o) {
+IpsResult buildIpsQr(const Order& o) {
     QStringList fields{QStringLiteral("K:PR"), QStringLiteral("V:01"), QStringLiteral("C:1")};
     std::vector<IpsError> errors;
     auto add = [&](const char* tag, QString value, bool mandatory) {
@@ -295,9 +295,9 @@ IpsResult buildIpsQr(const IpsOrder& o) {
     add("P", toLatin(lines(o.payer).join(kBreak)), false);
     add("SF", o.paymentCode.trimmed(), true);
     add("S", toLatin(lines(o.purpose).join(QLatin1Char(' '))), false);
-    const QString reference = toLatin(referenceForCode(o.model, o.reference));
+    const QString reference = toLatin(referenceForCode(o.payeeModel, o.payeeReference));
     if (!reference.isEmpty()) {
-        const QString model = o.model.trimmed();
+        const QString model = o.payeeModel.trimmed();
         add("RO", (model.isEmpty() ? QStringLiteral("00") : model) + reference, false);
     }
 

@@ -2,25 +2,14 @@
 // The NBS IPS QR string of a payment slip (K:PR): built from an order's values, and checked
 // by the rules the NBS validator applies. Reasons are Serbian, for the user.
 
+#include "payments/Order.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
 namespace payments {
-
-// What a slip's code is built from, as the order holds it.
-struct IpsOrder {
-    QString payeeAccount; // "BBB-NNN…-KK" or 18 digits
-    QString payee;        // name and address, lines split by line breaks
-    QString currency = QStringLiteral("RSD");
-    qint64 amountHundredths = 0;
-    QString payer;
-    QString paymentCode;
-    QString purpose;
-    QString model;     // of the payee's reference; empty when none applies
-    QString reference; // the payee's reference (odobrenje)
-};
 
 // The NBS validator's codes for what is wrong with a string (0: a limit of our own).
 enum class IpsCode {
@@ -56,7 +45,7 @@ inline constexpr int kIpsMaxBytes = 331;
 // left out, names keep up to three lines joined by CR LF, the purpose's lines become one
 // line, the reference gets model 00 when it has none; Serbian Cyrillic in names, purpose
 // and reference is written in Latin (toLatin). Then checks it (ipsErrors) and its size.
-IpsResult buildIpsQr(const IpsOrder& order);
+IpsResult buildIpsQr(const Order& order);
 
 // Every rule a K:PR string breaks; empty when it is valid. A broken frame (a stray '|',
 // surrounding spaces) stops the check at the first error.

@@ -142,20 +142,6 @@ void checkPaymentCode(const Order& o, Findings& out) {
 
 } // namespace
 
-IpsOrder ipsOrder(const Order& o) {
-    IpsOrder q;
-    q.payeeAccount = o.payeeAccount;
-    q.payee = o.payee;
-    q.currency = o.currency;
-    q.amountHundredths = o.amountHundredths;
-    q.payer = o.payer;
-    q.paymentCode = o.paymentCode;
-    q.purpose = o.purpose;
-    q.model = o.payeeModel;
-    q.reference = o.payeeReference;
-    return q;
-}
-
 std::vector<Finding> orderFindings(const Order& o) {
     Findings out;
     out.box(F::Payer, QStringLiteral("platilac"), o.payer);
@@ -184,7 +170,7 @@ std::vector<Finding> orderFindings(const Order& o) {
     // the form's reason for the same field already says it (or says more), and the
     // amount's range is the form's to name.
     const std::size_t formFindings = all.size();
-    for (const IpsError& e : buildIpsQr(ipsOrder(o)).errors) {
+    for (const IpsError& e : buildIpsQr(o).errors) {
         const F field = fieldOfTag(e.tag);
         const bool said = std::any_of(
             all.begin(), all.begin() + static_cast<std::ptrdiff_t>(formFindings),

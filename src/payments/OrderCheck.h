@@ -3,31 +3,13 @@
 // would get no NBS IPS QR code.
 
 #include "payments/IpsQr.h"
+#include "payments/Order.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace payments {
-
-// The values of an order that the forms print, as the order list holds them.
-struct Order {
-    QString payer;
-    QString payerAccount;
-    QString payerModel;
-    QString payerReference;
-    QString paymentCode;
-    QString currency = QStringLiteral("RSD");
-    qint64 amountHundredths = 0;
-    QString payee;
-    QString payeeAccount;
-    QString payeeModel;
-    QString payeeReference;
-    QString purpose;
-};
-
-// The values of the slip's code.
-IpsOrder ipsOrder(const Order& order);
 
 // The fields of an order a finding can be about.
 enum class OrderField {

@@ -11,29 +11,33 @@ QString text(const db::Value& v) {
 
 } // namespace
 
-payments::Order paymentOrder(const db::Query& list, std::optional<std::size_t> row) {
-    auto value = [&](const char* column) {
-        const std::size_t index = list.fieldIndex(column);
-        return row ? list.valueAt(*row, index) : list.value(index);
+payments::Order paymentOrder(const db::Query& list, const orders::OrderColumns& c,
+                             std::optional<std::size_t> row) {
+    auto value = [&](std::size_t column) {
+        return row ? list.valueAt(*row, column) : list.value(column);
     };
     payments::Order o;
-    o.payer = text(value("PL_OPIS"));
-    o.payerAccount = text(value("PL_TR"));
-    o.payerModel = text(value("PL_PNB11"));
-    o.payerReference = text(value("PL_PNB12"));
-    o.paymentCode = text(value("SIFPL"));
-    o.currency = text(value("VALUTA"));
-    o.amountHundredths = db::hundredths(value("IZNOS"));
-    o.payee = text(value("PR_OPIS"));
-    o.payeeAccount = text(value("PR_TR"));
-    o.payeeModel = text(value("PR_PNB21"));
-    o.payeeReference = text(value("PR_PNB22"));
-    o.purpose = text(value("SV_OPIS"));
+    o.payer = text(value(c.payer));
+    o.payerAccount = text(value(c.payerAccount));
+    o.payerModel = text(value(c.payerModel));
+    o.payerReference = text(value(c.payerReference));
+    o.paymentCode = text(value(c.paymentCode));
+    o.currency = text(value(c.currency));
+    o.amountHundredths = db::hundredths(value(c.amount));
+    o.payee = text(value(c.payee));
+    o.payeeAccount = text(value(c.payeeAccount));
+    o.payeeModel = text(value(c.payeeModel));
+    o.payeeReference = text(value(c.payeeReference));
+    o.purpose = text(value(c.purpose));
     return o;
 }
 
+payments::Order paymentOrder(const db::Query& list, std::optional<std::size_t> row) {
+    return paymentOrder(list, orders::OrderColumns(list), row);
+}
+
 QString ipsQrText(const payments::Order& order) {
-    const payments::IpsResult r = payments::buildIpsQr(payments::ipsOrder(order));
+    const payments::IpsResult r = payments::buildIpsQr(order);
     return r.ok() ? r.text : QString();
 }
 

@@ -14,7 +14,8 @@ std::size_t writePrintFile(db::Query& list, const std::string& path) {
     // printed onto real forms.
     platform::AtomicFile out(path);
     std::size_t records = 0;
-    std::optional<PrintColumns> columns; // resolved at the first row: an empty list needs none
+    std::optional<orders::OrderColumns>
+        columns; // resolved at the first row: an empty list needs none
     const db::Query::WalkLock still(list);
     for (orders::ListWalk walk(list); !walk.atEnd(); walk.next()) {
         if (!columns)

@@ -81,20 +81,10 @@ std::string dateText(const db::Value& date) {
     return db::valueToText(date);
 }
 
-PrintColumns::PrintColumns(const db::Query& list)
-    : payer(list.fieldIndex("pl_opis")), payerAccount(list.fieldIndex("pl_tr")),
-      payerModel(list.fieldIndex("pl_pnb11")), payerReference(list.fieldIndex("pl_pnb12")),
-      paymentCode(list.fieldIndex("sifpl")), currency(list.fieldIndex("valuta")),
-      amount(list.fieldIndex("iznos")), payee(list.fieldIndex("pr_opis")),
-      payeeAccount(list.fieldIndex("pr_tr")), payeeModel(list.fieldIndex("pr_pnb21")),
-      payeeReference(list.fieldIndex("pr_pnb22")), purpose(list.fieldIndex("sv_opis")),
-      place(list.fieldIndex("mestodat")), valueDate(list.fieldIndex("datum")),
-      id(list.findField("id")) {}
-
 namespace {
 
 // A value that cannot be printed names its order, so the user can find and mend it.
-std::string amountOfRow(const db::Query& list, std::size_t row, const PrintColumns& c) {
+std::string amountOfRow(const db::Query& list, std::size_t row, const orders::OrderColumns& c) {
     try {
         return amountText(list.valueAt(row, c.amount));
     } catch (const db::DatabaseError& e) {
@@ -106,7 +96,7 @@ std::string amountOfRow(const db::Query& list, std::size_t row, const PrintColum
 
 } // namespace
 
-PrintedOrder printedOrder(const db::Query& list, std::size_t row, const PrintColumns& c) {
+PrintedOrder printedOrder(const db::Query& list, std::size_t row, const orders::OrderColumns& c) {
     const auto text = [&](std::size_t column) { return list.textAt(row, column); };
     PrintedOrder o;
     o.payer = text(c.payer);
@@ -187,7 +177,7 @@ std::string printRecord(const PrintedOrder& o) {
     return r;
 }
 
-void virout(const db::Query& list, std::size_t row, const PrintColumns& c,
+void virout(const db::Query& list, std::size_t row, const orders::OrderColumns& c,
             platform::AtomicFile& out) {
     // The record is built whole and handed to the buffered writer in one piece.
     out.write(printRecord(printedOrder(list, row, c)));

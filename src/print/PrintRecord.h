@@ -3,6 +3,7 @@
 // pre-printed payment-order form, for a text printer that takes ESC/P commands.
 
 #include "db/Value.h"
+#include "orders/OrderColumns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,17 +31,6 @@ std::string amountText(const db::Value& amount);
 // The date column in the short date format.
 std::string dateText(const db::Value& date);
 
-// Where the printed columns sit in a list, looked up once by name (ignoring case) so a
-// long walk does not search the field names row after row.
-struct PrintColumns {
-    explicit PrintColumns(const db::Query& list); // throws "Field not found: ..."
-    std::size_t payer, payerAccount, payerModel, payerReference;
-    std::size_t paymentCode, currency, amount;
-    std::size_t payee, payeeAccount, payeeModel, payeeReference;
-    std::size_t purpose, place, valueDate;
-    std::optional<std::size_t> id; // names the order in an error
-};
-
 // The texts a print record places, the amount and the date already in their printed form.
 struct PrintedOrder {
     std::string payer, payerAccount, payerModel, payerReference;
@@ -51,14 +41,15 @@ struct PrintedOrder {
 
 // The order at a fetched row (its edit buffer if it is the row being edited). A value
 // that cannot be printed throws db::DatabaseError naming the order's ID and the column.
-PrintedOrder printedOrder(const db::Query& list, std::size_t row, const PrintColumns& columns);
+PrintedOrder printedOrder(const db::Query& list, std::size_t row,
+                          const orders::OrderColumns& columns);
 
 // The order's record. CR and LF are removed from every line, and other control bytes of
 // a value become spaces, so the record is always 24 lines.
 std::string printRecord(const PrintedOrder& order);
 
 // Appends the print record of a fetched row; does not move the list.
-void virout(const db::Query& list, std::size_t row, const PrintColumns& columns,
+void virout(const db::Query& list, std::size_t row, const orders::OrderColumns& columns,
             platform::AtomicFile& out);
 
 } // namespace print

@@ -21,7 +21,8 @@ void QueryDataSet::openIfClosed() {
 void QueryDataSet::first() {
     m_walk.reset();
     m_walk.emplace(m_query); // posts a pending edit, as any move does
-    m_codeRow.reset();       // the first row may be another one now
+    m_columns.reset();
+    m_codeRow.reset(); // the first row may be another one now
     checkCurrentRow();
 }
 
@@ -36,6 +37,12 @@ void QueryDataSet::next() {
 
 bool QueryDataSet::eof() const {
     return m_walk ? m_walk->atEnd() : m_query.eof();
+}
+
+const orders::OrderColumns& QueryDataSet::columns() const {
+    if (!m_columns)
+        m_columns.emplace(m_query);
+    return *m_columns;
 }
 
 std::optional<std::size_t> QueryDataSet::walkRow() const {
@@ -55,7 +62,7 @@ QString QueryDataSet::ipsQr() const {
     if (!row)
         return ipsQrText(paymentOrder(m_query));
     if (m_codeRow != row) {
-        m_code = ipsQrText(paymentOrder(m_query, row));
+        m_code = ipsQrText(paymentOrder(m_query, columns(), row));
         m_codeRow = row;
     }
     return m_code;
@@ -73,7 +80,7 @@ void QueryDataSet::checkCurrentRow() {
         return;
     const std::size_t row = m_walk->row();
     m_checkedRows = row + 1;
-    const QStringList problems = payments::orderProblems(paymentOrder(m_query, row));
+    const QStringList problems = payments::orderProblems(paymentOrder(m_query, columns(), row));
     if (problems.isEmpty())
         return;
     if (++m_ordersWithFindings > kListedOrders)

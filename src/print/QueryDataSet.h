@@ -3,6 +3,7 @@
 // the list's order, all columns by name, and the computed IPS_QR and its caption
 // (PaymentOrder.h).
 
+#include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
 #include "report/DataSet.h"
 
@@ -40,6 +41,9 @@ private:
     QString m_name;
     // Rows are read by position (orders::ListWalk) from first() on.
     std::optional<orders::ListWalk> m_walk;
+    // Looked up once a walk needs them: a list of other columns can still be walked.
+    const orders::OrderColumns& columns() const;
+    mutable std::optional<orders::OrderColumns> m_columns;
     // The code of the row last asked for: a slip asks for the code and its caption.
     mutable std::optional<std::size_t> m_codeRow;
     mutable QString m_code;

@@ -21,11 +21,11 @@ const QString kInfostan =
                    "BEOGRAD|I:RSD1287,60|SF:122|S:OBJEDINJENA NAPLATA|RO:11804071936013-26093-1");
 
 // The order a valid string stands for, read back from its tags.
-IpsOrder orderOf(const QString& text) {
+Order orderOf(const QString& text) {
     QHash<QString, QString> tags;
     for (const QString& f : text.split(u'|'))
         tags.insert(f.section(u':', 0, 0), f.section(u':', 1));
-    IpsOrder o;
+    Order o;
     o.payeeAccount = tags.value(QStringLiteral("R"));
     o.payee = tags.value(QStringLiteral("N"));
     const QString amount = tags.value(QStringLiteral("I")).mid(3);
@@ -34,20 +34,20 @@ IpsOrder orderOf(const QString& text) {
     o.payer = tags.value(QStringLiteral("P"));
     o.paymentCode = tags.value(QStringLiteral("SF"));
     o.purpose = tags.value(QStringLiteral("S"));
-    o.model = tags.value(QStringLiteral("RO")).left(2);
-    o.reference = tags.value(QStringLiteral("RO")).mid(2);
+    o.payeeModel = tags.value(QStringLiteral("RO")).left(2);
+    o.payeeReference = tags.value(QStringLiteral("RO")).mid(2);
     return o;
 }
 
-IpsOrder sample() {
-    IpsOrder o;
+Order sample() {
+    Order o;
     o.payeeAccount = QStringLiteral("845-404849-87");
     o.payee = QStringLiteral("JP EPS BEOGRAD");
     o.amountHundredths = 370265;
     o.paymentCode = QStringLiteral("289");
     o.purpose = QStringLiteral("UPLATA PO RAČUNU ZA EL. ENERGIJU");
-    o.model = QStringLiteral("97");
-    o.reference = QStringLiteral("16-3220000111111111000");
+    o.payeeModel = QStringLiteral("97");
+    o.payeeReference = QStringLiteral("16-3220000111111111000");
     return o;
 }
 
@@ -123,7 +123,7 @@ TEST(IpsQr, InvalidSamplesAreRejectedWithTheValidatorsCode) {
 }
 
 TEST(IpsQr, BuilderNormalisesTheOrdersValues) {
-    IpsOrder o = sample();
+    Order o = sample();
     o.payee = QStringLiteral(" JP EPS BEOGRAD \nBALKANSKA 13\n");
     o.payer = QStringLiteral(".");
     o.purpose = QStringLiteral("UPLATA PO RAČUNU\r\nZA EL. ENERGIJU");
@@ -134,12 +134,12 @@ TEST(IpsQr, BuilderNormalisesTheOrdersValues) {
                                      "RAČUNU ZA EL. ENERGIJU|RO:97163220000111111111000"));
 
     o = sample();
-    o.model = QStringLiteral(" ");
-    o.reference = QStringLiteral("1234 5678");
+    o.payeeModel = QStringLiteral(" ");
+    o.payeeReference = QStringLiteral("1234 5678");
     o.amountHundredths = 0;
     EXPECT_TRUE(buildIpsQr(o).text.endsWith(QStringLiteral("|I:RSD0,00|SF:289|S:UPLATA PO RAČUNU "
                                                            "ZA EL. ENERGIJU|RO:0012345678")));
-    o.reference = QStringLiteral(" ");
+    o.payeeReference = QStringLiteral(" ");
     o.purpose = QString();
     EXPECT_TRUE(buildIpsQr(o).text.endsWith(QStringLiteral("|SF:289")));
 
@@ -159,44 +159,44 @@ TEST(IpsQr, BuilderNormalisesTheOrdersValues) {
 TEST(IpsQr, OrdersThatCannotMakeACodeSayWhy) {
     struct Case {
         const char* what;
-        void (*change)(IpsOrder&);
+        void (*change)(Order&);
         const char* tag;
     };
     const Case cases[] = {
         {"wrong account control",
-         [](IpsOrder& o) { o.payeeAccount = QStringLiteral("845-404849-88"); }, "R"},
+         [](Order& o) { o.payeeAccount = QStringLiteral("845-404849-88"); }, "R"},
         {"account left blank",
-         [](IpsOrder& o) { o.payeeAccount = QStringLiteral("000-0000000000000-00"); }, "R"},
-        {"payment code 3xx", [](IpsOrder& o) { o.paymentCode = QStringLiteral("389"); }, "SF"},
-        {"payment code default", [](IpsOrder& o) { o.paymentCode = QStringLiteral("2__"); }, "SF"},
+         [](Order& o) { o.payeeAccount = QStringLiteral("000-0000000000000-00"); }, "R"},
+        {"payment code 3xx", [](Order& o) { o.paymentCode = QStringLiteral("389"); }, "SF"},
+        {"payment code default", [](Order& o) { o.paymentCode = QStringLiteral("2__"); }, "SF"},
         {"purpose too long",
-         [](IpsOrder& o) { o.purpose = QStringLiteral("Uplata po računu za električnu energiju"); },
+         [](Order& o) { o.purpose = QStringLiteral("Uplata po računu za električnu energiju"); },
          "S"},
         {"payee in a Cyrillic with no Latin form",
-         [](IpsOrder& o) { o.payee = QStringLiteral("Щукин"); }, "N"},
-        {"payee missing", [](IpsOrder& o) { o.payee = QStringLiteral("."); }, "N"},
-        {"payer with a pipe", [](IpsOrder& o) { o.payer = QStringLiteral("A | B"); }, "P"},
-        {"negative amount", [](IpsOrder& o) { o.amountHundredths = -100; }, "I"},
-        {"amount too large", [](IpsOrder& o) { o.amountHundredths = 100000000000000; }, "I"},
-        {"foreign currency", [](IpsOrder& o) { o.currency = QStringLiteral("EUR"); }, "I"},
+         [](Order& o) { o.payee = QStringLiteral("Щукин"); }, "N"},
+        {"payee missing", [](Order& o) { o.payee = QStringLiteral("."); }, "N"},
+        {"payer with a pipe", [](Order& o) { o.payer = QStringLiteral("A | B"); }, "P"},
+        {"negative amount", [](Order& o) { o.amountHundredths = -100; }, "I"},
+        {"amount too large", [](Order& o) { o.amountHundredths = 100000000000000; }, "I"},
+        {"foreign currency", [](Order& o) { o.currency = QStringLiteral("EUR"); }, "I"},
         {"model 97 control",
-         [](IpsOrder& o) { o.reference = QStringLiteral("17-3220000111111111000"); }, "RO"},
+         [](Order& o) { o.payeeReference = QStringLiteral("17-3220000111111111000"); }, "RO"},
         {"slash without model",
-         [](IpsOrder& o) {
-             o.model = QStringLiteral(" ");
-             o.reference = QStringLiteral("1234/2016");
+         [](Order& o) {
+             o.payeeModel = QStringLiteral(" ");
+             o.payeeReference = QStringLiteral("1234/2016");
          },
          "RO"},
         {"reference too long",
-         [](IpsOrder& o) {
-             o.model = QStringLiteral("11");
-             o.reference = QString(24, u'1');
+         [](Order& o) {
+             o.payeeModel = QStringLiteral("11");
+             o.payeeReference = QString(24, u'1');
          },
          "RO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        IpsOrder o = sample();
+        Order o = sample();
         c.change(o);
         const IpsResult r = buildIpsQr(o);
         ASSERT_EQ(r.errors.size(), 1u);
@@ -205,7 +205,7 @@ TEST(IpsQr, OrdersThatCannotMakeACodeSayWhy) {
 }
 
 TEST(IpsQr, ACodeBeyondVersion13IsRefused) {
-    IpsOrder o = sample();
+    Order o = sample();
     o.payee = QString(70, u'Š');
     o.payer = QString(70, u'Đ');
     o.purpose = QString(35, u'Ž');

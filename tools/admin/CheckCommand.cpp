@@ -23,12 +23,14 @@ int runCheck(Args args) {
     orders::OrderList orderList(list);
     openOrderList(orderList, filter);
     const std::size_t id = list.fieldIndex("ID");
+    const orders::OrderColumns columns(list);
     bool listed = false;
     const db::Query::WalkLock still(list);
     for (orders::ListWalk walk(list); !walk.atEnd(); walk.next()) {
         throwIfInterrupted();
         const std::size_t row = walk.row();
-        const QStringList reasons = payments::orderProblems(print::paymentOrder(list, row));
+        const QStringList reasons =
+            payments::orderProblems(print::paymentOrder(list, columns, row));
         if (reasons.isEmpty())
             continue;
         listed = true;
