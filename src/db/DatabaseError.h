@@ -17,6 +17,12 @@ enum class ErrorKind {
     ServerError,          // anything else the server reports
 };
 
+// What a user reads when a row was changed, deleted or locked elsewhere, whether the server
+// or the layer found it.
+inline constexpr char kUpdateConflictText[] =
+    "Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu, ili je zaključan; izmene "
+    "nisu sačuvane. Osvežite listu pa pokušajte ponovo.";
+
 // The one exception type of the data layer. Carries its kind, the message (as the client
 // library formats it for the server's errors, never a password; in the program's
 // language for the layer's own), the primary ISC error code and the SQLSTATE.

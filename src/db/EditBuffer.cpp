@@ -19,8 +19,8 @@ void EditBuffer::beginInsert(std::size_t columns) {
 }
 
 void EditBuffer::set(std::size_t column, Value v) {
-    m_values[column] = std::move(v);
-    m_changed[column] = true;
+    m_values.at(column) = std::move(v);
+    m_changed.at(column) = true;
     m_modified = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace db::detail {
 
@@ -117,10 +118,84 @@ std::vector<FieldInfo> describe(Status& st, IMessageMetadata* meta) {
     return fields;
 }
 
+namespace {
+
+// How one parameter is described to the server: a type of the value given, so nothing is
+// converted on the way; a value without a type (null) keeps the statement's own.
+struct ParameterType {
+    unsigned type = 0;
+    std::optional<unsigned> length;
+    std::optional<int> scale;
+    std::optional<unsigned> charSet;
+};
+
+ParameterType parameterType(const Value& v, unsigned declared) {
+    const auto fixed = [](unsigned type, unsigned length, int scale = 0) {
+        return ParameterType{type | 1, length, scale, std::nullopt};
+    };
+    if (const auto* s = std::get_if<std::string>(&v))
+        // As long as the text, so a long LIKE pattern is never cut.
+        return ParameterType{SQL_VARYING | 1,
+                             static_cast<unsigned>(std::max<std::size_t>(s->size(), 1)), 0, kUtf8};
+    if (std::holds_alternative<std::int64_t>(v))
+        return fixed(SQL_INT64, sizeof(ISC_INT64));
+    if (const auto* d = std::get_if<Decimal>(&v))
+        return fixed(SQL_INT64, sizeof(ISC_INT64), -d->scale);
+    if (std::holds_alternative<double>(v))
+        return fixed(SQL_DOUBLE, sizeof(double));
+    if (std::holds_alternative<Date>(v))
+        return fixed(SQL_TYPE_DATE, sizeof(ISC_DATE));
+    if (std::holds_alternative<Time>(v))
+        return fixed(SQL_TYPE_TIME, sizeof(ISC_TIME));
+    if (std::holds_alternative<Timestamp>(v))
+        return fixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+    if (std::holds_alternative<bool>(v))
+        return fixed(SQL_BOOLEAN, 1);
+    if (declared == SQL_BLOB)
+        return ParameterType{SQL_VARYING | 1, 1, std::nullopt, std::nullopt};
+    return ParameterType{declared | 1, std::nullopt, std::nullopt, std::nullopt};
+}
+
+void describe(Status& st, IMetadataBuilder* builder, unsigned index, const ParameterType& p) {
+    builder->setType(st.get(), index, p.type);
+    if (p.scale)
+        builder->setScale(st.get(), index, *p.scale);
+    if (p.charSet)
+        builder->setCharSet(st.get(), index, *p.charSet);
+    if (p.length)
+        builder->setLength(st.get(), index, *p.length);
+}
+
+void encode(const Value& v, const Slot& s, unsigned char* buffer) {
+    unsigned char* p = buffer + s.offset;
+    store<short>(buffer + s.nullOffset, isNull(v) ? -1 : 0);
+    if (const auto* text = std::get_if<std::string>(&v)) {
+        store<unsigned short>(p, static_cast<unsigned short>(text->size()));
+        std::memcpy(p + 2, text->data(), text->size());
+    } else if (const auto* n = std::get_if<std::int64_t>(&v)) {
+        store<ISC_INT64>(p, *n);
+    } else if (const auto* d = std::get_if<Decimal>(&v)) {
+        store<ISC_INT64>(p, d->units);
+    } else if (const auto* f = std::get_if<double>(&v)) {
+        store<double>(p, *f);
+    } else if (const auto* date = std::get_if<Date>(&v)) {
+        store<ISC_DATE>(p, encodeDate(*date));
+    } else if (const auto* time = std::get_if<Time>(&v)) {
+        store<ISC_TIME>(p, time->fractions);
+    } else if (const auto* ts = std::get_if<Timestamp>(&v)) {
+        store<ISC_DATE>(p, encodeDate(ts->date));
+        store<ISC_TIME>(p + sizeof(ISC_DATE), ts->fractions);
+    } else if (const auto* b = std::get_if<bool>(&v)) {
+        *p = *b ? 1 : 0;
+    }
+}
+
+} // namespace
+
 MessageLayout inputMessage(Status& st, IStatement* stmt, const std::vector<Value>& values,
                            std::vector<unsigned char>& buffer) {
     Released<IMessageMetadata> meta(stmt->getInputMetadata(st.get()));
-    unsigned count = meta->getCount(st.get());
+    const unsigned count = meta->getCount(st.get());
     if (count != values.size()) {
         throw DatabaseError(ErrorKind::InvalidInput, "Naredba očekuje " + std::to_string(count) +
                                                          " parametara, a dato je " +
@@ -128,79 +203,14 @@ MessageLayout inputMessage(Status& st, IStatement* stmt, const std::vector<Value
     }
     Released<IMetadataBuilder> builder(meta->getBuilder(st.get()));
     for (unsigned i = 0; i < count; ++i) {
-        const Value& v = values[i];
-        if (auto* s = std::get_if<std::string>(&v)) {
-            builder->setType(st.get(), i, SQL_VARYING | 1);
-            builder->setScale(st.get(), i, 0);
-            builder->setCharSet(st.get(), i, kUtf8);
-            builder->setLength(st.get(), i,
-                               static_cast<unsigned>(std::max<std::size_t>(s->size(), 1)));
-        } else if (std::holds_alternative<std::int64_t>(v)) {
-            builder->setType(st.get(), i, SQL_INT64 | 1);
-            builder->setLength(st.get(), i, sizeof(ISC_INT64));
-            builder->setScale(st.get(), i, 0);
-        } else if (auto* d = std::get_if<Decimal>(&v)) {
-            builder->setType(st.get(), i, SQL_INT64 | 1);
-            builder->setLength(st.get(), i, sizeof(ISC_INT64));
-            builder->setScale(st.get(), i, -d->scale);
-        } else if (std::holds_alternative<double>(v)) {
-            builder->setType(st.get(), i, SQL_DOUBLE | 1);
-            builder->setLength(st.get(), i, sizeof(double));
-            builder->setScale(st.get(), i, 0);
-        } else if (std::holds_alternative<Date>(v)) {
-            builder->setType(st.get(), i, SQL_TYPE_DATE | 1);
-            builder->setLength(st.get(), i, sizeof(ISC_DATE));
-            builder->setScale(st.get(), i, 0);
-        } else if (std::holds_alternative<Time>(v)) {
-            builder->setType(st.get(), i, SQL_TYPE_TIME | 1);
-            builder->setLength(st.get(), i, sizeof(ISC_TIME));
-            builder->setScale(st.get(), i, 0);
-        } else if (std::holds_alternative<Timestamp>(v)) {
-            builder->setType(st.get(), i, SQL_TIMESTAMP | 1);
-            builder->setLength(st.get(), i, sizeof(ISC_TIMESTAMP));
-            builder->setScale(st.get(), i, 0);
-        } else if (std::holds_alternative<bool>(v)) {
-            builder->setType(st.get(), i, SQL_BOOLEAN | 1);
-            builder->setLength(st.get(), i, 1);
-            builder->setScale(st.get(), i, 0);
-        } else {
-            unsigned type = meta->getType(st.get(), i) & ~1u;
-            if (type == SQL_BLOB) {
-                builder->setType(st.get(), i, SQL_VARYING | 1);
-                builder->setLength(st.get(), i, 1);
-            } else {
-                builder->setType(st.get(), i, type | 1);
-            }
-        }
+        const unsigned declared = isNull(values[i]) ? meta->getType(st.get(), i) & ~1u : 0;
+        describe(st, builder.get(), i, parameterType(values[i], declared));
     }
     Released<IMessageMetadata> built(builder->getMetadata(st.get()));
     MessageLayout layout(st, std::move(built));
     buffer.assign(layout.length(), 0);
-    for (unsigned i = 0; i < count; ++i) {
-        const Slot& s = layout.slots()[i];
-        unsigned char* p = buffer.data() + s.offset;
-        const Value& v = values[i];
-        store<short>(buffer.data() + s.nullOffset, isNull(v) ? -1 : 0);
-        if (auto* text = std::get_if<std::string>(&v)) {
-            store<unsigned short>(p, static_cast<unsigned short>(text->size()));
-            std::memcpy(p + 2, text->data(), text->size());
-        } else if (auto* n = std::get_if<std::int64_t>(&v)) {
-            store<ISC_INT64>(p, *n);
-        } else if (auto* d = std::get_if<Decimal>(&v)) {
-            store<ISC_INT64>(p, d->units);
-        } else if (auto* f = std::get_if<double>(&v)) {
-            store<double>(p, *f);
-        } else if (auto* date = std::get_if<Date>(&v)) {
-            store<ISC_DATE>(p, encodeDate(*date));
-        } else if (auto* t = std::get_if<Time>(&v)) {
-            store<ISC_TIME>(p, t->fractions);
-        } else if (auto* ts = std::get_if<Timestamp>(&v)) {
-            store<ISC_DATE>(p, encodeDate(ts->date));
-            store<ISC_TIME>(p + sizeof(ISC_DATE), ts->fractions);
-        } else if (auto* b = std::get_if<bool>(&v)) {
-            *p = *b ? 1 : 0;
-        }
-    }
+    for (unsigned i = 0; i < count; ++i)
+        encode(values[i], layout.slots()[i], buffer.data());
     return layout;
 }
 

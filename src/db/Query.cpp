@@ -11,6 +11,7 @@
 #include "db/TextConversion.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 namespace db {
@@ -361,7 +362,8 @@ std::optional<std::size_t> Query::findField(std::string_view name) const {
 std::size_t Query::fieldIndex(std::string_view name) const {
     if (auto i = findField(name))
         return *i;
-    throw DatabaseError(ErrorKind::InvalidInput, "Field not found: " + std::string(name));
+    throw DatabaseError(ErrorKind::InvalidInput,
+                        "Kolona " + std::string(name) + " ne postoji u ovoj listi.");
 }
 
 Value Query::value(std::size_t column) const {
@@ -401,8 +403,7 @@ void Query::setText(std::size_t column, std::string_view text) {
 void Query::setValue(std::size_t column, Value v) {
     checkActive("upis");
     checkNotWalked();
-    if (column >= m_fields.size())
-        throw DatabaseError(ErrorKind::InvalidInput, "Field not found");
+    assert(column < m_fields.size() && "a column of this query");
     if (!editing())
         edit();
     m_edit.set(column, std::move(v));

@@ -133,7 +133,7 @@ public:
     std::size_t fieldCount() const;
     const FieldInfo& field(std::size_t index) const;
     std::optional<std::size_t> findField(std::string_view name) const;
-    std::size_t fieldIndex(std::string_view name) const; // throws "Field not found: name"
+    std::size_t fieldIndex(std::string_view name) const; // throws InvalidInput naming it
 
     // Values of the current row; the empty text (null) when there is no current row.
     Value value(std::size_t column) const;

@@ -122,9 +122,7 @@ void RowWriter::update(ConnectionImpl& conn, const std::vector<Value>& original,
                        const std::vector<Value>& row, const std::vector<bool>& changed) const {
     RowStatement s = updateStatement(original, row, changed);
     if (runStatement(conn, s.text, s.params, nullptr, KeepPrepared::Yes) == 0)
-        throw DatabaseError(ErrorKind::UpdateConflict,
-                            "Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu; "
-                            "izmene nisu sačuvane. Osvežite listu pa pokušajte ponovo.");
+        throw DatabaseError(ErrorKind::UpdateConflict, kUpdateConflictText);
 }
 
 void RowWriter::remove(ConnectionImpl& conn, const std::vector<Value>& row) const {

@@ -14,7 +14,7 @@ class Query;
 namespace orders {
 
 struct OrderColumns {
-    explicit OrderColumns(const db::Query& list); // throws "Field not found: ..."
+    explicit OrderColumns(const db::Query& list); // throws when a column is missing
     std::size_t payer, payerAccount, payerModel, payerReference;
     std::size_t paymentCode, currency, amount;
     std::size_t payee, payeeAccount, payeeModel, payeeReference;

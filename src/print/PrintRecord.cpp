@@ -1,6 +1,5 @@
 #include "print/PrintRecord.h"
 
-#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "platform/AtomicFile.h"
 #include "platform/Formats.h"
@@ -70,7 +69,7 @@ std::string amountText(const db::Value& amount) {
     std::string text = db::valueToText(amount);
     if (auto parsed = platform::parseDecimal(text, 2))
         return amountText(*parsed);
-    throw db::DatabaseError(db::ErrorKind::InvalidInput, "\"" + text + "\" nije ispravan iznos");
+    throw AmountError("\"" + text + "\" nije ispravan iznos");
 }
 
 std::string dateText(const db::Value& date) {
@@ -87,10 +86,10 @@ namespace {
 std::string amountOfRow(const db::Query& list, std::size_t row, const orders::OrderColumns& c) {
     try {
         return amountText(list.valueAt(row, c.amount));
-    } catch (const db::DatabaseError& e) {
+    } catch (const AmountError& e) {
         const std::string order = c.id ? "Nalog ID " + list.textAt(row, *c.id)
                                        : "Nalog u redu " + std::to_string(row + 1);
-        throw db::DatabaseError(db::ErrorKind::InvalidInput, order + ", kolona IZNOS: " + e.what());
+        throw AmountError(order + ", kolona IZNOS: " + e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,14 @@ std::string replicate(std::string_view text, std::int32_t count);
 
 // "###,###,##0.00" under the process-wide formats, spaces removed; exact.
 std::string amountText(db::Decimal amount);
-// The amount column of a row as the print file shows it (also from an integer or a text).
+// An amount the print record cannot show; the message is the user's, in Serbian.
+class AmountError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The amount column of a row as the print file shows it (also from an integer or a text);
+// throws AmountError for a text that is no amount.
 std::string amountText(const db::Value& amount);
 // The date column in the short date format.
 std::string dateText(const db::Value& date);
@@ -40,7 +48,7 @@ struct PrintedOrder {
 };
 
 // The order at a fetched row (its edit buffer if it is the row being edited). A value
-// that cannot be printed throws db::DatabaseError naming the order's ID and the column.
+// that cannot be printed throws AmountError naming the order's ID and the column.
 PrintedOrder printedOrder(const db::Query& list, std::size_t row,
                           const orders::OrderColumns& columns);
 

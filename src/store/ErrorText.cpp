@@ -19,8 +19,7 @@ const char* lead(db::ErrorKind kind) {
         return "Bazu talupex.fdb trenutno koristi drugi program (npr. otvoren prozor TALUPEX). "
                "Zatvorite ga, ili za zajednički rad podesite server u connection.ini.";
     case db::ErrorKind::UpdateConflict:
-        return "Zapis je u međuvremenu izmenjen ili zaključan na drugom mestu; izmene nisu "
-               "sačuvane. Osvežite listu pa pokušajte ponovo.";
+        return db::kUpdateConflictText;
     case db::ErrorKind::NotEditable:
         return "Ova lista se ne može menjati.";
     case db::ErrorKind::InvalidInput:

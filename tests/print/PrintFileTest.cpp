@@ -7,6 +7,7 @@
 #include "orders/Filter.h"
 #include "platform/Errors.h"
 #include "platform/Formats.h"
+#include "print/PrintRecord.h"
 
 #include <filesystem>
 #include <fstream>
@@ -237,7 +238,7 @@ TEST_F(PrintFile, ABadValueNamesItsOrderAndColumnAndLeavesTheOldFile) {
     try {
         print::writePrintFile(openList(), path);
         FAIL() << "a missing amount went unnoticed";
-    } catch (const db::DatabaseError& e) {
+    } catch (const print::AmountError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Nalog ID " + id + ", kolona IZNOS: \"\" nije ispravan iznos");
     }
