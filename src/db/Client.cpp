@@ -40,9 +40,7 @@ Client::Client(const std::string& path) {
     std::string why;
     void* entryPoint = platform::loadLibrarySymbol(path, "fb_get_master_interface", why);
     if (!entryPoint)
-        throw DatabaseError(ErrorKind::ClientLibraryMissing, "Firebird klijentska biblioteka " +
-                                                                 path +
-                                                                 " ne može da se učita: " + why);
+        throw refusal(Refusal::LibraryNotLoaded, {path, why});
     using GetMaster = Firebird::IMaster* (*)();
     auto* entry = reinterpret_cast<GetMaster>(entryPoint);
     m_master = entry();

@@ -18,8 +18,7 @@ namespace detail {
 
 Client& ConnectionImpl::requireClient() const {
     if (!client || !attachment)
-        throw DatabaseError(ErrorKind::ConnectionLost,
-                            "Veza sa bazom podataka nije uspostavljena.");
+        throw refusal(Refusal::NotConnected);
     return *client;
 }
 
@@ -194,7 +193,7 @@ void fillDpb(detail::Status& st, IXpbBuilder* dpb, const Connection& c) {
 
 void Connection::createDatabase(std::string_view defaultCharacterSet, int pageSize) {
     if (connected())
-        throw DatabaseError(ErrorKind::InvalidInput, "Veza sa bazom je već uspostavljena.");
+        throw refusal(Refusal::AlreadyConnected);
     const std::string charset(defaultCharacterSet);
     attach(true, [&](detail::Status& st, IXpbBuilder* dpb) {
         dpb->insertString(st.get(), isc_dpb_set_db_charset, charset.c_str());
@@ -218,23 +217,19 @@ void Connection::requireReachableServer() const {
     case platform::TcpReach::Reached:
         return;
     case platform::TcpReach::Interrupted:
-        throw DatabaseError(ErrorKind::ConnectionLost, "Povezivanje sa serverom je prekinuto.");
+        throw refusal(Refusal::ConnectingStopped);
     case platform::TcpReach::Unreachable:
         break;
     }
-    throw DatabaseError(ErrorKind::ConnectionLost,
-                        "Veza sa serverom baze podataka ne postoji: server " + hostName +
-                            " (port " + std::to_string(serverPort) + ") se ne javlja ni posle " +
-                            std::to_string(connectTimeout) +
-                            " s. Proverite da li server radi i da li je mreža u redu.");
+    throw refusal(Refusal::ServerSilent,
+                  {hostName, std::to_string(serverPort), std::to_string(connectTimeout)});
 }
 
 void Connection::attach(bool create,
                         const std::function<void(detail::Status&, IXpbBuilder*)>& moreParameters) {
     // Unset settings must not fall back to whatever the client library would pick.
     if (database.empty())
-        throw DatabaseError(ErrorKind::InvalidInput,
-                            "Veza nije podešena: nije zadata baza podataka.");
+        throw refusal(Refusal::NoDatabase);
     Client& client = Client::forLibrary(libraryLocation);
     requireReachableServer();
     detail::Status st(client);

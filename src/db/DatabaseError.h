@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace db {
 
@@ -23,6 +24,30 @@ inline constexpr char kUpdateConflictText[] =
     "Zapis je u međuvremenu izmenjen ili obrisan na drugom mestu, ili je zaključan; izmene "
     "nisu sačuvane. Osvežite listu pa pokušajte ponovo.";
 
+// The layer's own refusals. Each has its kind and one sentence, worded by refusal() with
+// the details it names (a path, a column, a value), so no sentence is written twice.
+enum class Refusal {
+    LibraryNotLoaded,  // path, why
+    NotConnected,      //
+    ConnectionGone,    //
+    AlreadyConnected,  //
+    NoDatabase,        //
+    ConnectingStopped, //
+    ServerSilent,      // host, port, seconds
+    ParameterCount,    // expected, given
+    ColumnType,        // the type's number
+    SeveralTables,     //
+    KeyNotInList,      // column
+    NoPrimaryKey,      // table
+    UpdateConflict,    //
+    ListClosed,        // the operation
+    ListWalked,        //
+    NothingToPost,     //
+    NothingToDelete,   //
+    UnknownColumn,     // name
+    BadText,           // the text, what it is not
+};
+
 // The one exception type of the data layer. Carries its kind, the message (as the client
 // library formats it for the server's errors, never a password; in the program's
 // language for the layer's own), the primary ISC error code and the SQLSTATE.
@@ -43,5 +68,8 @@ private:
     long m_iscCode;
     std::string m_sqlState;
 };
+
+// The error for one of the layer's own refusals.
+DatabaseError refusal(Refusal what, const std::vector<std::string>& details = {});
 
 } // namespace db

@@ -197,9 +197,8 @@ MessageLayout inputMessage(Status& st, IStatement* stmt, const std::vector<Value
     Released<IMessageMetadata> meta(stmt->getInputMetadata(st.get()));
     const unsigned count = meta->getCount(st.get());
     if (count != values.size()) {
-        throw DatabaseError(ErrorKind::InvalidInput, "Naredba očekuje " + std::to_string(count) +
-                                                         " parametara, a dato je " +
-                                                         std::to_string(values.size()) + ".");
+        throw refusal(Refusal::ParameterCount,
+                      {std::to_string(count), std::to_string(values.size())});
     }
     Released<IMetadataBuilder> builder(meta->getBuilder(st.get()));
     for (unsigned i = 0; i < count; ++i) {
@@ -251,8 +250,7 @@ Value decode(const Slot& s, const unsigned char* buffer, const BlobReader& readB
     case SQL_BLOB:
         return readBlob(load<ISC_QUAD>(p));
     default:
-        throw DatabaseError(ErrorKind::InvalidInput,
-                            "Nepodržan tip kolone " + std::to_string(s.type) + ".");
+        throw refusal(Refusal::ColumnType, {std::to_string(s.type)});
     }
 }
 

@@ -40,7 +40,7 @@ Query::~Query() {
 
 Connection& Query::connection() const {
     if (!m_connection)
-        throw DatabaseError(ErrorKind::ConnectionLost, "Veza sa bazom podataka više ne postoji.");
+        throw refusal(Refusal::ConnectionGone);
     return *m_connection;
 }
 
@@ -241,15 +241,12 @@ bool Query::isEmpty() {
 
 void Query::checkActive(const char* what) const {
     if (!isOpen())
-        throw DatabaseError(ErrorKind::InvalidInput, std::string("Operacija nije moguća (") + what +
-                                                         "): lista nije otvorena.");
+        throw refusal(Refusal::ListClosed, {what});
 }
 
 void Query::checkNotWalked() const {
     if (walkLocked())
-        throw DatabaseError(ErrorKind::NotEditable,
-                            "Lista se upravo čita do kraja (štampa); izmene sačekajte dok se "
-                            "to ne završi.");
+        throw refusal(Refusal::ListWalked);
 }
 
 void Query::settleEdit() {
@@ -362,8 +359,7 @@ std::optional<std::size_t> Query::findField(std::string_view name) const {
 std::size_t Query::fieldIndex(std::string_view name) const {
     if (auto i = findField(name))
         return *i;
-    throw DatabaseError(ErrorKind::InvalidInput,
-                        "Kolona " + std::string(name) + " ne postoji u ovoj listi.");
+    throw refusal(Refusal::UnknownColumn, {std::string(name)});
 }
 
 Value Query::value(std::size_t column) const {
@@ -492,8 +488,7 @@ void Query::post() {
     checkActive("čuvanje");
     notify([](QueryListener& l) { l.updateRecord(); });
     if (!editing())
-        throw DatabaseError(ErrorKind::NotEditable,
-                            "Nije moguće sačuvati: lista nije u stanju izmene ili unosa.");
+        throw refusal(Refusal::NothingToPost);
     if (state() == QueryState::Edit && !m_edit.modified()) {
         cancel();
         return;
@@ -513,7 +508,7 @@ void Query::remove() {
         return;
     }
     if (isEmpty() || !m_current)
-        throw DatabaseError(ErrorKind::InvalidInput, "Brisanje nije moguće: lista je prazna.");
+        throw refusal(Refusal::NothingToDelete);
     if (state() == QueryState::Edit)
         cancel();
     const detail::RowWriter& w = writer();

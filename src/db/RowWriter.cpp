@@ -26,8 +26,7 @@ RowWriter RowWriter::forColumns(ConnectionImpl& conn, std::vector<FieldInfo> fie
     std::string table;
     for (const FieldInfo& f : fields) {
         if (f.relation.empty() || (!table.empty() && f.relation != table))
-            throw DatabaseError(ErrorKind::NotEditable,
-                                "Ova lista se ne može menjati: redovi nisu iz jedne tabele.");
+            throw refusal(Refusal::SeveralTables);
         table = f.relation;
     }
     ResultCursor keys(conn, "SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
@@ -43,14 +42,11 @@ RowWriter RowWriter::forColumns(ConnectionImpl& conn, std::vector<FieldInfo> fie
             return sameName(f.name, name);
         });
         if (idx == fields.end())
-            throw DatabaseError(ErrorKind::NotEditable,
-                                "Ova lista se ne može menjati: ključna kolona " + name +
-                                    " nije u listi.");
+            throw refusal(Refusal::KeyNotInList, {name});
         keyColumns.push_back(static_cast<std::size_t>(idx - fields.begin()));
     }
     if (keyColumns.empty())
-        throw DatabaseError(ErrorKind::NotEditable, "Ova lista se ne može menjati: tabela " +
-                                                        table + " nema primarni ključ.");
+        throw refusal(Refusal::NoPrimaryKey, {table});
     return RowWriter(table, std::move(fields), std::move(keyColumns));
 }
 
@@ -122,7 +118,7 @@ void RowWriter::update(ConnectionImpl& conn, const std::vector<Value>& original,
                        const std::vector<Value>& row, const std::vector<bool>& changed) const {
     RowStatement s = updateStatement(original, row, changed);
     if (runStatement(conn, s.text, s.params, nullptr, KeepPrepared::Yes) == 0)
-        throw DatabaseError(ErrorKind::UpdateConflict, kUpdateConflictText);
+        throw refusal(Refusal::UpdateConflict);
 }
 
 void RowWriter::remove(ConnectionImpl& conn, const std::vector<Value>& row) const {

@@ -18,7 +18,7 @@ std::string_view trimmed(std::string_view s) {
 }
 
 [[noreturn]] void refuse(std::string_view text, const char* what) {
-    throw DatabaseError(ErrorKind::InvalidInput, "'" + std::string(text) + "' " + what);
+    throw refusal(Refusal::BadText, {std::string(text), what});
 }
 
 std::optional<std::uint32_t> parseTime(std::string_view s) {
