@@ -190,13 +190,13 @@ std::optional<BankOrder> bankOrder(const VirmanRow& row, const FieldLimits& limi
     if (row.currency.trimmed() != QStringLiteral("RSD"))
         m.refuse("VALUTA", QStringLiteral("valuta %1: domaći nalog je samo u dinarima (RSD)")
                                .arg(row.currency.trimmed()));
-    o.amount = row.amount;
+    o.amount = row.amountHundredths;
     std::int64_t limit = 100; // paras above the largest amount the field holds
     for (int d = 0; d < limits.amountDigits; ++d)
         limit *= 10;
-    if (row.amount <= 0)
+    if (row.amountHundredths <= 0)
         m.refuse("IZNOS", QStringLiteral("iznos mora biti veći od nule"));
-    else if (row.amount >= limit)
+    else if (row.amountHundredths >= limit)
         m.refuse(
             "IZNOS",
             QStringLiteral("iznos ima više od %1 cifara pre decimala").arg(limits.amountDigits));

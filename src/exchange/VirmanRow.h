@@ -2,6 +2,7 @@
 // An order of the list as the exchange formats read it: the columns of VIRMAN that a bank
 // file needs, typed.
 
+#include "payments/Order.h"
 #include "platform/Formats.h"
 
 #include <QString>
@@ -15,20 +16,9 @@ class Query;
 
 namespace exchange {
 
-struct VirmanRow {
+// The order's printed values (payments::Order) and what a bank file adds to them.
+struct VirmanRow : payments::Order {
     std::int64_t id = 0;
-    QString payer;              // PL_OPIS
-    QString payerAccount;       // PL_TR
-    QString payerModel;         // PL_PNB11
-    QString payerReference;     // PL_PNB12
-    QString paymentCode;        // SIFPL
-    QString currency;           // VALUTA
-    std::int64_t amount = 0;    // IZNOS, in paras
-    QString payee;              // PR_OPIS
-    QString payeeAccount;       // PR_TR
-    QString payeeModel;         // PR_PNB21
-    QString payeeReference;     // PR_PNB22
-    QString purpose;            // SV_OPIS
     QString placeAndDate;       // MESTODAT
     platform::Date valueDate{}; // DATUM
 };

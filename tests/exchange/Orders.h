@@ -19,7 +19,7 @@ inline std::vector<VirmanRow> twoOrders() {
     a.payerReference = QStringLiteral(" ");
     a.paymentCode = QStringLiteral("221");
     a.currency = QStringLiteral("RSD");
-    a.amount = 1234550; // 12,345.50
+    a.amountHundredths = 1234550; // 12,345.50
     a.payee = QStringLiteral("JKP Vodovod\r\nKneza Miloša 7\r\nKragujevac");
     a.payeeAccount = QStringLiteral("840-0000000123456-09");
     a.payeeModel = QStringLiteral("97");
@@ -37,7 +37,7 @@ inline std::vector<VirmanRow> twoOrders() {
     b.payerReference = QStringLiteral("11222");
     b.purpose = QStringLiteral("Zakup & održavanje <dec>");
     b.paymentCode = QStringLiteral("289");
-    b.amount = 5;
+    b.amountHundredths = 5;
     return {a, b};
 }
 

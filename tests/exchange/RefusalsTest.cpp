@@ -77,10 +77,11 @@ TEST(Refusals, EachRuleNamesOrderColumnAndReason) {
         {"payment code left as the form's default",
          [](VirmanRow& o) { o.paymentCode = QStringLiteral("2__"); }, halcomLimits,
          "nalog 7, SIFPL: šifra plaćanja \"2__\" nije tri cifre"},
-        {"no amount", [](VirmanRow& o) { o.amount = 0; }, rolLimits,
+        {"no amount", [](VirmanRow& o) { o.amountHundredths = 0; }, rolLimits,
          "nalog 7, IZNOS: iznos mora biti veći od nule"},
-        {"amount past the Halcom field", [](VirmanRow& o) { o.amount = 100'000'000'000'00; },
-         halcomLimits, "nalog 7, IZNOS: iznos ima više od 11 cifara pre decimala"},
+        {"amount past the Halcom field",
+         [](VirmanRow& o) { o.amountHundredths = 100'000'000'000'00; }, halcomLimits,
+         "nalog 7, IZNOS: iznos ima više od 11 cifara pre decimala"},
     };
     for (const Case& c : cases) {
         VirmanRow row = test::twoOrders()[0];
