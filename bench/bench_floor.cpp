@@ -7,15 +7,16 @@
 // FLOOR: list-first, list-last (the unfiltered list to its first R rows, default 30, or
 // to its last row), list-rest (from the first R rows to the last, in one run);
 // filter-first:PATTERN, filter-last:PATTERN (the filtered list with PATTERN on the payer, "*" for
-// none, range 0 to 999); sort-first:FROM:TO (the range-only list scanned and sorted, as for
-// a range that keeps few orders); add (insert, then list-first); delete (one delete by
-// key); write:FILE (FILE's bytes in one write); drop-index (removes the list index, so
-// the same orders can be measured as an older database holds them).
+// none, range 0 to 999, by the plan its sample chooses); sort-first:FROM:TO (the range-only list
+// scanned and sorted, as for a range that keeps few orders); add (insert, then list-first); delete
+// (one delete by key); write:FILE (FILE's bytes in one write); drop-index (removes the list index,
+// so the same orders can be measured as an older database holds them).
 #include "BenchCommon.h"
 #include "db/Connection.h"
 #include "db/ConnectionImpl.h"
 #include "db/Message.h"
 #include "orders/Filter.h"
+#include "orders/OrderList.h"
 #include "store/ConnectionSettings.h"
 #include "store/Schema.h"
 
@@ -160,8 +161,12 @@ int main(int argc, char** argv) try {
         const bool first = floor.rfind("filter-first:", 0) == 0;
         orders::FilterTexts texts;
         texts.payer = floor.substr(floor.find(':') + 1);
-        orders::ListQuery q = orders::filteredQuery(texts);
-        IStatement* stmt = prepare(c, asSent(q.sql));
+        const orders::ListQuery q = orders::filteredQuery(texts);
+        // The statement the window's list opens with: the plan the filter's sample chooses.
+        if (!connection.connected())
+            connection.connect();
+        const bool few = orders::sampleKeepsFew(connection, q);
+        IStatement* stmt = prepare(c, asSent(few ? q.fewOrdersSql : q.sql));
         ms = bench::medianMs(runs, {},
                              [&] { rows = fetchRows(c, stmt, q.params, first ? screen : 0); });
         stmt->release();

@@ -12,10 +12,13 @@ namespace {
 
 constexpr std::size_t kWalkBatch = 256;
 
-// Whether a sample of orders keeps enough of them for the index order to reach a
-// screenful soon. A sample the server refuses (a client code that is not a number)
-// decides nothing: the list statement then reports the same error.
-bool sampleKeepsMany(db::Connection& connection, const ListQuery& list) {
+} // namespace
+
+// A sample the server refuses (a client code that is not a number) decides nothing: the
+// list statement then reports the same error.
+bool sampleKeepsFew(db::Connection& connection, const ListQuery& list) {
+    if (list.sampleSql.empty())
+        return false;
     try {
         db::Query sample(connection);
         sample.setSql(list.sampleSql);
@@ -23,13 +26,11 @@ bool sampleKeepsMany(db::Connection& connection, const ListQuery& list) {
         sample.open();
         const db::Value v = sample.value(0);
         const auto* kept = std::get_if<std::int64_t>(&v);
-        return !kept || *kept >= kSampleEnough;
+        return kept && *kept < kSampleEnough;
     } catch (const db::DatabaseError&) {
-        return true;
+        return false;
     }
 }
-
-} // namespace
 
 OrderList::OrderList(db::Query& query, double readsPerRow)
     : m_query(query), m_readsPerRow(readsPerRow) {
@@ -46,7 +47,7 @@ void OrderList::open(const ListQuery& list) {
     m_query.close();
     m_query.clearSql();
     m_watching = false;
-    const bool few = !list.sampleSql.empty() && !sampleKeepsMany(m_query.connection(), list);
+    const bool few = sampleKeepsFew(m_query.connection(), list);
     m_query.addSql(few ? list.fewOrdersSql : list.sql);
     m_sql = m_query.sql();
     m_bulkSql = few ? std::string() : list.bulkSql;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace db {
+class Connection;
+}
+
 namespace orders {
 
 class OrderList : private db::QueryListener {
@@ -56,6 +60,10 @@ private:
     std::size_t m_stretchRows = 0;
     std::int64_t m_stretchReads = 0;
 };
+
+// Whether a filtered list's sample keeps few orders, so that it scans and sorts
+// (`fewOrdersSql`) rather than walking the index; false for a list without a sample.
+bool sampleKeepsFew(db::Connection& connection, const ListQuery& list);
 
 // Reads a list by position from its first row to its end, one fetched row after another,
 // instead of moving the list row by row: every move would redraw the grid and the bound
