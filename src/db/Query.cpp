@@ -398,7 +398,6 @@ void Query::setText(std::size_t column, std::string_view text) {
 
 void Query::setValue(std::size_t column, Value v) {
     checkActive("upis");
-    checkNotWalked();
     assert(column < m_fields.size() && "a column of this query");
     if (!editing())
         edit();

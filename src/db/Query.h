@@ -115,8 +115,8 @@ public:
     void setBeforeFetch(std::function<void()> hook);
 
     // Held while rows are read by position from start to end (a print): the kept rows may
-    // not change meanwhile, so starting an edit or a new row, removing one, writing a value
-    // and closing are refused; moves and fetches go on.
+    // not change meanwhile, so starting an edit or a new row, removing one and closing are
+    // refused; moves and fetches go on, and an edit begun before settles as a move settles it.
     class WalkLock {
     public:
         explicit WalkLock(Query& query) : m_query(query) { ++m_query.m_walkLocks; }

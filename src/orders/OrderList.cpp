@@ -46,7 +46,6 @@ OrderList::~OrderList() {
 void OrderList::open(const ListQuery& list) {
     m_query.close();
     m_query.clearSql();
-    m_watching = false;
     const bool few = sampleKeepsFew(m_query.connection(), list);
     m_query.addSql(few ? list.fewOrdersSql : list.sql);
     m_sql = m_query.sql();

@@ -176,6 +176,16 @@ TEST_F(BoundFieldsTest, AWalkingListRefusesTypingAndKeepsItsRows) {
         EXPECT_NE(query().state(), db::QueryState::Browse) << sql;
         query().cancel();
     }
+    // Text typed before the walk began reaches the row when the walk's first move posts it.
+    query().setSql("select * from items order by id");
+    query().open();
+    amount->selectAll();
+    QTest::keyClicks(amount.get(), QStringLiteral("8"));
+    {
+        const db::Query::WalkLock still(query());
+        query().first();
+    }
+    EXPECT_EQ(stored("amount", 1), "8");
 }
 
 } // namespace
