@@ -161,6 +161,11 @@ public:
     void cancel(); // drops changes or the new row
     void remove(); // deletes the current row (in insert state: drops the new row)
 
+    // Settles a pending edit as a move does, without moving: a modified row is posted, an
+    // unmodified edit left, a blank new row dropped. Whoever reads rows by position calls it
+    // first, so that what is read is what the user sees.
+    void settle() { settleEdit(); }
+
     // First row whose column text equals `text` exactly; fetches as far as it must.
     bool locate(std::string_view column, std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "exchange/CsvOut.h"
 
 #include "db/Query.h"
+#include "orders/OrderList.h"
 #include "platform/Csv.h"
 #include "platform/Formats.h"
 
@@ -29,7 +30,8 @@ std::string csvText(db::Query& list, const std::function<bool(std::size_t row)>&
         out += (c ? "," : "") + platform::csvField(list.field(c).name);
     out += "\r\n";
     rows = 0;
-    for (std::size_t r = 0; r < list.fetchedCount() || list.fetchMore(512) > 0; ++r) {
+    for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
+        const std::size_t r = walk.row();
         if (keep && !keep(r))
             continue;
         for (std::size_t c = 0; c < columns; ++c)

@@ -4,6 +4,7 @@
 #include "exchange/CsvOut.h"
 #include "exchange/Halcom.h"
 #include "exchange/Rol.h"
+#include "orders/OrderList.h"
 #include "platform/AtomicFile.h"
 
 namespace exchange {
@@ -97,7 +98,8 @@ std::optional<Format> formatNamed(std::string_view name) {
 QStringList payerAccounts(db::Query& list) {
     const std::size_t column = list.fieldIndex("PL_TR");
     QStringList accounts;
-    for (std::size_t r = 0; r < list.fetchedCount() || list.fetchMore(512) > 0; ++r) {
+    for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
+        const std::size_t r = walk.row();
         const QString key =
             accountKey(QString::fromStdString(db::valueToText(list.valueAt(r, column))));
         if (!accounts.contains(key))

@@ -49,8 +49,9 @@ QStringList payerAccounts(db::Query& list);
 // Writes the orders of the open `list` to `path` in `options.format`; returns how many
 // went in. A bank file refuses orders its format cannot carry (ExportRefused, with each
 // order, column and reason) and a list of several payer accounts without a chosen one;
-// CSV is the table itself and takes every order. Throws platform::IoError when the file
-// cannot be written (the old one then stays).
+// CSV is the table itself and takes every order. A pending edit is stored first, so the
+// file holds what the user sees. Throws platform::IoError when the file cannot be written
+// (the old one then stays).
 std::size_t exportOrders(db::Query& list, const ExportOptions& options, const std::string& path);
 
 } // namespace exchange

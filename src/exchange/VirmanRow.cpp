@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "orders/OrderColumns.h"
+#include "orders/OrderList.h"
 #include "print/PaymentOrder.h"
 
 #include <variant>
@@ -18,7 +19,8 @@ QString text(const db::Value& v) {
 std::vector<VirmanRow> virmanRows(db::Query& list) {
     const orders::OrderColumns c(list);
     std::vector<VirmanRow> rows;
-    for (std::size_t r = 0; r < list.fetchedCount() || list.fetchMore(512) > 0; ++r) {
+    for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
+        const std::size_t r = walk.row();
         VirmanRow o;
         static_cast<payments::Order&>(o) = print::paymentOrder(list, c, r);
         const db::Value id = c.id ? list.valueAt(r, *c.id) : db::Value{};

@@ -23,8 +23,8 @@ struct VirmanRow : payments::Order {
     platform::Date valueDate{}; // DATUM
 };
 
-// Every order of an open list, from its first row to its last, read where the list keeps
-// them: the list's current row does not move, so the grid and the bound fields stay put.
+// Every order of an open list, from its first row to its last (orders::RowWalk: read in
+// place, after a pending edit is stored).
 std::vector<VirmanRow> virmanRows(db::Query& list);
 
 } // namespace exchange

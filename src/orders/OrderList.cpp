@@ -100,20 +100,39 @@ bool OrderList::locate(std::string_view id) {
     return found;
 }
 
-ListWalk::ListWalk(db::Query& list) : m_list(list) {
-    m_list.first();
-    m_end = m_list.eof();
-    if (!m_end)
-        m_row = *m_list.currentRow();
+RowWalk::RowWalk(db::Query& list) : m_list(list) {
+    m_list.settle();
+    reach();
 }
 
-void ListWalk::next() {
+void RowWalk::next() {
     if (m_end)
         return;
     ++m_row;
-    if (m_row < m_list.fetchedCount() || m_list.fetchMore(kWalkBatch) > 0)
+    reach();
+}
+
+void RowWalk::reach() {
+    m_end = m_row >= m_list.fetchedCount() && m_list.fetchMore(kWalkBatch) == 0;
+}
+
+namespace {
+
+db::Query& atFirstRow(db::Query& list) {
+    list.first();
+    return list;
+}
+
+} // namespace
+
+ListWalk::ListWalk(db::Query& list) : m_list(list), m_rows(atFirstRow(list)) {}
+
+void ListWalk::next() {
+    if (m_rows.atEnd())
         return;
-    m_end = true;
+    m_rows.next();
+    if (!m_rows.atEnd())
+        return;
     m_list.last();
     m_list.next();
 }

@@ -65,6 +65,25 @@ private:
 // (`fewOrdersSql`) rather than walking the index; false for a list without a sample.
 bool sampleKeepsFew(db::Connection& connection, const ListQuery& list);
 
+// Reads an open list's rows by position, from its first to its last, fetching more as
+// needed, without moving the list: the grid and the bound fields stay where they are. A
+// pending edit is settled first, so what is read is what the user sees.
+class RowWalk {
+public:
+    explicit RowWalk(db::Query& list);
+
+    bool atEnd() const { return m_end; }
+    std::size_t row() const { return m_row; }
+    void next();
+
+private:
+    void reach();
+
+    db::Query& m_list;
+    std::size_t m_row = 0;
+    bool m_end = false;
+};
+
 // Reads a list by position from its first row to its end, one fetched row after another,
 // instead of moving the list row by row: every move would redraw the grid and the bound
 // fields, which costs far more than reading the row. Whoever walks the whole list holds
@@ -74,16 +93,15 @@ public:
     // Settles a pending edit (a move does) and stands on the first row, if there is one.
     explicit ListWalk(db::Query& list);
 
-    bool atEnd() const { return m_end; }
-    std::size_t row() const { return m_row; }
+    bool atEnd() const { return m_rows.atEnd(); }
+    std::size_t row() const { return m_rows.row(); }
     // To the next row, fetching more as needed. Past the last one the walk ends, and the
     // list stands where a walk of next() calls ends: on its last row, past the end.
     void next();
 
 private:
     db::Query& m_list;
-    std::size_t m_row = 0;
-    bool m_end = false;
+    RowWalk m_rows;
 };
 
 } // namespace orders

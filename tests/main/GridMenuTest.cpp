@@ -2,6 +2,7 @@
 // CSV file, the modal dialogs answered as the user would.
 #include "ModalAnswers.h"
 #include "WindowHarness.h"
+#include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 
 #include <QContextMenuEvent>
@@ -108,4 +109,28 @@ TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
               QStringLiteral("Datoteka nije uvezena; ništa nije upisano:\nred 3, IZNOS: "
                              "\"jedan\" nije iznos sa najviše 2 decimale"));
     EXPECT_EQ(h.column("SIFKOM"), (std::vector<std::string>{"5", "6"}));
+}
+
+// An amount typed and not yet stored is what the user sees: the export stores it first and
+// writes it, as a print does.
+TEST(GridMenu, ExportStoresAndWritesWhatWasTypedBeforeIt) {
+    WindowHarness h({.createWindow = false});
+    insertTwoPayers(h);
+    h.createWindow();
+    h.w().DBEdit4->setFocus();
+    h.w().DBEdit4->selectAll();
+    QTest::keyClicks(h.w().DBEdit4, QStringLiteral("77.25"));
+    ASSERT_EQ(h.w().ZQuery1.state(), db::QueryState::Edit);
+    const std::string csv = h.folder.file("izvoz.csv");
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
+        answers.then(ModalAnswers::item(QStringLiteral("CSV (sve kolone)")));
+        answers.then(ModalAnswers::file(QString::fromStdString(csv)));
+        openGridMenu(h);
+    }
+    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_NE(readFile(csv).find(",77.25,"), std::string::npos) << readFile(csv);
+    EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
+    EXPECT_EQ(h.folder.scalar("select iznos from virman where sifkom = '1'"), "77.25");
 }
