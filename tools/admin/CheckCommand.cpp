@@ -4,8 +4,6 @@
 #include "Commands.h"
 #include "Interruption.h"
 #include "ListOptions.h"
-#include "WorkingFolder.h"
-#include "db/Connection.h"
 #include "db/Query.h"
 #include "orders/OrderList.h"
 #include "print/PaymentOrder.h"
@@ -16,12 +14,8 @@ namespace admin {
 
 int runCheck(Args args) {
     const std::optional<orders::FilterTexts> filter = parseFilterOptions(args);
-    db::Connection connection;
-    connectWorkingFolder(connection);
-    const CancelOnTermination cancel(connection);
-    db::Query list(connection);
-    orders::OrderList orderList(list);
-    openOrderList(orderList, filter);
+    WorkingList working(filter);
+    db::Query& list = working.query();
     const std::size_t id = list.fieldIndex("ID");
     const orders::OrderColumns columns(list);
     bool listed = false;

@@ -4,11 +4,8 @@
 #include "Commands.h"
 #include "Interruption.h"
 #include "ListOptions.h"
-#include "WorkingFolder.h"
-#include "db/Connection.h"
 #include "db/Query.h"
 #include "exchange/Export.h"
-#include "orders/OrderList.h"
 
 #include <iostream>
 #include <vector>
@@ -66,12 +63,8 @@ int runExport(Args args) {
     std::vector<std::string> rest;
     const exchange::ExportOptions options = exportOptions(args, rest);
     const std::optional<orders::FilterTexts> filter = parseFilterOptions(rest);
-    db::Connection connection;
-    connectWorkingFolder(connection);
-    const CancelOnTermination cancel(connection);
-    db::Query list(connection);
-    orders::OrderList orderList(list);
-    openOrderList(orderList, filter);
+    WorkingList working(filter);
+    db::Query& list = working.query();
     throwIfInterrupted();
     try {
         const std::size_t count = exchange::exportOrders(list, options, args[1]);

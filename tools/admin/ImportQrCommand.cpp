@@ -5,11 +5,7 @@
 #include "Commands.h"
 #include "Interruption.h"
 #include "ListOptions.h"
-#include "WorkingFolder.h"
-#include "db/Connection.h"
-#include "db/Query.h"
 #include "exchange/QrImport.h"
-#include "orders/OrderList.h"
 
 #include <QStringList>
 #include <iostream>
@@ -29,13 +25,9 @@ int runImportQr(Args args) {
     if (!exchange::qrReadingAvailable())
         throw std::runtime_error(exchange::qrUnavailableText().toStdString());
 
-    db::Connection connection;
-    connectWorkingFolder(connection);
-    const CancelOnTermination cancel(connection);
-    db::Query list(connection);
-    orders::OrderList orderList(list);
-    openOrderList(orderList, std::nullopt);
-    const exchange::QrImport result = exchange::importQrFiles(orderList, paths, throwIfInterrupted);
+    WorkingList working(std::nullopt);
+    const exchange::QrImport result =
+        exchange::importQrFiles(working.orderList(), paths, throwIfInterrupted);
     for (const auto& stored : result.stored)
         std::cout << exchange::describe(stored.source).toStdString() << ": novi nalog " << stored.id
                   << '\n';

@@ -1,6 +1,6 @@
 #include "ListOptions.h"
 
-#include "orders/OrderList.h"
+#include "WorkingFolder.h"
 
 #include <string>
 
@@ -35,8 +35,11 @@ std::optional<orders::FilterTexts> parseFilterOptions(Args args) {
     return texts;
 }
 
-void openOrderList(orders::OrderList& list, const std::optional<orders::FilterTexts>& filter) {
-    list.open(filter ? orders::filteredQuery(*filter) : orders::unfilteredQuery());
+WorkingList::WorkingList(const std::optional<orders::FilterTexts>& filter)
+    : m_query(m_connection), m_list(m_query) {
+    connectWorkingFolder(m_connection);
+    m_cancel.emplace(m_connection);
+    m_list.open(filter ? orders::filteredQuery(*filter) : orders::unfilteredQuery());
 }
 
 } // namespace admin

@@ -3,13 +3,13 @@
 // they select, the same orders the window's filter edits would show.
 
 #include "Commands.h"
+#include "Interruption.h"
+#include "db/Connection.h"
+#include "db/Query.h"
 #include "orders/Filter.h"
+#include "orders/OrderList.h"
 
 #include <optional>
-
-namespace orders {
-class OrderList;
-}
 
 namespace admin {
 
@@ -17,7 +17,19 @@ namespace admin {
 // otherwise missing ones keep the filter edits' defaults and from/to pass strtobroj.
 std::optional<orders::FilterTexts> parseFilterOptions(Args args);
 
-// Opens `list` on the whole order list (no filter) or on the filtered one.
-void openOrderList(orders::OrderList& list, const std::optional<orders::FilterTexts>& filter);
+// The working folder's order list as a command reads it: connected, its work cancelled
+// at a termination request, and open on the orders `filter` selects (all without one).
+class WorkingList {
+public:
+    explicit WorkingList(const std::optional<orders::FilterTexts>& filter);
+    db::Query& query() { return m_query; }
+    orders::OrderList& orderList() { return m_list; }
+
+private:
+    db::Connection m_connection;
+    std::optional<CancelOnTermination> m_cancel; // once connected
+    db::Query m_query;
+    orders::OrderList m_list;
+};
 
 } // namespace admin

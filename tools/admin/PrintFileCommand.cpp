@@ -3,10 +3,7 @@
 #include "Interruption.h"
 #include "ListOptions.h"
 #include "Progress.h"
-#include "WorkingFolder.h"
-#include "db/Connection.h"
 #include "db/Query.h"
-#include "orders/OrderList.h"
 #include "platform/Paths.h"
 #include "print/PrintFile.h"
 
@@ -16,12 +13,8 @@ namespace admin {
 
 int runPrintFile(Args args) {
     const std::optional<orders::FilterTexts> filter = parseFilterOptions(args);
-    db::Connection connection;
-    connectWorkingFolder(connection);
-    CancelOnTermination cancel(connection);
-    db::Query list(connection);
-    orders::OrderList orderList(list);
-    openOrderList(orderList, filter);
+    WorkingList working(filter);
+    db::Query& list = working.query();
     throwIfInterrupted();
     const std::string target = platform::inCurrentDirectory(print::kPrintFileName);
     std::size_t records = 0;

@@ -5,10 +5,7 @@
 #include "Interruption.h"
 #include "ListOptions.h"
 #include "Progress.h"
-#include "WorkingFolder.h"
-#include "db/Connection.h"
 #include "db/Query.h"
-#include "orders/OrderList.h"
 #include "print/QueryDataSet.h"
 #include "report/Pdf.h"
 #include "report/Preparer.h"
@@ -77,12 +74,8 @@ int runReport(Args args) {
     const HeadlessReport headless(templatePath);
     const report::Template& layout = headless.layout();
 
-    db::Connection connection;
-    connectWorkingFolder(connection);
-    CancelOnTermination cancel(connection);
-    db::Query list(connection);
-    orders::OrderList orderList(list);
-    openOrderList(orderList, filter);
+    WorkingList working(filter);
+    db::Query& list = working.query();
     if (list.isEmpty())
         throw std::runtime_error("Lista naloga je prazna" +
                                  std::string(filter ? " za zadati filter" : "") +
