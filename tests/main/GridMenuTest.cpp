@@ -31,6 +31,15 @@ void openGridMenu(WindowHarness& h) {
     QApplication::sendEvent(viewport, &event);
 }
 
+// "Izvezi…", CSV, into `path`.
+void exportAsCsv(WindowHarness& h, const std::string& path) {
+    ModalAnswers answers;
+    answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
+    answers.then(ModalAnswers::item(QStringLiteral("CSV (sve kolone)")));
+    answers.then(ModalAnswers::file(QString::fromStdString(path)));
+    openGridMenu(h);
+}
+
 void insertTwoPayers(const WindowHarness& h) {
     h.folder.insertOrder("sifkom, pl_opis, pl_tr, pr_opis, pr_tr, sifpl, iznos, sv_opis",
                          "'1', 'Petar Perić', '160-5100000000123-09', 'JKP Vodovod', "
@@ -48,13 +57,7 @@ TEST(GridMenu, ExportWritesTheListAsFilteredAndRefusesWhatTheFormatCannotCarry) 
     h.createWindow();
     h.w().Edit3->setText(QStringLiteral("Petar"));
     const std::string csv = h.folder.file("izvoz.csv");
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
-        answers.then(ModalAnswers::item(QStringLiteral("CSV (sve kolone)")));
-        answers.then(ModalAnswers::file(QString::fromStdString(csv)));
-        openGridMenu(h);
-    }
+    exportAsCsv(h, csv);
     const std::string text = readFile(csv);
     EXPECT_TRUE(text.starts_with("ID,RBR,SIFKOM,PL_OPIS,PL_TR,")) << text;
     EXPECT_NE(text.find("Petar Perić"), std::string::npos);
@@ -122,13 +125,7 @@ TEST(GridMenu, ExportStoresAndWritesWhatWasTypedBeforeIt) {
     QTest::keyClicks(h.w().DBEdit4, QStringLiteral("77.25"));
     ASSERT_EQ(h.w().ZQuery1.state(), db::QueryState::Edit);
     const std::string csv = h.folder.file("izvoz.csv");
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
-        answers.then(ModalAnswers::item(QStringLiteral("CSV (sve kolone)")));
-        answers.then(ModalAnswers::file(QString::fromStdString(csv)));
-        openGridMenu(h);
-    }
+    exportAsCsv(h, csv);
     EXPECT_TRUE(h.dialogs.shown.empty());
     EXPECT_NE(readFile(csv).find(",77.25,"), std::string::npos) << readFile(csv);
     EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
