@@ -7,6 +7,8 @@
 #include "orders/OrderList.h"
 #include "platform/AtomicFile.h"
 
+#include <QSet>
+
 namespace exchange {
 namespace {
 
@@ -98,12 +100,14 @@ std::optional<Format> formatNamed(std::string_view name) {
 QStringList payerAccounts(db::Query& list) {
     const std::size_t column = list.fieldIndex("PL_TR");
     QStringList accounts;
+    QSet<QString> seen; // one lookup an order, however many accounts the list holds
     for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
-        const std::size_t r = walk.row();
         const QString key =
-            accountKey(QString::fromStdString(db::valueToText(list.valueAt(r, column))));
-        if (!accounts.contains(key))
+            accountKey(QString::fromStdString(db::valueToText(list.valueAt(walk.row(), column))));
+        if (!seen.contains(key)) {
+            seen.insert(key);
             accounts << key;
+        }
     }
     return accounts;
 }

@@ -125,7 +125,7 @@ db::Query& atFirstRow(db::Query& list) {
 
 } // namespace
 
-ListWalk::ListWalk(db::Query& list) : m_list(list), m_rows(atFirstRow(list)) {}
+ListWalk::ListWalk(db::Query& list) : m_rows(atFirstRow(list)) {}
 
 void ListWalk::next() {
     if (m_rows.atEnd())
@@ -133,8 +133,8 @@ void ListWalk::next() {
     m_rows.next();
     if (!m_rows.atEnd())
         return;
-    m_list.last();
-    m_list.next();
+    m_rows.list().last();
+    m_rows.list().next();
 }
 
 } // namespace orders

@@ -72,6 +72,7 @@ class RowWalk {
 public:
     explicit RowWalk(db::Query& list);
 
+    db::Query& list() const { return m_list; }
     bool atEnd() const { return m_end; }
     std::size_t row() const { return m_row; }
     void next();
@@ -100,7 +101,6 @@ public:
     void next();
 
 private:
-    db::Query& m_list;
     RowWalk m_rows;
 };
 
