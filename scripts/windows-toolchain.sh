@@ -62,7 +62,8 @@ part() {
 # --- Debian packages -------------------------------------------------------------
 packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake dpkg-dev
-  qt6-base-dev-tools googletest firebird-dev
+  # qt6-base-dev holds the host Qt's Qt6HostInfo package that the target Qt's configure needs
+  qt6-base-dev qt6-base-dev-tools googletest firebird-dev
   # to run and package the results
   wine wine64 nsis xvfb xauth icoutils librsvg2-bin poppler-utils
 )
