@@ -74,7 +74,7 @@ TEST(Editing, FieldsTakeWhatTheirColumnsHoldAndWhatDoesNotFitIsRefusedWithNothin
     w.DBGrid1->setFocus();
     const QModelIndex code = w.DBGrid1->model()->index(0, 0);
     w.DBGrid1->setCurrentIndex(code);
-    w.DBGrid1->edit(code);
+    QTest::keyClick(w.DBGrid1, Qt::Key_F2);
     auto* cell = qobject_cast<QLineEdit*>(w.DBGrid1->indexWidget(code));
     ASSERT_NE(cell, nullptr);
     cell->selectAll();

@@ -142,7 +142,8 @@ TEST(HandlerGuard, AControlNumberBesideAnAmountThatDoesNotConvertKeepsTheTypedOr
         retype(w.DBEdit9, QStringLiteral("97"));
         retype(w.DBEdit10, QStringLiteral("001234"));
         if (c.byMenu) {
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5));
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      w.DBEdit10->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(w.DBEdit10, &request);
             QMenu* menu = nullptr;
             QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
