@@ -145,8 +145,8 @@ TEST(HandlerGuard, AControlNumberBesideAnAmountThatDoesNotConvertKeepsTheTypedOr
             QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
                                       w.DBEdit10->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(w.DBEdit10, &request);
-            QMenu* menu = nullptr;
-            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             QAction* write = nullptr;
             for (QAction* a : menu->actions())

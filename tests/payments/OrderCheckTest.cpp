@@ -63,10 +63,10 @@ TEST(OrderCheck, NamesEveryReasonOnce) {
                          "prelom reda se broji kao dva)")}},
         {"a bare line feed counts as the CR LF it is stored as",
          [](Order& o) {
-             o.purpose = QStringLiteral("Žitopromet d.o.o.\nBulevar oslobođenja 15\nNovi Sad");
+             o.payee = QStringLiteral("Žitopromet d.o.o.\nBulevar oslobođenja 15\nNovi Sad");
          },
-         {QStringLiteral("svrha plaćanja: tekst je duži nego što baza prima (znakova: 51, "
-                         "najviše 50; prelom reda se broji kao dva)")}},
+         {QStringLiteral("primalac: tekst je duži nego što baza prima (znakova: 51, najviše 50; "
+                         "prelom reda se broji kao dva)")}},
         {"fifty characters fit the column",
          [](Order& o) {
              o.payee = QStringLiteral("Žitopromet d.o.o.\r\nBulevar oslobođenja 15\r\nNovi Sa");
