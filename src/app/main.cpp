@@ -11,6 +11,7 @@
 #include "platform/HomeFolder.h"
 #include "platform/Locale.h"
 #include "platform/Signals.h"
+#include "widgets/GuardedApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     }
     // Before any thread starts, so that every thread leaves these signals to us.
     platform::catchTerminationSignals();
-    QApplication application(argc, argv);
+    widgets::GuardedApplication application(argc, argv);
     // After Qt, which applies the environment's locale again (a plain "C" among them).
     platform::useUtf8Locale();
     const int rc = app::runProgram(application);

@@ -54,6 +54,8 @@ Wording wording(Refusal what) {
         return {K::InvalidInput, "Kolona %1 ne postoji u ovoj listi."};
     case Refusal::BadText:
         return {K::InvalidInput, "'%1' %2"};
+    case Refusal::TooLong:
+        return {K::InvalidInput, "tekst je duži nego što polje prima (znakova: %1, najviše %2)."};
     }
     return {K::InvalidInput, ""};
 }

@@ -46,6 +46,7 @@ enum class Refusal {
     NothingToDelete,   //
     UnknownColumn,     // name
     BadText,           // the text, what it is not
+    TooLong,           // the text's characters, the column's
 };
 
 // The one exception type of the data layer. Carries its kind, the message (as the client
@@ -62,11 +63,16 @@ public:
     // 0 for the layer's own errors; then the message is already the user's text.
     long iscCode() const noexcept { return m_iscCode; }
     const std::string& sqlState() const noexcept { return m_sqlState; }
+    // The column whose value was refused, as the table names it; empty when the error is
+    // not about one value.
+    const std::string& column() const noexcept { return m_column; }
+    void setColumn(std::string name) { m_column = std::move(name); }
 
 private:
     ErrorKind m_kind;
     long m_iscCode;
     std::string m_sqlState;
+    std::string m_column;
 };
 
 // The error for one of the layer's own refusals.

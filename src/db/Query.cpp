@@ -20,6 +20,13 @@ namespace {
 
 constexpr std::size_t kFetchBatch = 256;
 
+// Characters of UTF-8 text, as a text column counts them.
+std::size_t characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 } // namespace
 
 Query::Query(Connection& connection) : m_connection(&connection) {
@@ -393,7 +400,14 @@ void Query::setFieldText(std::string_view name, std::string_view text) {
 }
 
 void Query::setText(std::size_t column, std::string_view text) {
-    setValue(column, textToValue(m_fields.at(column), text));
+    Value value;
+    try {
+        value = textToValue(m_fields.at(column), text);
+    } catch (DatabaseError& e) {
+        e.setColumn(m_fields.at(column).name);
+        throw;
+    }
+    setValue(column, std::move(value));
 }
 
 void Query::setValue(std::size_t column, Value v) {
@@ -494,9 +508,31 @@ void Query::post() {
     }
     const detail::RowWriter& w = writer();
     const std::size_t row = *m_current;
-    m_rows->replace(row, m_edit.write(connection().impl(), w, m_rows->row(row)));
+    try {
+        m_rows->replace(row, m_edit.write(connection().impl(), w, m_rows->row(row)));
+    } catch (const DatabaseError& e) {
+        if (e.kind() == ErrorKind::InvalidInput)
+            refuseTooLongText();
+        throw;
+    }
     notify([](QueryListener& l) { l.stateChanged(); });
     notify([row](QueryListener& l) { l.rowChanged(row); });
+}
+
+void Query::refuseTooLongText() const {
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const FieldInfo& f = m_fields[i];
+        const auto* text = std::get_if<std::string>(&m_edit.value(i));
+        if (f.type != FieldType::Text || f.length <= 0 || !text)
+            continue;
+        const std::size_t count = characters(*text);
+        if (count > static_cast<std::size_t>(f.length)) {
+            DatabaseError error =
+                refusal(Refusal::TooLong, {std::to_string(count), std::to_string(f.length)});
+            error.setColumn(f.name);
+            throw error;
+        }
+    }
 }
 
 void Query::remove() {

@@ -157,7 +157,9 @@ public:
     void edit();
     void append(); // new row after the last fetched row
     void insert(); // new row before the current one
-    void post();   // insert or update at once; leaves browse state
+    // Insert or update at once; leaves browse state. A text longer than its column is
+    // refused naming the column (DatabaseError::column).
+    void post();
     void cancel(); // drops changes or the new row
     void remove(); // deletes the current row (in insert state: drops the new row)
 
@@ -181,6 +183,9 @@ private:
     bool editing() const { return m_edit.active(); }
     void settleEdit();
     void leaveEdit();
+    // After the server refused the row: names the first text column whose value is longer
+    // than the column, which the server's own message does not.
+    void refuseTooLongText() const;
     void notify(const std::function<void(QueryListener&)>& f);
     void setCurrent(std::optional<std::size_t> row);
     // Where edits are written; found on first use after each open.

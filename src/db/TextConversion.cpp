@@ -17,8 +17,15 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-[[noreturn]] void refuse(std::string_view text, const char* what) {
+[[noreturn]] void refuse(std::string_view text, const std::string& what) {
     throw refusal(Refusal::BadText, {std::string(text), what});
+}
+
+// A number is typed as the formats in force write it, without thousands separators.
+std::string notANumber() {
+    const char point = platform::formatSettings().decimalSeparator;
+    return std::string("nije ispravan broj; upišite ga bez razdvajanja hiljada, sa '") + point +
+           "' pre decimala (npr. 1250" + point + "50).";
 }
 
 std::optional<std::uint32_t> parseTime(std::string_view s) {
@@ -49,7 +56,7 @@ Value textToValue(const FieldInfo& field, std::string_view text) {
     case FieldType::Numeric: {
         auto d = platform::parseDecimal(t, field.scale);
         if (!d)
-            refuse(text, "nije ispravan broj.");
+            refuse(text, notANumber());
         return *d;
     }
     case FieldType::Float: {
@@ -60,7 +67,7 @@ Value textToValue(const FieldInfo& field, std::string_view text) {
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
         if (end != s.c_str() + s.size())
-            refuse(text, "nije ispravan broj.");
+            refuse(text, notANumber());
         return v;
     }
     case FieldType::Date: {

@@ -50,6 +50,11 @@ private:
     std::vector<std::pair<QString, QString>> m_rows;
 };
 
+// The reference edits say what their key writes.
+const QString kControlNumberHint = QStringLiteral(
+    "F4: upisuje kontrolni broj (model 97) ispred upisanog broja, osim kad je poziv na broj "
+    "već ispravan.");
+
 QString widgetText(const QWidget* w) {
     if (const auto* e = qobject_cast<const widgets::DBEdit*>(w))
         return e->text();
@@ -107,8 +112,9 @@ void FieldChecks::addControlNumberAction(widgets::DBEdit* reference) {
                 menu->addSeparator();
                 QAction* write = menu->addAction(QStringLiteral("Upiši kontrolni broj\tF4"));
                 write->setEnabled(!reference->isReadOnly());
-                connect(write, &QAction::triggered, this,
-                        [this, reference] { writeControlNumber(reference); });
+                connect(write, &QAction::triggered, this, [this, reference] {
+                    m_window.deliver([this, reference] { writeControlNumber(reference); });
+                });
                 menu->popup(reference->mapToGlobal(at));
             });
 }
@@ -118,11 +124,14 @@ bool FieldChecks::writeControlNumber(widgets::DBEdit* reference) {
     const QString model = (payer ? m_window.DBEdit6 : m_window.DBEdit9)->text().trimmed();
     if (model != QLatin1String("97") || reference->isReadOnly())
         return false;
-    const std::optional<QString> right = payments::model97Corrected(reference->text().trimmed());
-    if (!right || *right == reference->text().trimmed())
+    const std::optional<QString> written = payments::model97WithControl(reference->text());
+    // Cut by the column, the reference would lose its end.
+    if (!written || written->size() > reference->maxLength())
         return false;
-    reference->enterText(*right);
-    m_window.DataSource1.updateRecord();
+    reference->enterText(*written);
+    // Only this edit's text goes to the row now: another field's text that does not convert
+    // stays typed, for the post to name.
+    reference->handOver();
     recheck();
     return true;
 }
@@ -134,7 +143,8 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 &&
                (watched == m_window.DBEdit7 || watched == m_window.DBEdit10)) {
-        writeControlNumber(static_cast<widgets::DBEdit*>(watched));
+        m_window.deliver(
+            [this, watched] { writeControlNumber(static_cast<widgets::DBEdit*>(watched)); });
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -165,6 +175,13 @@ QString FieldChecks::information(F field, const QString& text) const {
     return {};
 }
 
+bool FieldChecks::referenceUnderModel97(F field) const {
+    const widgets::DBEdit* model = field == F::PayerReference   ? m_window.DBEdit6
+                                   : field == F::PayeeReference ? m_window.DBEdit9
+                                                                : nullptr;
+    return model && model->text().trimmed() == QLatin1String("97");
+}
+
 void FieldChecks::recheck() {
     db::Query& list = m_window.ZQuery1;
     std::vector<payments::Finding> findings;
@@ -184,8 +201,12 @@ void FieldChecks::recheck() {
         if (!reasons.isEmpty())
             palette.setColor(QPalette::Base, findingColor());
         c.widget->setPalette(palette);
-        c.widget->setToolTip(reasons.isEmpty() ? information(c.field, widgetText(c.widget))
-                                               : reasons.join(u'\n'));
+        if (reasons.isEmpty())
+            if (const QString info = information(c.field, widgetText(c.widget)); !info.isEmpty())
+                reasons << info;
+        if (referenceUnderModel97(c.field))
+            reasons << kControlNumberHint;
+        c.widget->setToolTip(reasons.join(u'\n'));
     }
 }
 

@@ -26,8 +26,9 @@ public:
 
     // Checks the current order now (its typed text included) and marks its fields.
     void recheck();
-    // Writes the model-97 control number its body calls for into a reference edit (the key
-    // F4, or the edit's context menu). False when there is nothing to write.
+    // Writes the model-97 control number the typed body calls for in front of it, into a
+    // reference edit (the key F4, or the edit's context menu); only that edit's text goes to
+    // the row. False when there is nothing to write (the reference is valid already).
     bool writeControlNumber(widgets::DBEdit* reference);
 
     // The background of a field with findings.
@@ -47,6 +48,8 @@ private:
     void scheduleRecheck();
     // What a field without findings says of its value: the bank, the payment code's basis.
     QString information(payments::OrderField field, const QString& text) const;
+    // A reference field whose model is 97, where the key writes a control number.
+    bool referenceUnderModel97(payments::OrderField field) const;
 
     Tfmain& m_window;
     std::vector<Control> m_controls;

@@ -11,6 +11,7 @@
 #include "report/Report.h"
 #include "store/ConnectionSettings.h"
 #include "widgets/DataSource.h"
+#include "widgets/GuardedApplication.h"
 
 #include <QWidget>
 #include <exception>
@@ -114,6 +115,9 @@ private:
     void showError(const std::exception& error);
 
     Services m_services;
+    // While the window lives, an error that leaves any of its handlers without passing
+    // through deliver is shown the same way.
+    widgets::ErrorDisplay m_errorDisplay{[this](const std::exception& e) { showError(e); }};
     FieldChecks* m_fieldChecks = nullptr;
     store::ConnectionSettings m_settings;
     // Connections the bootstrap leaves attached; they go with the window.

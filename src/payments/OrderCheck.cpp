@@ -26,6 +26,18 @@ int boxLines(const QString& text) {
     return n;
 }
 
+// Characters the text takes in its column, where every line break is CR LF.
+qsizetype columnCharacters(const QString& text) {
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool lf = text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r');
+        const bool cr = text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n');
+        if (lf || cr)
+            ++n;
+    }
+    return n;
+}
+
 class Findings {
 public:
     void add(F field, QString reason) { m_list.push_back({field, std::move(reason)}); }
@@ -37,6 +49,13 @@ public:
                            .arg(name)
                            .arg(kBoxLines)
                            .arg(kBoxLineLength));
+        if (const qsizetype n = columnCharacters(text); n > kBoxColumnLength)
+            add(field,
+                QStringLiteral("%1: tekst je duži nego što baza prima (znakova: %2, najviše %3; "
+                               "prelom reda se broji kao dva)")
+                    .arg(name)
+                    .arg(n)
+                    .arg(kBoxColumnLength));
     }
 
     void account(F field, const QString& name, const QString& written) {

@@ -46,6 +46,9 @@ QStringList orderProblems(const Order& order);
 // Form boxes for names and the purpose: three lines of 35 characters.
 inline constexpr int kBoxLines = 3;
 inline constexpr int kBoxLineLength = 35;
+// The order table's column for a name or the purpose: 50 characters, a line break
+// taking two (CR LF).
+inline constexpr int kBoxColumnLength = 50;
 // A reference on the form, control number included.
 inline constexpr int kReferenceLength = 23;
 

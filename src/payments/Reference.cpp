@@ -63,6 +63,17 @@ std::optional<QString> model97Corrected(const QString& reference) {
     return out;
 }
 
+std::optional<QString> model97WithControl(const QString& typed) {
+    const QString text = typed.trimmed();
+    const QString plain = referenceForCode(QStringLiteral("97"), text);
+    if (model97Valid(plain))
+        return std::nullopt;
+    const std::optional<int> control = model97Control(plain);
+    if (!control)
+        return std::nullopt;
+    return QStringLiteral("%1").arg(*control, 2, 10, QLatin1Char('0')) + text;
+}
+
 namespace {
 
 // The mod-11 control digit of a group of digits.

@@ -23,6 +23,12 @@ bool model97Valid(const QString& reference);
 // digits and Latin letters after two control digits.
 std::optional<QString> model97Corrected(const QString& reference);
 
+// What the key that writes a control number writes: the control number the typed text
+// calls for as its body, in front of the text as typed (spaces and dashes kept and not
+// counted); nullopt when the text already is a valid model-97 reference, or is no body of
+// digits and Latin letters.
+std::optional<QString> model97WithControl(const QString& typed);
+
 // Whether a model-11 reference is right: up to three groups of digits split by dashes,
 // the first two each ending in its control digit (mod 11, weights 2, 3, 4, … from the
 // right; 10 and 11 count as 0), the third without one.

@@ -5,6 +5,8 @@
 #include "platform/Paths.h"
 
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 namespace store {
 
@@ -34,6 +36,39 @@ const char* lead(db::ErrorKind kind) {
     return "Baza podataka je prijavila grešku.";
 }
 
+// The order table's columns under the names the window gives their fields.
+std::string fieldName(const std::string& column) {
+    static const std::pair<std::string_view, std::string_view> names[] = {
+        {"SIFKOM", "šifra komitenta"},
+        {"RBR", "redni broj"},
+        {"PL_OPIS", "dužnik-nalogodavac"},
+        {"PL_TR", "račun platioca"},
+        {"PL_PNB11", "br.model (zaduženje)"},
+        {"PL_PNB12", "poziv na broj (zaduženje)"},
+        {"SIFPL", "šifra plaćanja"},
+        {"VALUTA", "valuta"},
+        {"IZNOS", "iznos"},
+        {"PR_OPIS", "poverilac-primalac"},
+        {"PR_TR", "račun primaoca"},
+        {"PR_PNB21", "br.model (odobrenje)"},
+        {"PR_PNB22", "poziv na broj (odobrenje)"},
+        {"SV_OPIS", "svrha plaćanja"},
+        {"MESTODAT", "mesto i datum prijema"},
+        {"DATUM", "datum valute"},
+    };
+    for (const auto& [name, label] : names)
+        if (name == column)
+            return std::string(label);
+    return column;
+}
+
+std::string databaseText(const db::DatabaseError& e) {
+    // The layer's own errors already say it in the user's words.
+    if (e.iscCode() == 0 && e.kind() != db::ErrorKind::ClientLibraryMissing)
+        return e.what();
+    return std::string(lead(e.kind())) + "\n" + e.what();
+}
+
 } // namespace
 
 std::string userMessage(const std::exception& error) {
@@ -47,12 +82,9 @@ std::string userMessage(const std::exception& error) {
     const auto* e = dynamic_cast<const db::DatabaseError*>(&error);
     if (!e)
         return error.what();
-    if (e->kind() == db::ErrorKind::ClientLibraryMissing)
-        return std::string(lead(e->kind())) + "\n" + e->what();
-    // The layer's own errors already say it in the user's words.
-    if (e->iscCode() == 0)
-        return e->what();
-    return std::string(lead(e->kind())) + "\n" + e->what();
+    if (!e->column().empty())
+        return "Polje „" + fieldName(e->column()) + "“: " + databaseText(*e);
+    return databaseText(*e);
 }
 
 } // namespace store

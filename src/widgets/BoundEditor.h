@@ -7,8 +7,9 @@
 namespace widgets {
 
 // What a bound edit and a bound memo share: the link to one column of the current row,
-// read-only until there is a row, Escape throwing away typed text, and typed text handed
-// over when the control loses focus. `Editor` is the Qt editor it extends.
+// read-only until there is a row, Escape throwing away typed text, typed text handed over
+// when the control loses focus, and no more characters than the column holds. `Editor` is the Qt
+// editor it extends.
 template <class Editor> class BoundEditor : public Editor, protected BoundControl {
 public:
     explicit BoundEditor(QWidget* parent) : Editor(parent), m_link(*this) {
@@ -19,6 +20,9 @@ public:
     DataSource* dataSource() const { return m_link.dataSource(); }
     void setDataField(const QString& name) { m_link.setFieldName(name); }
     QString dataField() const { return m_link.fieldName(); }
+    // Hands the typed text to the column now, as leaving the control does; conversion
+    // errors propagate.
+    void handOver() { m_link.updateRecord(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

@@ -16,9 +16,13 @@ public:
     // hands its text over (on leaving it, or DataSource::updateRecord).
     void enterText(const QString& text);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString controlText() const override { return text(); }
     void showText(const QString& text) override;
+    void limitLength(int characters) override;
     void reverted() override { selectAll(); }
 };
 

@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace widgets {
@@ -11,10 +13,30 @@ namespace widgets {
 namespace {
 // Wide enough for the row indicator.
 constexpr int IndicatorWidth = 20;
+
+// A cell's editor takes no more characters than its column holds.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(const QueryTableModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            if (const int length = m_model.maxLength(index.column()); length > 0)
+                line->setMaxLength(length);
+        return editor;
+    }
+
+private:
+    const QueryTableModel& m_model;
+};
 } // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new QueryTableModel(this)) {
     setModel(m_model);
+    setItemDelegate(new CellDelegate(*m_model, this));
     setShowGrid(true);
     setTabKeyNavigation(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,6 +1,7 @@
 #include "widgets/DBMemo.h"
 
 #include <QScopedValueRollback>
+#include <QTextCursor>
 
 namespace widgets {
 
@@ -26,8 +27,33 @@ void DBMemo::showText(const QString& text) {
 }
 
 void DBMemo::onTextChanged() {
-    if (!m_showing)
-        m_link.userEdited();
+    if (m_showing)
+        return;
+    cutToLength();
+    m_link.userEdited();
+}
+
+void DBMemo::cutToLength() {
+    if (m_maxLength <= 0)
+        return;
+    qsizetype excess = controlText().size() - m_maxLength;
+    if (excess <= 0)
+        return;
+    // The characters just typed or pasted stand before the cursor: those go, from the
+    // cursor back, a line break counting as the two characters it takes in the column.
+    const QString plain = toPlainText();
+    QTextCursor cursor = textCursor();
+    const int end = cursor.position();
+    int start = end;
+    while (excess > 0 && start > 0) {
+        --start;
+        excess -= plain[start] == u'\n' ? 2 : 1;
+    }
+    QScopedValueRollback guard(m_showing, true);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
 }
 
 } // namespace widgets

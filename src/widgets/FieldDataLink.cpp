@@ -47,6 +47,8 @@ void FieldDataLink::refresh() {
     m_modified = false;
     const auto index = fieldIndex();
     m_control.setEditable(index.has_value());
+    const db::FieldInfo* field = index ? &m_source->query()->field(*index) : nullptr;
+    m_control.limitLength(field && field->type == db::FieldType::Text ? field->length : 0);
     m_control.showText(index ? QString::fromStdString(m_source->query()->text(*index)) : QString());
 }
 

@@ -18,12 +18,15 @@ public:
     // Shows the column's text; must not count as a user edit.
     virtual void showText(const QString& text) = 0;
     virtual void setEditable(bool editable) = 0;
+    // The most characters the user may type, as the column holds them; 0: no limit.
+    virtual void limitLength(int characters) = 0;
 };
 
 // The shared half of a bound edit or memo: shows one column of the current row, turns the
 // user's first change into edit state, and hands the typed text to the column before the
 // row is posted. Text the user has typed survives refreshes until it is handed over, the
-// row is cancelled or another row becomes current.
+// row is cancelled or another row becomes current. The control takes no more characters
+// than a text column holds.
 class FieldDataLink final : public QObject, public RecordUpdater {
     Q_OBJECT
 public:

@@ -172,6 +172,15 @@ Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
     return result;
 }
 
+int QueryTableModel::maxLength(int column) const {
+    const db::Query* query = openQuery();
+    const auto field = fieldOf(column);
+    if (!query || !field)
+        return 0;
+    const db::FieldInfo& info = query->field(*field);
+    return info.type == db::FieldType::Text ? info.length : 0;
+}
+
 bool QueryTableModel::writeCell(const QModelIndex& index, const QString& text) {
     db::Query* query = openQuery();
     const auto field = fieldOf(index.column());

@@ -59,6 +59,8 @@ public:
     // Writes a cell of the current row (false for any other row); conversion errors
     // propagate.
     bool writeCell(const QModelIndex& index, const QString& text);
+    // The most characters a cell of the column takes (its text column's length); 0: no limit.
+    int maxLength(int column) const;
     bool lastWriteFailed() const { return m_lastWriteFailed; }
     // Takes in rows the query fetched without telling (or before the model heard of it).
     void syncRows();

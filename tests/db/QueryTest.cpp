@@ -155,6 +155,40 @@ TEST(Query, DeleteLocateAndRefusals) {
     EXPECT_EQ(folder.scalar("select count(*) from virman"), "2");
 }
 
+TEST(Query, RefusedValuesNameTheirColumnAndStayForCorrection) {
+    TempWorkingFolder folder;
+    auto c = folder.connect();
+    db::Query q(*c);
+    listOfThree(folder, q);
+    q.open();
+    // A text the column's type does not take.
+    try {
+        q.setFieldText("iznos", "1.000,00");
+        ADD_FAILURE() << "the amount was taken";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.column(), "IZNOS");
+        EXPECT_EQ(e.kind(), db::ErrorKind::InvalidInput);
+    }
+    // A text longer than the column, counted in characters (Ž takes two bytes): the
+    // server's refusal names the column, and the edit stays.
+    q.setFieldText("pl_opis", std::string(50, 'x'));
+    q.setFieldText("pr_opis", "Ž" + std::string(50, 'x'));
+    try {
+        q.post();
+        ADD_FAILURE() << "the row was stored";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.column(), "PR_OPIS");
+        EXPECT_EQ(std::string(e.what()),
+                  "tekst je duži nego što polje prima (znakova: 51, najviše 50).");
+    }
+    EXPECT_EQ(q.state(), db::QueryState::Edit);
+    q.setFieldText("pr_opis", "Ž" + std::string(49, 'x'));
+    q.post();
+    EXPECT_EQ(folder.scalar("select char_length(pl_opis) || ' ' || char_length(pr_opis) from "
+                            "virman where rbr = 1"),
+              "50 50");
+}
+
 TEST(Query, BoundParametersAreNeverPartOfTheText) {
     TempWorkingFolder folder;
     folder.insertOrder("pl_opis", "'O''Brien'");

@@ -64,23 +64,31 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     QTRY_VERIFY(marked(w.DBEdit10));
     EXPECT_TRUE(marked(w.DBEdit8));
     EXPECT_EQ(w.DBEdit8->toolTip(), QStringLiteral("račun primaoca ima pogrešan kontrolni broj"));
+    // The reference says what F4 does, after its reasons.
+    const QString hint = QStringLiteral("F4: upisuje kontrolni broj (model 97) ispred upisanog "
+                                        "broja, osim kad je poziv na broj već ispravan.");
     EXPECT_EQ(w.DBEdit10->toolTip(),
               QStringLiteral("poziv na broj primaoca ima pogrešan kontrolni broj (model 97); "
-                             "ispravno je 16-3220000111111111000"));
+                             "ispravno je 16-3220000111111111000\n") +
+                  hint);
     EXPECT_FALSE(marked(w.DBEdit2));
 
-    // F4 writes the right control number in, and the mark goes.
-    w.DBEdit10->setFocus();
+    // F4 writes the control number in front of the body as typed, and the mark goes; on a
+    // valid reference it writes nothing.
+    retype(w.DBEdit10, QStringLiteral("3220000111111111000"));
     QTest::keyClick(w.DBEdit10, Qt::Key_F4);
-    EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("16-3220000111111111000"));
+    EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("163220000111111111000"));
     EXPECT_FALSE(marked(w.DBEdit10));
+    EXPECT_EQ(w.DBEdit10->toolTip(), hint);
     EXPECT_TRUE(marked(w.DBEdit8));
+    QTest::keyClick(w.DBEdit10, Qt::Key_F4);
+    EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("163220000111111111000"));
 
     // A new row is checked when it becomes current: no amount yet.
     click(w.Button4);
     EXPECT_EQ(h.folder.scalar("select pr_tr from virman where rbr = 1"), "160-602-17");
     EXPECT_EQ(h.folder.scalar("select pr_pnb22 from virman where rbr = 1"),
-              "16-3220000111111111000");
+              "163220000111111111000");
     click(w.Button2);
     QTRY_VERIFY(marked(w.DBEdit4));
     EXPECT_EQ(w.DBEdit4->toolTip(), QStringLiteral("iznos mora biti veći od nule"));
@@ -104,11 +112,22 @@ TEST(FieldChecks, ThePaymentCodeCompletesFromTheCatalogue) {
     EXPECT_TRUE(offered.contains(QStringLiteral("221 Promet robe i usluga - finalna potrošnja")));
     EXPECT_TRUE(offered.contains(QStringLiteral("229 Digitalna imovina")));
 
+    // Escape closes the list first, and what was typed stays.
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+    EXPECT_FALSE(completer->popup()->isVisible());
+    EXPECT_EQ(w.DBEdit2->text(), QStringLiteral("22"));
+
+    retype(w.DBEdit2, QStringLiteral("22"));
+    QTRY_VERIFY(completer->popup()->isVisible());
+    ASSERT_TRUE(completer->popup()->isVisible());
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     EXPECT_EQ(w.DBEdit2->text(), QStringLiteral("221"));
     EXPECT_EQ(w.DBEdit2->geometry(), geometry);
+    // The column holds three characters: a fourth is not taken.
+    QTest::keyClicks(w.DBEdit2, QStringLiteral("9"));
+    EXPECT_EQ(w.DBEdit2->text(), QStringLiteral("221"));
     w.DBGrid1->setFocus();
     click(w.Button4);
     EXPECT_EQ(h.folder.scalar("select sifpl from virman where rbr = 1"), "221");

@@ -69,6 +69,30 @@ TEST(Reference, Model97ControlNumbersIncludingLettersAndLeadingZeros) {
     EXPECT_FALSE(model97Control(QStringLiteral("ČA")).has_value());
 }
 
+TEST(Reference, TheKeyWritesTheControlNumberInFrontOfWhatIsTypedUnlessItIsValid) {
+    struct Case {
+        const char* typed;
+        const char* written; // nullptr: nothing to write
+    };
+    const Case cases[] = {
+        {"1234567890", "921234567890"},
+        {" 001234 ", "82001234"},
+        {"3220000-111111111000", "163220000-111111111000"},
+        {"16-3220000111111111000", nullptr}, // valid already
+        {"17-3220000111111111000", "2217-3220000111111111000"},
+        {"12/34", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto written = model97WithControl(QString::fromUtf8(c.typed));
+        if (c.written)
+            EXPECT_EQ(written, QString::fromUtf8(c.written));
+        else
+            EXPECT_FALSE(written.has_value());
+    }
+}
+
 TEST(Reference, PaperGroupsAreJoinedForTheCode) {
     EXPECT_EQ(referenceForCode(QStringLiteral("97"), QStringLiteral("93-02009317725-2605")),
               QStringLiteral("93020093177252605"));

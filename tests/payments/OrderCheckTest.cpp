@@ -55,6 +55,23 @@ TEST(OrderCheck, NamesEveryReasonOnce) {
          [](Order& o) { o.payeeReference = QStringLiteral("17-3220000111111111000"); },
          {QStringLiteral("poziv na broj primaoca ima pogrešan kontrolni broj (model 97); "
                          "ispravno je 16-3220000111111111000")}},
+        {"three lines that fit the form but not the column",
+         [](Order& o) {
+             o.payee = QStringLiteral("Žitopromet d.o.o.\r\nBulevar oslobođenja 15\r\nNovi Sad");
+         },
+         {QStringLiteral("primalac: tekst je duži nego što baza prima (znakova: 51, najviše 50; "
+                         "prelom reda se broji kao dva)")}},
+        {"a bare line feed counts as the CR LF it is stored as",
+         [](Order& o) {
+             o.payee = QStringLiteral("Žitopromet d.o.o.\nBulevar oslobođenja 15\nNovi Sad");
+         },
+         {QStringLiteral("primalac: tekst je duži nego što baza prima (znakova: 51, najviše 50; "
+                         "prelom reda se broji kao dva)")}},
+        {"fifty characters fit the column",
+         [](Order& o) {
+             o.payee = QStringLiteral("Žitopromet d.o.o.\r\nBulevar oslobođenja 15\r\nNovi Sa");
+         },
+         {}},
         {"payee's account control",
          [](Order& o) { o.payeeAccount = QStringLiteral("160-602-17"); },
          {QStringLiteral("račun primaoca ima pogrešan kontrolni broj")}},
