@@ -19,15 +19,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libfbclient2: the client library, opened with dlopen; firebird3.0-server-core: the
 # embedded engine; qt6-qpa-plugins: the window's display plugin; fonts-liberation2: the
-# templates' Arial metrics.
+# templates' Arial metrics; xdg-utils: the banner's address opener.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libfbclient2, firebird3.0-server-core, qt6-qpa-plugins, fonts-liberation2")
+  "libfbclient2, firebird3.0-server-core, qt6-qpa-plugins, fonts-liberation2, xdg-utils")
 # Reading QR codes: ZXing-C++ and QtPdf are linked (named here too, so the reader never goes
 # missing if shlibdeps is turned off); JPEG pictures need Qt's image plugin of libqt6gui6.
 if(TALUPEX_QR_IMPORT)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libzxing2, libqt6pdf6, libqt6gui6")
 endif()
-# a.bat's "start URL" lines open the address with xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -13,9 +13,11 @@ if ctest --preset asan; then
 fi
 # LeakSanitizer's exit-time check can itself crash ("Tracer caught signal 11") while it
 # suspends a thread the embedded engine leaves behind; that is no finding about our code.
-# The same crash in a child process (the admin tool a test runs) fails the case that ran
-# it. Only tests whose output shows that crash run once more, under ASan and UBSan still,
-# without the leak check. Any other failure fails the run.
+# The admin tool the tests start runs without the leak check (tests/support/AdminTool.cpp;
+# its code's leaks are found by the in-process tests of the same code), so the crash, which
+# comes more often the busier the machine, can only meet a test process. Only tests whose
+# output shows that crash run once more, under ASan and UBSan still, without the leak
+# check. Any other failure fails the run.
 log=build-asan/Testing/Temporary/LastTest.log
 mapfile -t failed < <(python3 - "$log" <<'PY'
 import re, sys

@@ -9,11 +9,14 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev libgmock-dev googletest
   poppler-utils xvfb xauth fonts-liberation2
+  # the banner hands its address to xdg-open; lrelease compiles the translation of Qt's texts
+  xdg-utils qt6-l10n-tools
   libzint-dev zbar-tools
   # reading bills' QR codes (ZXing-C++, QtPdf); qrencode makes the tests' codes
   libzxing-dev qt6-pdf-dev qrencode
   # CI's checks and the package: format, tidy, icon sizes, menu entry, manual page
   clang-format-14 cmake-format clang-tidy-16 python3 librsvg2-bin desktop-file-utils help2man
+  man-db
 )
 if [ "${1:-}" = "--server" ]; then
   packages+=(firebird3.0-server)

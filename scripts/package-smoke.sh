@@ -48,6 +48,12 @@ for size in 16 32 48 256; do
   [ -s "/usr/share/icons/hicolor/${size}x${size}/apps/talupex.png" ] || fail "no ${size}px icon"
 done
 [ -s /usr/share/man/man1/talupex-admin.1.gz ] || fail "no manual page"
+# The page says it is UTF-8, and man shows its letters (not "??") in a UTF-8 locale.
+zcat /usr/share/man/man1/talupex-admin.1.gz | head -1 | grep -q 'coding: UTF-8' ||
+  fail "the manual page does not declare its encoding"
+page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man talupex-admin 2>/dev/null)
+grep -q 'šabloni' <<<"$page" || fail "man talupex-admin does not show š"
+! grep -q '??' <<<"$page" || fail "man talupex-admin shows ?? for letters"
 
 talupex-admin init
 for t in vir01.lrf vir03.lrf vir03z.lrf vir03b.lrf; do

@@ -6,8 +6,10 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$here/work}"
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
 build="${TALUPEX_BUILD_DIR:-$here/build}"
+# Only the two programs: the tests are built by scripts/build.sh or scripts/test.sh.
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target talupex talupex-admin
 if [ ! -e "$folder/talupex.fdb" ]; then
   "$build/tools/admin/talupex-admin" init "$folder"
 fi

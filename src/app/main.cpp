@@ -6,6 +6,7 @@
 //                           the program cannot start, where nobody reads standard error
 
 #include "app/Program.h"
+#include "app/QtTranslation.h"
 #include "db/Client.h"
 #include "platform/Errors.h"
 #include "platform/HomeFolder.h"
@@ -21,6 +22,7 @@ namespace {
 
 void showMessage(int argc, char** argv, const QString& text) {
     QApplication application(argc, argv);
+    app::installQtTranslation(application);
     QMessageBox::critical(nullptr, QStringLiteral("TALUPEX"), text);
 }
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     // Before any thread starts, so that every thread leaves these signals to us.
     platform::catchTerminationSignals();
     widgets::GuardedApplication application(argc, argv);
+    app::installQtTranslation(application);
     // After Qt, which applies the environment's locale again (a plain "C" among them).
     platform::useUtf8Locale();
     const int rc = app::runProgram(application);

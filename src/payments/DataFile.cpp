@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace payments {
 namespace {
@@ -11,6 +12,24 @@ constexpr qint64 kMaxBytes = 1 << 20;
 
 QString shown(const QString& path) {
     return QStringLiteral("„%1”").arg(path);
+}
+
+// Each line decoded on its own, so that a byte outside UTF-8 is named by its line: a file
+// saved in another encoding (CP1250) would otherwise be read with garbled names.
+QStringList utf8Lines(const QString& path, const QByteArray& bytes) {
+    QStringList lines;
+    const QList<QByteArray> raw = bytes.split('\n');
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        lines << utf8(raw[i]);
+        if (utf8.hasError())
+            throw DataFileError(QStringLiteral("Datoteka %1, red %2: tekst nije u kodnom "
+                                               "rasporedu UTF-8; sačuvajte je kao UTF-8.")
+                                    .arg(shown(path))
+                                    .arg(i + 1)
+                                    .toStdString());
+    }
+    return lines;
 }
 
 } // namespace
@@ -36,7 +55,7 @@ DataFile readDataFile(const QString& path, const QString& header) {
     file.path = path;
     const QStringList columns = header.split(u';');
     bool headerSeen = false;
-    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    const QStringList lines = utf8Lines(path, bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(u'\r'))
@@ -79,6 +98,11 @@ DataFile readDataFile(const QString& path, const QString& header) {
     if (!headerSeen)
         throw DataFileError(QStringLiteral("Datoteka %1 nema zaglavlje „%2”.")
                                 .arg(shown(path), header)
+                                .toStdString());
+    // An empty catalogue would make every code or account look unknown.
+    if (file.rows.empty())
+        throw DataFileError(QStringLiteral("Datoteka %1 nema nijedan red podataka.")
+                                .arg(shown(path))
                                 .toStdString());
     return file;
 }

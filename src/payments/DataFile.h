@@ -29,7 +29,8 @@ struct DataFile {
 };
 
 // Reads `path`, whose header line must be `header` (the column names joined by ';').
-// Every row must have as many fields; fields are trimmed.
+// Every row must have as many fields; fields are trimmed. A file that is not UTF-8 or has
+// no rows is refused: an empty catalogue would make every code or account unknown.
 DataFile readDataFile(const QString& path, const QString& header);
 
 // The error for a bad value of a row, naming the file and the line.

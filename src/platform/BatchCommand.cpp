@@ -15,6 +15,10 @@ constexpr std::string_view kBatchName = "a.bat";
     case detail::CommandEnd::Kind::NotFound:
         what += "nije izvršena: program nije pronađen.";
         break;
+    case detail::CommandEnd::Kind::OpenerNotFound:
+        what += "nije izvršena: program xdg-open, koji adresu predaje pregledaču, nije "
+                "pronađen (paket xdg-utils).";
+        break;
     case detail::CommandEnd::Kind::Exited:
         what += "nije uspela (izlazni status " + std::to_string(end.code) + ").";
         break;

@@ -8,7 +8,9 @@ namespace platform::detail {
 
 // How the command interpreter ended.
 struct CommandEnd {
-    enum class Kind { Exited, NotFound, Killed };
+    // OpenerNotFound: a line "start ADDRESS" found no desktop opener (xdg-open) to hand the
+    // address to; only the POSIX body reports it.
+    enum class Kind { Exited, NotFound, OpenerNotFound, Killed };
     Kind kind = Kind::Exited;
     unsigned long code = 0; // the exit status, or the signal that ended it
 };

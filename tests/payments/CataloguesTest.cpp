@@ -33,6 +33,9 @@ TEST_F(Catalogues, TheShippedFilesHoldTheNbsBasesAndTheBanks) {
         EXPECT_EQ(paymentCodes().basis(unused), nullptr) << unused;
     ASSERT_NE(banks().find(QStringLiteral("160")), nullptr);
     EXPECT_EQ(banks().find(QStringLiteral("840"))->name, QStringLiteral("Uprava za trezor"));
+    // Codes in real accounts beyond today's banks: the README's bill, merged banks, the NBS.
+    for (const char* code : {"845", "285", "310", "355", "360", "908"})
+        EXPECT_NE(banks().find(QString::fromLatin1(code)), nullptr) << code;
     EXPECT_EQ(banks().find(QStringLiteral("999")), nullptr);
 }
 
@@ -58,7 +61,7 @@ TEST_F(Catalogues, AnOlderOrBadFileIsNamedAndTheShippedOneUsed) {
     } cases[] = {
         {"older",
          "# stanje: 2020-01-01\nosnov;grupa;od;naziv;назив\n91;F;;Stara;Стара\n",
-         "sifra;naziv\n",
+         "sifra;naziv\n200;Banka Poštanska štedionica\n",
          {QStringLiteral("Datoteka „%1” je starija (stanje 2020-01-01) od isporučene (stanje "
                          "2024-10-19); koristi se isporučena.")
               .arg(codes)}},
@@ -71,6 +74,26 @@ TEST_F(Catalogues, AnOlderOrBadFileIsNamedAndTheShippedOneUsed) {
           QStringLiteral("Datoteka „%1”, red 2: šifra banke mora imati tri cifre. Koristi se "
                          "isporučena datoteka.")
               .arg(banksFile)}},
+        // A newer date or none does not make an empty file good.
+        {"no rows",
+         "# stanje: 2099-01-01\nosnov;grupa;od;naziv;назив\n# nema redova\n",
+         "sifra;naziv\n\n",
+         {QStringLiteral("Datoteka „%1” nema nijedan red podataka. Koristi se isporučena "
+                         "datoteka.")
+              .arg(codes),
+          QStringLiteral("Datoteka „%1” nema nijedan red podataka. Koristi se isporučena "
+                         "datoteka.")
+              .arg(banksFile)}},
+        // "Poštanska" and "Нова" as CP1250 / CP1251 save them, on the row's own line.
+        {"not UTF-8",
+         "osnov;grupa;od;naziv;назив\n21;R;;Promet;Промет\n91;F;;Nova;\xcd\xee\xe2\xe0\n",
+         "# stanje: 2099-01-01\nsifra;naziv\n200;Po\x9atanska\n",
+         {QStringLiteral("Datoteka „%1”, red 3: tekst nije u kodnom rasporedu UTF-8; sačuvajte je "
+                         "kao UTF-8. Koristi se isporučena datoteka.")
+              .arg(codes),
+          QStringLiteral("Datoteka „%1”, red 3: tekst nije u kodnom rasporedu UTF-8; sačuvajte je "
+                         "kao UTF-8. Koristi se isporučena datoteka.")
+              .arg(banksFile)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +102,9 @@ TEST_F(Catalogues, AnOlderOrBadFileIsNamedAndTheShippedOneUsed) {
         EXPECT_EQ(loadCatalogues(folder.path()), c.warnings);
         EXPECT_NE(paymentCodes().basis(21), nullptr);
         EXPECT_EQ(paymentCodes().basis(91), nullptr);
+        ASSERT_NE(banks().find(QStringLiteral("200")), nullptr);
+        EXPECT_EQ(banks().find(QStringLiteral("200"))->name,
+                  QStringLiteral("Banka Poštanska štedionica"));
     }
 }
 

@@ -19,7 +19,9 @@ struct ToolRun {
 // The tool started in `folder` with `args` (no shell in between) and `input` on its
 // standard input; its output lands in files of a scratch folder. With `errTerminal`
 // standard error is the terminal of a pseudo-terminal pair instead, and ToolRun::err
-// what the tool wrote to it.
+// what the tool wrote to it. Under AddressSanitizer the tool runs without the exit-time
+// leak check (TALUPEX_CHILD_LEAK_CHECK=1 keeps it). Every run that was waited for is
+// printed (command, status, the end of its output) when the test that made it fails.
 class AdminProcess {
 public:
     AdminProcess(const std::string& tool, const std::string& folder, std::vector<std::string> args,
@@ -33,9 +35,13 @@ public:
 private:
     std::string terminalOutput();
     TempDir m_scratch;
+    std::string m_command; // the arguments, for the failure's report
     pid_t m_pid = -1;
     int m_terminal = -1;
 };
+
+// What a failure of the current test prints of the tool runs it made so far.
+std::string toolRunsReport();
 
 // "report vir03.lrf o.pdf" as its words (fixed words and scratch paths only).
 std::vector<std::string> words(const std::string& line);

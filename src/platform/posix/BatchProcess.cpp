@@ -19,7 +19,10 @@ namespace {
 // Runs the batch file's lines as the command interpreter would. The file's path comes in
 // as $1, never as part of the script. "start ADDRESS" opens the address with the
 // desktop's opener in the background, as "start" returns once the program is launched.
-// The script ends with the status of the last failing line, 127 for one not found.
+// The address is the argument of the opener, never shell code. The script ends with the
+// status of the last failing line, 127 for a command not found and kOpenerMissing for a
+// "start" without an opener (the script's 125).
+constexpr int kOpenerMissing = 125;
 constexpr const char* kInterpreter = R"sh(status=0
 while IFS= read -r line || [ -n "$line" ]; do
   line=${line%"$(printf '\r')"}
@@ -28,7 +31,7 @@ while IFS= read -r line || [ -n "$line" ]; do
       if command -v xdg-open >/dev/null 2>&1; then
         xdg-open "${line#start }" >/dev/null 2>&1 &
       else
-        status=127
+        status=125
       fi ;;
     *) eval "$line" || status=$? ;;
   esac
@@ -85,6 +88,8 @@ CommandEnd runBatchFile(const std::string& path) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
         return {CommandEnd::Kind::NotFound, 127};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kOpenerMissing)
+        return {CommandEnd::Kind::OpenerNotFound, kOpenerMissing};
     if (WIFEXITED(status))
         return {CommandEnd::Kind::Exited, static_cast<unsigned long>(WEXITSTATUS(status))};
     return {CommandEnd::Kind::Killed, static_cast<unsigned long>(WTERMSIG(status))};

@@ -2,10 +2,12 @@
 
 #include "TempDatabase.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -28,7 +30,38 @@ private:
     std::string m_saved;
 };
 
+// The text of `path` once it exists, or "" when it has not appeared within a minute.
+std::string awaitFile(const std::string& path) {
+    for (int i = 0; i < 1200 && !fs::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return slurp(path);
+}
+
 } // namespace
+
+// "start ADDRESS" hands the address, as one argument, to the desktop's opener and returns
+// while the opener still runs (it waits here for a file the test writes only afterwards).
+TEST(BatchCommand, StartHandsTheAddressToTheOpenerWithoutWaiting) {
+    testsupport::TempDir dir;
+    testsupport::CurrentDirectory cwd(dir.path());
+    fs::create_directory(dir.file("bin"));
+    const std::string opener = dir.file("bin/xdg-open");
+    std::ofstream(opener)
+        << "#!/bin/sh\n"
+           "printf '%s|%s' \"$#\" \"$1\" > got.tmp && mv got.tmp got\n"
+           "i=0\n"
+           "while [ ! -e release ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+           "[ -e release ] && echo released > finished || echo alone > finished\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string address = "https://talupex.example.org/?a=1&b=$(touch INJECTED);x 'y\"";
+    PathVariable path(dir.file("bin") + ":/usr/bin:/bin");
+    platform::RunBatchCommand("start " + address);
+    std::ofstream(dir.file("release")) << "go";
+    EXPECT_EQ(awaitFile(dir.file("got")), "1|" + address);
+    EXPECT_EQ(awaitFile(dir.file("finished")), "released\n");
+    EXPECT_FALSE(fs::exists(dir.file("INJECTED")));
+    EXPECT_FALSE(fs::exists(dir.file("a.bat")));
+}
 
 TEST(BatchCommand, TheFolderNameNeverBecomesShellCode) {
     testsupport::TempDir dir;
@@ -64,7 +97,8 @@ TEST(BatchCommand, AFailingCommandIsReportedInSerbian) {
         {"no-such-program-here", "", "nije pronađen"},
         {"exit 3", "", "izlazni status 3"},
         {"kill -9 $$", "", "je prekinuta (signal 9)"},
-        {"start https://talupex.example.org", dir.file("empty"), "nije pronađen"},
+        {"start https://talupex.example.org", dir.file("empty"),
+         "program xdg-open, koji adresu predaje pregledaču, nije pronađen (paket xdg-utils)"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<PathVariable> path;
