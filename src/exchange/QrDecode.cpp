@@ -67,7 +67,8 @@ QImage readImage(const QByteArray& bytes, const QString& name) {
     QImageReader reader(&buffer);
     // Qt's own bound (128 MB) is below what kMaxImagePixels takes at 8 bytes a pixel (16 bits
     // a channel); the picture's size was bounded above already.
-    constexpr int kNeededMegabytes = static_cast<int>(kMaxImagePixels * 8 / (1024 * 1024)) + 1;
+    constexpr int kNeededMegabytes =
+        static_cast<int>(kMaxImagePixels * 8 / (qint64{1024} * 1024)) + 1;
     if (QImageReader::allocationLimit() < kNeededMegabytes)
         QImageReader::setAllocationLimit(kNeededMegabytes);
     if (!reader.canRead())
