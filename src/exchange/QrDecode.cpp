@@ -45,9 +45,9 @@ QByteArray readInput(const QString& path) {
     }
 }
 
-// PDF readers accept the header anywhere in the first kilobyte.
+// A PDF begins with its header; a picture may mention one in its text.
 bool isPdf(const QByteArray& bytes) {
-    return bytes.left(1024).contains("%PDF-");
+    return bytes.startsWith("%PDF-");
 }
 
 void checkPixels(const QSize& size, const QString& name) {
@@ -65,6 +65,12 @@ QImage readImage(const QByteArray& bytes, const QString& name) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Qt's own bound (128 MB) is below what kMaxImagePixels takes at 8 bytes a pixel (16 bits
+    // a channel); the picture's size was bounded above already.
+    constexpr int kNeededMegabytes =
+        static_cast<int>(kMaxImagePixels * 8 / (qint64{1024} * 1024)) + 1;
+    if (QImageReader::allocationLimit() < kNeededMegabytes)
+        QImageReader::setAllocationLimit(kNeededMegabytes);
     if (!reader.canRead())
         throw QrReadError(QStringLiteral("%1 nije slika (PNG, JPEG) ni PDF").arg(name));
     // Asked before decoding: the header's size bounds the memory the picture takes.
@@ -76,8 +82,9 @@ QImage readImage(const QByteArray& bytes, const QString& name) {
     return image;
 }
 
-void addCodes(std::vector<ScannedCode>& out, const QImage& image, const QrSource& source) {
-    for (QByteArray& bytes : readQrCodes(image))
+void addCodes(std::vector<ScannedCode>& out, const QImage& image, const QrSource& source,
+              const std::function<void()>& checkpoint) {
+    for (QByteArray& bytes : readQrCodes(image, checkpoint))
         out.push_back({source, std::move(bytes)});
 }
 
@@ -89,13 +96,14 @@ std::vector<ScannedCode> scanFile(const QString& path, const std::function<void(
 #ifdef TALUPEX_QR_IMPORT
     const QByteArray bytes = readInput(path);
     if (isPdf(bytes))
-        renderPdfPages(bytes, path, [&](int page, const QImage& image) {
-            if (checkpoint)
-                checkpoint();
-            addCodes(out, image, {path, page});
-        });
+        renderPdfPages(
+            bytes, path,
+            [&](int page, const QImage& image) {
+                addCodes(out, image, {path, page}, checkpoint);
+            },
+            checkpoint);
     else
-        addCodes(out, readImage(bytes, path), {path, 0});
+        addCodes(out, readImage(bytes, path), {path, 0}, checkpoint);
 #else
     Q_UNUSED(path)
     Q_UNUSED(checkpoint)
@@ -104,14 +112,16 @@ std::vector<ScannedCode> scanFile(const QString& path, const std::function<void(
     return out;
 }
 
-std::vector<ScannedCode> scanImage(const QImage& image, const QrSource& source) {
+std::vector<ScannedCode> scanImage(const QImage& image, const QrSource& source,
+                                   const std::function<void()>& checkpoint) {
     std::vector<ScannedCode> out;
 #ifdef TALUPEX_QR_IMPORT
     checkPixels(image.size(), source.name);
-    addCodes(out, image, source);
+    addCodes(out, image, source, checkpoint);
 #else
     Q_UNUSED(image)
     Q_UNUSED(source)
+    Q_UNUSED(checkpoint)
     throw QrReadError(qrUnavailableText());
 #endif
     return out;

@@ -39,6 +39,11 @@ inline constexpr int kMaxPdfPages = 100;
 inline constexpr qint64 kMaxImagePixels = 50'000'000;
 // Enough for a 25 mm code of QR version 13 (69 modules): over 4 pixels a module.
 inline constexpr int kPdfDotsPerInch = 300;
+// A page larger than A4 is rasterised at less than kPdfDotsPerInch, so that a hundred huge
+// pages take as long as a hundred letters.
+inline constexpr qint64 kMaxPdfPagePixels = 9'000'000;
+// How long the PDF library may take to open a file or draw one page before it is stopped.
+inline constexpr int kPdfStepSeconds = 20;
 
 // Whether this build reads QR codes (the Windows build has no ZXing and no QtPdf).
 bool qrReadingAvailable();
@@ -47,11 +52,13 @@ QString qrUnavailableText();
 
 // Every QR code of the file, page by page, each page top to bottom. Only a regular file
 // is read, at most kMaxInputBytes of it; a PDF has at most kMaxPdfPages pages, rasterised at
-// kPdfDotsPerInch (less for a page too large for kMaxImagePixels). `checkpoint` runs
-// between pages and may throw to stop. Throws QrReadError.
+// kPdfDotsPerInch (less for a page too large for kMaxPdfPagePixels) in a child process that
+// is stopped after kPdfStepSeconds of one step. `checkpoint` runs often (between pages and
+// parts of a picture) and may throw to stop. Throws QrReadError.
 std::vector<ScannedCode> scanFile(const QString& path, const std::function<void()>& checkpoint);
 
 // Every QR code of an image (pasted or dropped), top to bottom. Throws QrReadError.
-std::vector<ScannedCode> scanImage(const QImage& image, const QrSource& source);
+std::vector<ScannedCode> scanImage(const QImage& image, const QrSource& source,
+                                   const std::function<void()>& checkpoint);
 
 } // namespace exchange

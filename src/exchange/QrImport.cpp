@@ -34,21 +34,45 @@ QString refusalLine(const QrSource& source, const QString& reason) {
 
 // One input read whole: a failure, or no code at all, refuses it.
 void scanInto(const QrSource& input, const std::function<std::vector<ScannedCode>()>& scan,
-              std::vector<ScannedCode>& codes, QrImport& result) {
+              QrFound& found) {
     try {
-        std::vector<ScannedCode> found = scan();
-        if (found.empty())
-            result.refused.push_back(
+        std::vector<ScannedCode> codes = scan();
+        if (codes.empty())
+            found.refused.push_back(
                 {input, refusalLine(input, QStringLiteral("nije pronađen nijedan QR kod"))});
-        for (ScannedCode& c : found)
-            codes.push_back(std::move(c));
+        for (ScannedCode& c : codes)
+            found.codes.push_back(std::move(c));
     } catch (const QrReadError& e) {
-        result.refused.push_back({input, QString::fromUtf8(e.what())});
+        found.refused.push_back({input, QString::fromUtf8(e.what())});
     }
 }
 
-void store(orders::OrderList& list, const std::vector<ScannedCode>& codes, QrImport& result) {
-    for (const ScannedCode& code : codes) {
+} // namespace
+
+QrFound scanQrFiles(const QStringList& paths, const std::function<void()>& checkpoint) {
+    QrFound found;
+    for (const QString& path : paths) {
+        if (checkpoint)
+            checkpoint();
+        scanInto(
+            {path, 0}, [&] { return scanFile(path, checkpoint); }, found);
+    }
+    return found;
+}
+
+QrFound scanQrImage(const QImage& image, const QString& name,
+                    const std::function<void()>& checkpoint) {
+    QrFound found;
+    const QrSource source{name, 0};
+    scanInto(
+        source, [&] { return scanImage(image, source, checkpoint); }, found);
+    return found;
+}
+
+QrImport storeQrCodes(orders::OrderList& list, QrFound found) {
+    QrImport result;
+    result.refused = std::move(found.refused);
+    for (const ScannedCode& code : found.codes) {
         const QrReading reading = readQrOrder(code.bytes);
         QString reason = reading.order ? tooLong(list.query(), *reading.order) : reading.refusal;
         if (!reason.isEmpty()) {
@@ -59,32 +83,12 @@ void store(orders::OrderList& list, const std::vector<ScannedCode>& codes, QrImp
     }
     if (!result.stored.empty())
         orders::reloadAtOrder(list, result.stored.back().id);
+    return result;
 }
-
-} // namespace
 
 QrImport importQrFiles(orders::OrderList& list, const QStringList& paths,
                        const std::function<void()>& checkpoint) {
-    QrImport result;
-    std::vector<ScannedCode> codes;
-    for (const QString& path : paths) {
-        if (checkpoint)
-            checkpoint();
-        scanInto(
-            {path, 0}, [&] { return scanFile(path, checkpoint); }, codes, result);
-    }
-    store(list, codes, result);
-    return result;
-}
-
-QrImport importQrImage(orders::OrderList& list, const QImage& image, const QString& name) {
-    QrImport result;
-    std::vector<ScannedCode> codes;
-    const QrSource source{name, 0};
-    scanInto(
-        source, [&] { return scanImage(image, source); }, codes, result);
-    store(list, codes, result);
-    return result;
+    return storeQrCodes(list, scanQrFiles(paths, checkpoint));
 }
 
 } // namespace exchange

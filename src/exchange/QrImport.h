@@ -30,13 +30,25 @@ struct QrImport {
     std::vector<Refused> refused; // codes, and files that could not be read or hold none
 };
 
-// Reads every file first (`checkpoint` runs between pages and may throw to stop before
-// anything is stored), then stores an order for each valid code and reopens the list at
+// What reading found, before anything is stored: the codes, and the inputs refused whole.
+struct QrFound {
+    std::vector<ScannedCode> codes;
+    std::vector<QrImport::Refused> refused;
+};
+
+// The reading stage alone, safe on a thread of its own (it touches no order list):
+// `checkpoint` runs often and may throw to stop.
+QrFound scanQrFiles(const QStringList& paths, const std::function<void()>& checkpoint);
+QrFound scanQrImage(const QImage& image, const QString& name,
+                    const std::function<void()>& checkpoint);
+
+// The storing stage: an order for each valid code, the list reopened at the last one.
+QrImport storeQrCodes(orders::OrderList& list, QrFound found);
+
+// Both stages: reads every file first (`checkpoint` may throw to stop before anything is
+// stored), then stores an order for each valid code and reopens the list at
 // the last one. A refused code stores nothing; the others are stored all the same.
 QrImport importQrFiles(orders::OrderList& list, const QStringList& paths,
                        const std::function<void()>& checkpoint = {});
-
-// The same for an image in memory; `name` says where it came from.
-QrImport importQrImage(orders::OrderList& list, const QImage& image, const QString& name);
 
 } // namespace exchange

@@ -3,6 +3,7 @@
 // names it. Built only where ZXing is found.
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -10,7 +11,8 @@ class QImage;
 namespace exchange {
 
 // The raw bytes of every QR code ZXing finds in the image, top to bottom, then left to
-// right. Transparency counts as white paper.
-std::vector<QByteArray> readQrCodes(const QImage& image);
+// right. Transparency counts as white paper. `checkpoint` runs between the image's parts
+// and may throw to stop.
+std::vector<QByteArray> readQrCodes(const QImage& image, const std::function<void()>& checkpoint);
 
 } // namespace exchange

@@ -3,16 +3,24 @@
 #include "exchange/QrImport.h"
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
+#include "platform/Signals.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <exception>
 #include <functional>
+#include <optional>
+#include <thread>
 
 namespace mainwindow {
 namespace {
@@ -29,50 +37,103 @@ bool carriesBill(const QMimeData* data) {
     return data && (data->hasImage() || !localFiles(*data).isEmpty());
 }
 
-// Says what was not made into an order; a full success shows nothing, as "Dodaj" does.
+// Says how many orders were made, and what was not made into one.
 void tell(Dialogs& dialogs, const exchange::QrImport& result) {
-    if (result.refused.empty())
-        return;
-    QStringList lines;
-    for (const auto& refused : result.refused)
-        lines << refused.message;
     const QString head =
         result.stored.empty()
             ? QStringLiteral("Nijedan nalog nije napravljen iz QR koda.")
             : QStringLiteral("Iz QR kodova napravljeno naloga: %1.").arg(result.stored.size());
+    if (result.refused.empty()) {
+        dialogs.message(head);
+        return;
+    }
+    QStringList lines;
+    for (const auto& refused : result.refused)
+        lines << refused.message;
     dialogs.message(head + QStringLiteral("\n\nOdbijeno:\n") + lines.join(u'\n'));
 }
 
-// Reading a large PDF takes a moment.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
+struct ReadingStopped {};
 
-void runImport(Dialogs& dialogs, const std::function<exchange::QrImport()>& import) {
+// Reads on a thread of its own while the window serves a progress window whose "Prekini"
+// (or Escape, or the program's end) stops the reading; a PDF that never ends is stopped by
+// its time limit. Empty when stopped.
+std::optional<exchange::QrFound>
+readAside(QWidget& parent,
+          const std::function<exchange::QrFound(const std::function<void()>&)>& read) {
+    QProgressDialog progress(&parent);
+    progress.setObjectName(QStringLiteral("qrProgress"));
+    progress.setWindowTitle(QStringLiteral("Novi nalog iz QR koda"));
+    progress.setLabelText(QStringLiteral("Čitanje QR kodova…"));
+    progress.setCancelButtonText(QStringLiteral("Prekini"));
+    progress.setRange(0, 0);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
+    progress.reset();
+    progress.hide();
+
+    std::atomic<bool> stop = false;
+    std::atomic<bool> done = false;
+    std::optional<exchange::QrFound> found;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            found = read([&stop] {
+                if (stop)
+                    throw ReadingStopped{};
+            });
+        } catch (const ReadingStopped&) {
+            found.reset();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        // Wakes the loop below.
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection);
+    });
+    QTimer tick;
+    tick.start(50);
+    QElapsedTimer since;
+    since.start();
+    while (!done) {
+        if (!progress.isVisible() && since.hasExpired(500))
+            progress.show();
+        // Clicks reach only the progress window once it shows; before that, none.
+        QCoreApplication::processEvents(
+            (progress.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
+            QEventLoop::WaitForMoreEvents);
+        if (progress.wasCanceled() || platform::terminationRequested())
+            stop = true;
+    }
+    worker.join();
+    progress.hide();
+    if (failure)
+        std::rethrow_exception(failure);
+    return stop ? std::nullopt : std::move(found);
+}
+
+void runImport(Tfmain& window, Dialogs& dialogs,
+               const std::function<exchange::QrFound(const std::function<void()>&)>& read) {
     if (!exchange::qrReadingAvailable()) {
         dialogs.message(exchange::qrUnavailableText());
         return;
     }
-    exchange::QrImport result;
-    {
-        const BusyCursor busy;
-        result = import();
-    }
-    tell(dialogs, result);
+    std::optional<exchange::QrFound> found = readAside(window, read);
+    if (!found)
+        return; // stopped by the user: nothing stored, nothing to say
+    tell(dialogs, exchange::storeQrCodes(window.orderList, std::move(*found)));
 }
 
 // Files named in the data, else its image.
 void importData(Tfmain& window, Dialogs& dialogs, const QMimeData& data, const QString& imageName) {
     const QStringList files = localFiles(data);
-    runImport(dialogs, [&] {
-        return files.isEmpty()
-                   ? exchange::importQrImage(window.orderList,
-                                             qvariant_cast<QImage>(data.imageData()), imageName)
-                   : exchange::importQrFiles(window.orderList, files);
+    const QImage image = files.isEmpty() ? qvariant_cast<QImage>(data.imageData()) : QImage();
+    runImport(window, dialogs, [&](const std::function<void()>& checkpoint) {
+        return files.isEmpty() ? exchange::scanQrImage(image, imageName, checkpoint)
+                               : exchange::scanQrFiles(files, checkpoint);
     });
 }
 
@@ -142,8 +203,9 @@ void addQrImportAction(QMenu& menu, Tfmain& window, Dialogs& dialogs) {
                 QStringLiteral("Novi nalog iz QR koda"),
                 QStringLiteral("Računi (*.png *.jpg *.jpeg *.pdf);;Sve datoteke (*)"));
             if (!files.isEmpty())
-                runImport(dialogs,
-                          [&] { return exchange::importQrFiles(window.orderList, files); });
+                runImport(window, dialogs, [&](const std::function<void()>& checkpoint) {
+                    return exchange::scanQrFiles(files, checkpoint);
+                });
         });
     });
 }

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "orders/OrderList.h"
 #include "payments/OrderCheck.h"
+#include "print/OrderName.h"
 #include "print/PaymentOrder.h"
 
 namespace print {
@@ -85,11 +86,8 @@ void QueryDataSet::checkCurrentRow() {
         return;
     if (++m_ordersWithFindings > kListedOrders)
         return;
-    const std::optional<std::size_t> id = m_query.findField("ID");
-    const QString order =
-        id ? QStringLiteral("Nalog ID %1").arg(QString::fromStdString(m_query.textAt(row, *id)))
-           : QStringLiteral("Nalog u redu %1").arg(row + 1);
-    m_findings << order + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
+    m_findings << orderName(m_query, row) + QStringLiteral(": ") +
+                      problems.join(QStringLiteral("; "));
 }
 
 QStringList QueryDataSet::rowWarnings() const {

@@ -4,8 +4,10 @@
 
 #include "QrCodes.h"
 #include "TempDatabase.h"
+#include "exchange/PdfPages.h"
 
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtEndian>
@@ -126,4 +128,108 @@ TEST(QrDecode, FilesThatCannotBeReadAreRefusedInSerbian) {
                 << name << ": " << e.what();
         }
     }
+}
+
+// Bills laid out side by side and one under another, as a scanned sheet of them or a probe's
+// grid: each code is read once, top to bottom and left to right.
+TEST(QrDecode, EveryCodeOfAPictureIsRead) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    TempDir dir;
+    const std::pair<int, int> grids[] = {{4, 2}, {9, 3}, {50, 10}};
+    for (const auto& [count, columns] : grids) {
+        std::vector<QByteArray> codes;
+        std::vector<QImage> images;
+        for (int k = 1; k <= count; ++k) {
+            codes.push_back(QByteArrayLiteral("K:PR|V:01|C:1|R:160000000001234595|N:PRIMALAC ") +
+                            QByteArray::number(k) + QByteArrayLiteral("|I:RSD") +
+                            QByteArray::number(k) + QByteArrayLiteral(",00|SF:189|S:RACUN ") +
+                            QByteArray::number(k));
+            const QString png = QString::fromStdString(dir.file("one.png"));
+            ASSERT_TRUE(testsupport::writeQrPng(codes.back(), png));
+            images.emplace_back(png);
+        }
+        // The codes' own quiet zones are the only gaps between them.
+        const QSize cell = images.front().size();
+        const int rows = (count + columns - 1) / columns;
+        QImage sheet(cell.width() * columns, cell.height() * rows, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (int k = 0; k < count; ++k)
+            painter.drawImage((k % columns) * cell.width(), (k / columns) * cell.height(),
+                              images[static_cast<std::size_t>(k)]);
+        painter.end();
+        const std::string path = dir.file("sheet.png");
+        ASSERT_TRUE(sheet.save(QString::fromStdString(path)));
+        EXPECT_EQ(scan(path), codes) << count << " codes";
+    }
+}
+
+// What the file's first bytes say decides how it is read; a picture may mention a PDF in its
+// text, and a scan at 600 dots per inch (over Qt's own 128 MB) is within the program's bound.
+TEST(QrDecode, APictureIsReadAsAPictureUpToTheDocumentedSize) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    TempDir dir;
+    const QString code = QString::fromStdString(dir.file("code.png"));
+    ASSERT_TRUE(testsupport::writeQrPng(testsupport::kNbsSampleF1, code, 6));
+
+    const std::string mentions = dir.file("mentions.png");
+    {
+        QImageWriter writer(QString::fromStdString(mentions), "png");
+        writer.setText(QStringLiteral("Comment"), QStringLiteral("made by %PDF-1.4 tool"));
+        ASSERT_TRUE(writer.write(QImage(code)));
+    }
+    std::ifstream in(mentions, std::ios::binary);
+    std::string head(1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    ASSERT_NE(head.find("%PDF-"), std::string::npos);
+    EXPECT_EQ(scan(mentions), std::vector<QByteArray>{testsupport::kNbsSampleF1});
+
+    // An A4 page at 600 dots per inch, in colour: 35 million pixels.
+    const std::string scanned = dir.file("a4.png");
+    {
+        QImage page(4960, 7016, QImage::Format_RGB32);
+        page.fill(QColor(250, 250, 245));
+        QPainter painter(&page);
+        painter.drawImage(3600, 5800, QImage(code));
+        painter.end();
+        ASSERT_TRUE(page.save(QString::fromStdString(scanned)));
+    }
+    EXPECT_EQ(scan(scanned), std::vector<QByteArray>{testsupport::kNbsSampleF1});
+}
+
+// A PDF is drawn in a child process: one whose page tree names itself never ends there, and
+// the reading can still be stopped (here after a few checks) without waiting for it.
+TEST(QrDecode, APdfThatNeverEndsCanBeStopped) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    const std::string path = TALUPEX_TEST_FIXTURES "/exchange/fixtures/page-tree-loop.pdf";
+    struct Stopped {};
+    int checks = 0;
+    EXPECT_THROW(exchange::scanFile(QString::fromStdString(path),
+                                    [&checks] {
+                                        if (++checks > 20)
+                                            throw Stopped{};
+                                    }),
+                 Stopped);
+}
+
+// A page is rasterised at the reading resolution up to an A4 page's pixels, and smaller
+// beyond, however large the page claims to be.
+TEST(QrDecode, APdfPageIsRasterisedWithinItsBound) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    const QSize a4 = exchange::pdfRasterSize(QSizeF(595, 842));
+    EXPECT_EQ(a4, QSize(2479, 3508));
+    for (const QSizeF points :
+         {QSizeF(14400, 14400), QSizeF(842, 59500), QSizeF(3000, 2000), QSizeF(1e9, 1e9)}) {
+        const QSize size = exchange::pdfRasterSize(points);
+        EXPECT_LE(qint64{size.width()} * size.height(), exchange::kMaxPdfPagePixels)
+            << size.width();
+        EXPECT_GT(qint64{size.width()} * size.height(), exchange::kMaxPdfPagePixels * 99 / 100);
+        EXPECT_NEAR(double(size.width()) / size.height(), points.width() / points.height(), 0.01);
+    }
+    for (const QSizeF points : {QSizeF(1e9, 1), QSizeF(-595, -842), QSizeF(0, 0)})
+        EXPECT_TRUE(exchange::pdfRasterSize(points).isEmpty()) << points.width();
 }

@@ -11,6 +11,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -23,6 +25,20 @@ QImage codeImage(WindowHarness& h, const QByteArray& text, const char* name) {
     const QString path = QString::fromStdString(h.folder.file(name));
     EXPECT_TRUE(testsupport::writeQrPng(text, path));
     return QImage(path);
+}
+
+// Chooses "Novi nalog iz QR koda…" in the grid's menu.
+void chooseQrImport(WindowHarness& h) {
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        auto* action = menu->findChild<QAction*>(QStringLiteral("qrImportAction"));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), QStringLiteral("Novi nalog iz QR koda…"));
+        menu->close();
+        action->trigger();
+    });
+    Q_EMIT h.w().DBGrid1->customContextMenuRequested(QPoint(5, 5));
 }
 
 void openWindow(WindowHarness& h) {
@@ -68,7 +84,9 @@ TEST(QrDrop, ADroppedOrPastedBillBecomesTheCurrentOrder) {
     QTest::keyClick(h.w().DBMemo3, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(h.w().DBMemo3->toPlainText(), QStringLiteral("Drugi"));
 
-    EXPECT_TRUE(h.dialogs.shown.empty());
+    // Each import says what it made.
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<QString>(2, QStringLiteral("Iz QR kodova napravljeno naloga: 1.")));
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "3");
 }
 
@@ -81,17 +99,7 @@ TEST(QrDrop, TheGridMenuMakesOrdersFromChosenFilesAndSaysWhatItRefused) {
     codeImage(h, "https://example.com", "link.png");
     h.dialogs.fileAnswers.push_back({QString::fromStdString(h.folder.file("link.png")),
                                      QString::fromStdString(h.folder.file("eps.png"))});
-
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        auto* action = menu->findChild<QAction*>(QStringLiteral("qrImportAction"));
-        ASSERT_TRUE(action);
-        EXPECT_EQ(action->text(), QStringLiteral("Novi nalog iz QR koda…"));
-        menu->close();
-        action->trigger();
-    });
-    Q_EMIT h.w().DBGrid1->customContextMenuRequested(QPoint(5, 5));
+    chooseQrImport(h);
 
     EXPECT_EQ(h.w().DBMemo3->toPlainText(),
               QStringLiteral("MRĐO MAČKATOVIĆ\nŽUPSKA 13\nBEOGRAD 6"));
@@ -103,4 +111,36 @@ TEST(QrDrop, TheGridMenuMakesOrdersFromChosenFilesAndSaysWhatItRefused) {
         said.contains(QStringLiteral("link.png: nije NBS IPS QR kod: „https://example.com”")))
         << said.toStdString();
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
+}
+
+// A PDF whose page tree names itself never ends in the PDF library: the window stays served,
+// its progress window's "Prekini" stops the reading, and nothing is stored or reported.
+TEST(QrDrop, AReadingThatNeverEndsIsStoppedFromItsProgressWindow) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    WindowHarness h({.createWindow = false});
+    openWindow(h);
+    const std::string path = TALUPEX_TEST_FIXTURES "/exchange/fixtures/page-tree-loop.pdf";
+    h.dialogs.fileAnswers.push_back({QString::fromStdString(path)});
+
+    bool clicked = false;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || !progress->isVisible())
+            return;
+        EXPECT_EQ(progress->objectName(), QStringLiteral("qrProgress"));
+        auto* button = progress->findChild<QPushButton*>();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->text(), QStringLiteral("Prekini"));
+        button->click();
+        clicked = true;
+        act.stop();
+    });
+    act.start(100);
+    chooseQrImport(h);
+
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "1");
 }

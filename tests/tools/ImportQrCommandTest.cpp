@@ -112,3 +112,26 @@ TEST(ImportQrCommand, RefusedCodesAreListedAndTheValidOnesStored) {
             << usage.err;
     }
 }
+
+// A PDF whose page tree names itself sends the PDF library into an endless loop: it is
+// refused by name once its time is up, and the other files are read all the same.
+TEST(ImportQrCommand, APdfThatNeverEndsIsRefusedAndTheOthersRead) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    TempWorkingFolder folder;
+    std::filesystem::copy_file(std::string(TALUPEX_SOURCE_DIR) +
+                                   "/tests/exchange/fixtures/page-tree-loop.pdf",
+                               folder.file("loop.pdf"));
+    ASSERT_TRUE(testsupport::writeQrPng(testsupport::kNbsSampleF1,
+                                        QString::fromStdString(folder.file("eps.png"))));
+
+    const ToolRun r = admin(folder, "import-qr loop.pdf eps.png");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("eps.png: novi nalog"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("loop.pdf: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" traje duže od " + std::to_string(exchange::kPdfStepSeconds) +
+                         " s; PDF je odbijen\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(folder.scalar("select count(*) from virman"), "1");
+}

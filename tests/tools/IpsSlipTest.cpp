@@ -95,10 +95,14 @@ TEST(IpsSlip, CodesOnTheSlipsDecodeToTheBuiltStringsAndCheckNamesTheRest) {
         list.open();
         const std::size_t id = list.fieldIndex("ID");
         const std::size_t client = list.fieldIndex("SIFKOM");
+        const std::size_t number = list.fieldIndex("RBR");
         for (std::size_t row = 0; row < list.fetchedCount() || list.fetchMore(64) > 0; ++row) {
             const QString code = print::ipsQrText(print::paymentOrder(list, row));
+            // Named as the window's list shows it, the ID beside.
             if (code.isEmpty())
-                without.insert(db::valueToText(list.valueAt(row, id)));
+                without.insert("Nalog " + db::valueToText(list.valueAt(row, client)) + "/" +
+                               db::valueToText(list.valueAt(row, number)) + " (ID " +
+                               db::valueToText(list.valueAt(row, id)) + ", ");
             else
                 expected.insert(code.toStdString());
             if (!code.isEmpty() && clientWithCode.empty())
@@ -120,7 +124,7 @@ TEST(IpsSlip, CodesOnTheSlipsDecodeToTheBuiltStringsAndCheckNamesTheRest) {
         const std::size_t end = check.out.find('\n', at);
         const std::string line = check.out.substr(at, end - at);
         EXPECT_NE(line.find(": "), std::string::npos) << line;
-        listed.insert(line.substr(0, line.find(':')));
+        listed.insert(line.substr(0, line.find(", ") + 2));
         at = end == std::string::npos ? end : end + 1;
     }
     // Every order without its code is listed; an order with one may be listed too, for

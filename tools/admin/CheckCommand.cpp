@@ -1,11 +1,12 @@
 // check [filter options]: the orders of the (filtered) list that would print wrongly or get
-// no NBS IPS QR code on their slip, one line each: "<id>: <reasons>". Exit status 1 when
-// any order is listed.
+// no NBS IPS QR code on their slip, one line each: "Nalog 12/3 (ID 5, payer): <reasons>".
+// Exit status 1 when any order is listed.
 #include "Commands.h"
 #include "Interruption.h"
 #include "ListOptions.h"
 #include "db/Query.h"
 #include "orders/OrderList.h"
+#include "print/OrderName.h"
 #include "print/PaymentOrder.h"
 
 #include <iostream>
@@ -16,7 +17,6 @@ int runCheck(Args args) {
     const std::optional<orders::FilterTexts> filter = parseFilterOptions(args);
     WorkingList working(filter);
     db::Query& list = working.query();
-    const std::size_t id = list.fieldIndex("ID");
     const orders::OrderColumns columns(list);
     bool listed = false;
     const db::Query::WalkLock still(list);
@@ -28,7 +28,7 @@ int runCheck(Args args) {
         if (reasons.isEmpty())
             continue;
         listed = true;
-        std::cout << db::valueToText(list.valueAt(row, id)) << ": "
+        std::cout << print::orderName(list, row).toStdString() << ": "
                   << reasons.join(QStringLiteral("; ")).toStdString() << '\n';
     }
     return listed ? 1 : 0;
