@@ -298,25 +298,12 @@ void Connection::executeDirect(std::string_view sql) {
     detail::runStatement(*m_impl, std::string(sql), {}, nullptr, detail::KeepPrepared::No);
 }
 
-void Connection::executeBatch(std::string_view sql, const std::vector<std::vector<Value>>& rows,
-                              const std::function<void(std::size_t done)>& progress) {
-    if (!connected())
-        connect();
-    detail::runBatch(
-        *m_impl, std::string(sql),
-        [&rows](const RowSink& sink) {
-            for (const std::vector<Value>& row : rows)
-                sink(row);
-        },
-        progress, true);
-}
-
 void Connection::executeBatch(std::string_view sql,
                               const std::function<void(const RowSink&)>& produce,
                               const std::function<void(std::size_t done)>& progress) {
     if (!connected())
         connect();
-    detail::runBatch(*m_impl, std::string(sql), produce, progress, false);
+    detail::runBatch(*m_impl, std::string(sql), produce, progress);
 }
 
 void Connection::cancelOperation() noexcept {

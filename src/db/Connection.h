@@ -73,14 +73,11 @@ public:
     void executeDirect(std::string_view sql);
     // Runs one statement without a result set once for each row of positional '?'
     // parameters, all in one transaction: every row is stored, or on any error none.
-    // `progress`, if given, hears how many rows are done now and then; what it throws
-    // (an interruption) rolls back as well.
-    void executeBatch(std::string_view sql, const std::vector<std::vector<Value>>& rows,
-                      const std::function<void(std::size_t done)>& progress = {});
-    // The same for rows made one at a time: `produce` hands each row to the sink it is
-    // given, which runs the statement with it, so no more than one row is ever held.
-    // The transaction keeps no undo log: a failure or an interruption ends it at once,
-    // however many rows it had stored.
+    // `produce` hands each row to the sink it is given, which runs the statement with it,
+    // so no more than one row need ever be held. `progress`, if given, hears how many rows
+    // are done now and then; what it or `produce` throws (an interruption) rolls back as
+    // well. The transaction keeps no undo log: a rollback only marks it dead, however
+    // many rows it had stored.
     using RowSink = std::function<void(const std::vector<Value>& row)>;
     void executeBatch(std::string_view sql, const std::function<void(const RowSink&)>& produce,
                       const std::function<void(std::size_t done)>& progress = {});

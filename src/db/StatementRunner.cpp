@@ -53,10 +53,10 @@ std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
 void runBatch(
     ConnectionImpl& conn, const std::string& text,
     const std::function<void(const std::function<void(const std::vector<Value>&)>&)>& produce,
-    const std::function<void(std::size_t done)>& progress, bool undoLog) {
+    const std::function<void(std::size_t done)>& progress) {
     Client& client = conn.requireClient();
     Status st(client);
-    TransactionGuard tra(client, conn.startWrite(st, undoLog));
+    TransactionGuard tra(client, conn.startWrite(st, false));
     const Released<IStatement> prepared = conn.prepare(st, tra.get(), text);
     std::vector<unsigned char> input;
     std::size_t done = 0;
