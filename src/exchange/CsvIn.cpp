@@ -411,7 +411,8 @@ std::size_t importCsv(db::Connection& connection, const std::string& path,
                 });
         },
         [&](std::size_t done) {
-            if (progress.stored)
+            // Once every row is in, the commit is near or done: nothing may stop it then.
+            if (progress.stored && done < total)
                 progress.stored(done, total);
         });
     return total;

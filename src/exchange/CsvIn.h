@@ -48,7 +48,8 @@ inline constexpr std::int64_t kMaxImportBytes = std::int64_t{512} * 1024 * 1024;
 inline constexpr std::size_t kMaxImportRows = 10'000'000;
 
 struct ImportProgress {
-    // Rows checked so far while reading; rows stored so far of `total` while storing.
+    // Rows checked so far while reading; rows stored so far of `total` while storing (not
+    // told once all are, when stopping could no longer leave the database untouched).
     std::function<void(std::size_t done)> checked;
     std::function<void(std::size_t done, std::size_t total)> stored;
 };
