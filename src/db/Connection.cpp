@@ -24,10 +24,12 @@ Client& ConnectionImpl::requireClient() const {
 
 namespace {
 
-Released<ITransaction> start(IAttachment* att, Status& st, bool write) {
+Released<ITransaction> start(IAttachment* att, Status& st, bool write, bool undoLog = true) {
     std::vector<unsigned char> tpb{isc_tpb_version3,
                                    static_cast<unsigned char>(write ? isc_tpb_write : isc_tpb_read),
                                    isc_tpb_read_committed, isc_tpb_rec_version};
+    if (!undoLog)
+        tpb.push_back(isc_tpb_no_auto_undo);
     if (write) {
         tpb.push_back(isc_tpb_wait);
         tpb.push_back(isc_tpb_lock_timeout);
@@ -46,9 +48,9 @@ Released<ITransaction> ConnectionImpl::startRead(Status& st) {
     return start(attachment.get(), st, false);
 }
 
-Released<ITransaction> ConnectionImpl::startWrite(Status& st) {
+Released<ITransaction> ConnectionImpl::startWrite(Status& st, bool undoLog) {
     requireClient();
-    return start(attachment.get(), st, true);
+    return start(attachment.get(), st, true, undoLog);
 }
 
 Released<IStatement> ConnectionImpl::prepare(Status& st, ITransaction* tra,
@@ -187,6 +189,11 @@ void fillDpb(detail::Status& st, IXpbBuilder* dpb, const Connection& c) {
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
     if (c.connectTimeout > 0)
         dpb->insertInt(st.get(), isc_dpb_connect_timeout, c.connectTimeout);
+    if (c.pageBuffers > 0) {
+        // The server takes the size from its configuration, which the attachment may set.
+        const std::string config = "DefaultDbCachePages = " + std::to_string(c.pageBuffers);
+        dpb->insertString(st.get(), isc_dpb_config, config.c_str());
+    }
 }
 
 } // namespace
@@ -291,11 +298,12 @@ void Connection::executeDirect(std::string_view sql) {
     detail::runStatement(*m_impl, std::string(sql), {}, nullptr, detail::KeepPrepared::No);
 }
 
-void Connection::executeBatch(std::string_view sql, const std::vector<std::vector<Value>>& rows,
+void Connection::executeBatch(std::string_view sql,
+                              const std::function<void(const RowSink&)>& produce,
                               const std::function<void(std::size_t done)>& progress) {
     if (!connected())
         connect();
-    detail::runBatch(*m_impl, std::string(sql), rows, progress);
+    detail::runBatch(*m_impl, std::string(sql), produce, progress);
 }
 
 void Connection::cancelOperation() noexcept {

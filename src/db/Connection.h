@@ -51,6 +51,10 @@ public:
     // Seconds a server has to accept the TCP connection and to answer the attachment;
     // 0 leaves the client library's own limits (minutes).
     int connectTimeout = 0;
+    // Pages of the database's cache this attachment asks for, when it is the first of its
+    // process to a local database (0: the server's default). Fewer pages are fewer to write
+    // when a large transaction ends, a rollback included.
+    int pageBuffers = 0;
 
     // Attaches; on failure throws DatabaseError and stays unconnected.
     void connect();
@@ -69,9 +73,13 @@ public:
     void executeDirect(std::string_view sql);
     // Runs one statement without a result set once for each row of positional '?'
     // parameters, all in one transaction: every row is stored, or on any error none.
-    // `progress`, if given, hears how many rows are done now and then; what it throws
-    // (an interruption) rolls back as well.
-    void executeBatch(std::string_view sql, const std::vector<std::vector<Value>>& rows,
+    // `produce` hands each row to the sink it is given, which runs the statement with it,
+    // so no more than one row need ever be held. `progress`, if given, hears how many rows
+    // are done now and then; what it or `produce` throws (an interruption) rolls back as
+    // well. The transaction keeps no undo log: a rollback only marks it dead, however
+    // many rows it had stored.
+    using RowSink = std::function<void(const std::vector<Value>& row)>;
+    void executeBatch(std::string_view sql, const std::function<void(const RowSink&)>& produce,
                       const std::function<void(std::size_t done)>& progress = {});
 
     // Cancels the statement running on this connection now, which then fails with the

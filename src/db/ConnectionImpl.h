@@ -27,7 +27,9 @@ struct ConnectionImpl {
 
     Client& requireClient() const;
     Released<Firebird::ITransaction> startRead(Status& st);
-    Released<Firebird::ITransaction> startWrite(Status& st);
+    // Without an undo log a rollback only marks the transaction dead: it ends at once
+    // however much was written, and the dead rows go with the next garbage collection.
+    Released<Firebird::ITransaction> startWrite(Status& st, bool undoLog = true);
     Released<Firebird::IStatement> prepare(Status& st, Firebird::ITransaction* tra,
                                            const std::string& sql);
     void giveBack(const std::string& sql, Released<Firebird::IStatement> stmt);

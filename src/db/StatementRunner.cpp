@@ -50,24 +50,27 @@ std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
     return affected;
 }
 
-void runBatch(ConnectionImpl& conn, const std::string& text,
-              const std::vector<std::vector<Value>>& rows,
-              const std::function<void(std::size_t done)>& progress) {
+void runBatch(
+    ConnectionImpl& conn, const std::string& text,
+    const std::function<void(const std::function<void(const std::vector<Value>&)>&)>& produce,
+    const std::function<void(std::size_t done)>& progress) {
     Client& client = conn.requireClient();
     Status st(client);
-    TransactionGuard tra(client, conn.startWrite(st));
+    TransactionGuard tra(client, conn.startWrite(st, false));
     const Released<IStatement> prepared = conn.prepare(st, tra.get(), text);
     std::vector<unsigned char> input;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const MessageLayout layout = inputMessage(st, prepared.get(), rows[i], input);
+    std::size_t done = 0;
+    produce([&](const std::vector<Value>& row) {
+        const MessageLayout layout = inputMessage(st, prepared.get(), row, input);
         prepared->execute(st.get(), tra.get(), layout.metadata(),
                           input.empty() ? nullptr : input.data(), nullptr, nullptr);
-        if (progress && (i + 1) % 512 == 0)
-            progress(i + 1);
-    }
+        ++done;
+        if (progress && done % 512 == 0)
+            progress(done);
+    });
     tra.commit(st);
     if (progress)
-        progress(rows.size());
+        progress(done);
 }
 
 } // namespace db::detail

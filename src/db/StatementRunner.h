@@ -25,11 +25,13 @@ std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
                            const std::vector<Value>& params, std::vector<Value>* returned,
                            KeepPrepared keep);
 
-// Runs `text` once for each parameter row, all in one write transaction that is committed
-// after the last row; any failure rolls every row back. `progress`, if given, is called with
-// the rows done every few hundred rows; what it throws rolls back too.
-void runBatch(ConnectionImpl& conn, const std::string& text,
-              const std::vector<std::vector<Value>>& rows,
-              const std::function<void(std::size_t done)>& progress);
+// Runs `text` once for each parameter row `produce` hands to its sink, all in one write
+// transaction without an undo log (see ConnectionImpl::startWrite) that is committed after
+// the last row; any failure rolls every row back. `progress`, if given, is called with the
+// rows done every few hundred rows; what it or `produce` throws rolls back too.
+void runBatch(
+    ConnectionImpl& conn, const std::string& text,
+    const std::function<void(const std::function<void(const std::vector<Value>&)>&)>& produce,
+    const std::function<void(std::size_t done)>& progress);
 
 } // namespace db::detail

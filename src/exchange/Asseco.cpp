@@ -5,10 +5,6 @@
 namespace exchange {
 namespace {
 
-bool anyCharacter(char32_t /*c*/) {
-    return true;
-}
-
 void account(XmlText& x, const QString& element, const QString& digits) {
     x.open(element);
     x.element(QStringLiteral("acctid"), dashedAccount(digits));
@@ -33,7 +29,7 @@ FieldLimits assecoLimits() {
     limits.purpose = 105;
     limits.reference = 23;
     limits.amountDigits = 13;
-    limits.writable = anyCharacter;
+    limits.writable = xmlCharacter;
     return limits;
 }
 

@@ -26,6 +26,16 @@ QStringList linesOf(const QString& text) {
     return lines;
 }
 
+// A character as a refusal names it: in quotes when it can be seen, as U+XXXX otherwise.
+QString shown(char32_t c) {
+    const QString text = QString::fromUcs4(&c, 1);
+    if (text.size() == 1 && !text.front().isPrint())
+        return QStringLiteral("U+%1").arg(QString::number(static_cast<uint>(c), 16)
+                                              .toUpper()
+                                              .rightJustified(4, QLatin1Char('0')));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 class Mapping {
 public:
     Mapping(const VirmanRow& row, const FieldLimits& limits, std::vector<Refusal>& refusals)
@@ -65,6 +75,10 @@ public:
     QString account(const char* column, const QString& value) {
         if (auto digits = validAccount(value))
             return *digits;
+        if (value.trimmed().isEmpty()) {
+            refuse(column, QStringLiteral("račun nije upisan"));
+            return {};
+        }
         refuse(column, QStringLiteral("račun \"%1\" nije 18 cifara sa ispravnim kontrolnim brojem")
                            .arg(value.trimmed()));
         return {};
@@ -98,13 +112,12 @@ private:
         for (const char32_t c : latin.toUcs4()) {
             const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
             if (control || !m_limits.writable(c)) {
-                refuse(column, control
-                                   ? QStringLiteral("%1 sadrži kontrolni znak U+%2")
-                                         .arg(what)
-                                         .arg(c, 4, 16, QLatin1Char('0'))
-                                   : QStringLiteral("%1 sadrži znak \"%2\" koji datoteka ne može "
-                                                    "da zapiše")
-                                         .arg(what, QString::fromUcs4(&c, 1)));
+                refuse(column, control ? QStringLiteral("%1 sadrži kontrolni znak U+%2")
+                                             .arg(what)
+                                             .arg(c, 4, 16, QLatin1Char('0'))
+                                       : QStringLiteral("%1 sadrži znak %2 koji datoteka ne može "
+                                                        "da zapiše")
+                                             .arg(what, shown(c)));
                 return false;
             }
         }

@@ -2,17 +2,20 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "exchange/CsvOut.h"
 #include "platform/Csv.h"
 #include "platform/Errors.h"
 #include "platform/Formats.h"
 #include "platform/Paths.h"
 
-#include <QStringDecoder>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace exchange {
 namespace {
@@ -51,6 +54,46 @@ std::string readFile(const std::string& path) {
     return bytes;
 }
 
+// The line of the first byte that does not belong to well-formed UTF-8 (overlong forms,
+// surrogates and code points past U+10FFFF included), or 0 when every byte does.
+std::int64_t firstNonUtf8Line(std::string_view bytes) {
+    std::int64_t line = 1;
+    const auto byte = [&](std::size_t i) {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U;
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned c = byte(i);
+        if (c < 0x80U) {
+            line += c == '\n';
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned low = 0x80U; // the second byte's range
+        unsigned high = 0xBFU;
+        if (c >= 0xC2U && c <= 0xDFU) {
+            more = 1;
+        } else if (c >= 0xE0U && c <= 0xEFU) {
+            more = 2;
+            low = c == 0xE0U ? 0xA0U : 0x80U;
+            high = c == 0xEDU ? 0x9FU : 0xBFU;
+        } else if (c >= 0xF0U && c <= 0xF4U) {
+            more = 3;
+            low = c == 0xF0U ? 0x90U : 0x80U;
+            high = c == 0xF4U ? 0x8FU : 0xBFU;
+        } else {
+            return line;
+        }
+        if (byte(i + 1) < low || byte(i + 1) > high)
+            return line;
+        for (std::size_t k = 2; k <= more; ++k)
+            if ((byte(i + k) & 0xC0U) != 0x80U)
+                return line;
+        i += more + 1;
+    }
+    return 0;
+}
+
 // Characters of UTF-8 text (the file is checked to be UTF-8 first).
 std::size_t characters(std::string_view s) {
     std::size_t n = 0;
@@ -59,38 +102,70 @@ std::size_t characters(std::string_view s) {
     return n;
 }
 
+// The first character of UTF-8 text that XML cannot hold (a control character but tab,
+// line feed and carriage return, U+FFFE, U+FFFF): such an order could never be written
+// into a bank's file.
+std::optional<char32_t> characterXmlCannotHold(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20U && c != '\t' && c != '\n' && c != '\r')
+            return c;
+        // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+        if (c == 0xEFU && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBFU &&
+            (static_cast<unsigned char>(s[i + 2]) & 0xFEU) == 0xBEU)
+            return static_cast<unsigned char>(s[i + 2]) == 0xBEU ? U'\uFFFE' : U'\uFFFF';
+    }
+    return std::nullopt;
+}
+
+// The dates a DATE column holds.
+bool storableDate(const platform::Date& d) {
+    return d.year() >= std::chrono::year(1) && d.year() <= std::chrono::year(9999);
+}
+
 // One field of a row as its column takes it, or the reason it cannot.
 class FieldReader {
 public:
     explicit FieldReader(const db::FieldInfo& column) : m_column(column) {}
 
-    db::Value read(const std::string& field, QString& reason) const {
+    db::Value read(std::string_view field, QString& reason) const {
         switch (m_column.type) {
-        case db::FieldType::Text:
-            if (characters(field) > static_cast<std::size_t>(m_column.length))
+        case db::FieldType::Text: {
+            const std::string_view text = unmarkedFromSpreadsheet(field);
+            if (const std::optional<char32_t> c = characterXmlCannotHold(text))
+                reason = QStringLiteral("tekst sadrži znak U+%1 koji nalog ne sme da ima")
+                             .arg(QString::number(static_cast<uint>(*c), 16)
+                                      .toUpper()
+                                      .rightJustified(4, QLatin1Char('0')));
+            else if (characters(text) > static_cast<std::size_t>(m_column.length))
                 reason = QStringLiteral("tekst ima %1 znakova, a kolona %2")
-                             .arg(characters(field))
+                             .arg(characters(text))
                              .arg(m_column.length);
-            return field;
+            return std::string(text);
+        }
         case db::FieldType::Integer: {
             std::int64_t n = 0;
             if (wholeNumber(field, n))
                 return n;
-            reason = QStringLiteral("\"%1\" nije ceo broj").arg(QString::fromStdString(field));
+            reason = QStringLiteral("\"%1\" nije ceo broj").arg(qText(field));
             return {};
         }
         case db::FieldType::Numeric:
             if (auto d = decimal(field))
                 return *d;
             reason = QStringLiteral("\"%1\" nije iznos sa najviše %2 decimale")
-                         .arg(QString::fromStdString(field))
+                         .arg(qText(field))
                          .arg(m_column.scale);
             return {};
         case db::FieldType::Date:
-            if (auto d = platform::parseDate(field))
-                return *d;
-            reason =
-                QStringLiteral("\"%1\" nije datum (dd.mm.gggg)").arg(QString::fromStdString(field));
+            if (auto d = platform::parseDate(field)) {
+                if (storableDate(*d))
+                    return *d;
+                reason = QStringLiteral("\"%1\" je van opsega datuma (01.01.0001 do 31.12.9999)")
+                             .arg(qText(field));
+                return {};
+            }
+            reason = QStringLiteral("\"%1\" nije datum (dd.mm.gggg)").arg(qText(field));
             return {};
         default:
             reason = QStringLiteral("kolona se ne uvozi");
@@ -99,6 +174,10 @@ public:
     }
 
 private:
+    static QString qText(std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+
     static bool wholeNumber(std::string_view s, std::int64_t& out) {
         const bool negative = !s.empty() && s.front() == '-';
         if (negative)
@@ -116,7 +195,8 @@ private:
                out <= std::numeric_limits<std::int32_t>::max();
     }
 
-    // "1234.5", or with the thousands separator between groups of three: "1,234.50".
+    // "1234.5", or with the thousands separator between groups of three: "1,234.50". Every
+    // amount the column holds (its 64 bits) reads.
     std::optional<db::Decimal> decimal(std::string_view field) const {
         const auto& fs = platform::formatSettings();
         const std::size_t point = field.find(fs.decimalSeparator);
@@ -144,11 +224,7 @@ private:
             plain += whole;
         }
         plain += rest;
-        std::optional<db::Decimal> d = platform::parseDecimal(plain, m_column.scale, fs);
-        constexpr std::int64_t kLimit = 1'000'000'000'000'000'000; // NUMERIC(18)
-        if (d && (d->units >= kLimit || d->units <= -kLimit))
-            return std::nullopt;
-        return d;
+        return platform::parseDecimal(plain, m_column.scale, fs);
     }
 
     const db::FieldInfo& m_column;
@@ -173,6 +249,127 @@ QString upperAscii(const std::string& s) {
     return out;
 }
 
+// The problems found so far: the first ones named, every one counted.
+class Problems {
+public:
+    void add(std::int64_t line, const QString& column, const QString& reason) {
+        if (m_listed.size() < kMaxListedProblems)
+            m_listed.push_back({line, column, reason});
+        ++m_count;
+    }
+    bool empty() const { return m_count == 0; }
+    [[noreturn]] void refuse() { throw ImportRefused(std::move(m_listed), m_count); }
+
+private:
+    std::vector<ImportProblem> m_listed;
+    std::size_t m_count = 0;
+};
+
+// The file's header and rows against the columns of VIRMAN; the same rules check every row
+// on the first reading and make its values on the second.
+class RowRules {
+public:
+    explicit RowRules(std::vector<db::FieldInfo> table) : m_table(std::move(table)) {}
+
+    bool hasHeader() const { return m_headerRead; }
+
+    // The header line: which column each field fills.
+    void readHeader(const std::vector<std::string>& fields, std::int64_t line, Problems& problems) {
+        m_headerRead = true;
+        std::set<QString> seen;
+        for (const std::string& raw : fields) {
+            const QString name = upperAscii(raw);
+            std::optional<std::size_t> column;
+            for (std::size_t c = 0; c < m_table.size(); ++c)
+                if (QString::fromStdString(m_table[c].name) == name)
+                    column = c;
+            if (!column)
+                problems.add(line, name, QStringLiteral("tabela VIRMAN nema tu kolonu"));
+            else if (!seen.insert(name).second)
+                problems.add(line, name, QStringLiteral("kolona se ponavlja"));
+            else if (name == QStringLiteral("ID"))
+                column.reset(); // a new order always gets a new ID
+            else
+                m_stored.push_back(*column);
+            m_target.push_back(column);
+        }
+    }
+
+    // The values of one row into `row`; every problem goes to `problems`.
+    void readRow(const std::vector<std::string>& fields, std::int64_t line,
+                 std::vector<db::Value>& row, Problems& problems) const {
+        row.clear();
+        if (fields.size() != m_target.size()) {
+            problems.add(
+                line, {},
+                QStringLiteral("%1 polja, a kolona je %2").arg(fields.size()).arg(m_target.size()));
+            return;
+        }
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            if (!m_target[f])
+                continue;
+            const db::FieldInfo& column = m_table[*m_target[f]];
+            QString reason;
+            if (fields[f].empty() && column.type != db::FieldType::Text)
+                reason = QStringLiteral("prazno polje");
+            else
+                row.push_back(FieldReader(column).read(fields[f], reason));
+            if (!reason.isEmpty())
+                problems.add(line, QString::fromStdString(column.name), reason);
+        }
+    }
+
+    std::string insertSql() const {
+        if (m_stored.empty())
+            return "insert into virman default values";
+        std::string names;
+        std::string marks;
+        for (const std::size_t c : m_stored) {
+            names += (names.empty() ? "" : ", ") + m_table[c].name;
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        return "insert into virman (" + names + ") values (" + marks + ")";
+    }
+
+private:
+    std::vector<db::FieldInfo> m_table;
+    bool m_headerRead = false;
+    // For each field of the file: the column of VIRMAN it fills, or none (ID).
+    std::vector<std::optional<std::size_t>> m_target;
+    std::vector<std::size_t> m_stored; // the columns written, in the file's order
+};
+
+// Checks every row; returns how many there are. Throws ImportRefused.
+std::size_t checkRows(std::string_view text, RowRules& rules, const ImportProgress& progress) {
+    Problems problems;
+    std::size_t rows = 0;
+    std::vector<db::Value> values;
+    try {
+        platform::readCsvRecords(
+            text, kLimits, [&](const std::vector<std::string>& fields, std::int64_t line) {
+                if (!rules.hasHeader()) {
+                    rules.readHeader(fields, line, problems);
+                    return;
+                }
+                if (rows >= kMaxImportRows) {
+                    problems.add(line, {}, QStringLiteral("više od %1 redova").arg(kMaxImportRows));
+                    problems.refuse();
+                }
+                rules.readRow(fields, line, values, problems);
+                ++rows;
+                if (progress.checked && rows % 4096 == 0)
+                    progress.checked(rows);
+            });
+    } catch (const platform::CsvError& e) {
+        problems.add(e.line(), {}, QString::fromStdString(e.what()));
+    }
+    if (!rules.hasHeader())
+        problems.add(1, {}, QStringLiteral("nema reda sa nazivima kolona"));
+    if (!problems.empty())
+        problems.refuse();
+    return rows;
+}
+
 } // namespace
 
 QString ImportProblem::text() const {
@@ -180,114 +377,44 @@ QString ImportProblem::text() const {
                             : QStringLiteral("red %1, %2: %3").arg(line).arg(column, reason);
 }
 
-ImportRefused::ImportRefused(std::vector<ImportProblem> problems)
+ImportRefused::ImportRefused(std::vector<ImportProblem> problems, std::size_t count)
     : std::runtime_error(QStringLiteral("Datoteka nije uvezena (grešaka: %1); ništa nije upisano.")
-                             .arg(problems.size())
+                             .arg(std::max(count, problems.size()))
                              .toStdString()),
-      m_problems(std::move(problems)) {}
+      m_problems(std::move(problems)), m_count(std::max(count, m_problems.size())) {}
 
 std::size_t importCsv(db::Connection& connection, const std::string& path,
                       const ImportProgress& progress) {
-    std::string bytes = readFile(path);
-    {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        // Decoded only to be checked: the records are split on the bytes.
-        const QString decoded =
-            decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        if (decoder.hasError())
-            throw ImportRefused({{1, {}, QStringLiteral("tekst nije UTF-8")}});
-    }
+    const std::string bytes = readFile(path);
+    if (const std::int64_t line = firstNonUtf8Line(bytes))
+        throw ImportRefused({{line, {}, QStringLiteral("tekst nije UTF-8")}});
     std::string_view text(bytes);
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
 
-    const std::vector<db::FieldInfo> table = virmanColumns(connection);
-    std::vector<ImportProblem> problems;
-    // For each field of the file: the column of VIRMAN it fills, or none (ID).
-    std::vector<std::optional<std::size_t>> target;
-    std::vector<std::size_t> stored; // the columns written, in the file's order
-    bool header = true;
-    std::vector<std::vector<db::Value>> rows;
-    auto problem = [&](std::int64_t line, const QString& column, const QString& reason) {
-        problems.push_back({line, column, reason});
-    };
-    const auto take = [&](const std::vector<std::string>& fields, std::int64_t line) {
-        if (header) {
-            header = false;
-            std::set<QString> seen;
-            for (const std::string& raw : fields) {
-                const QString name = upperAscii(raw);
-                std::optional<std::size_t> column;
-                for (std::size_t c = 0; c < table.size(); ++c)
-                    if (QString::fromStdString(table[c].name) == name)
-                        column = c;
-                if (!column)
-                    problem(line, name, QStringLiteral("tabela VIRMAN nema tu kolonu"));
-                else if (!seen.insert(name).second)
-                    problem(line, name, QStringLiteral("kolona se ponavlja"));
-                else if (name == QStringLiteral("ID"))
-                    column.reset(); // a new order always gets a new ID
-                else
-                    stored.push_back(*column);
-                target.push_back(column);
-            }
-            return;
-        }
-        if (fields.size() != target.size()) {
-            problem(
-                line, {},
-                QStringLiteral("%1 polja, a kolona je %2").arg(fields.size()).arg(target.size()));
-            return;
-        }
-        if (rows.size() >= kMaxImportRows) {
-            problem(line, {}, QStringLiteral("više od %1 redova").arg(kMaxImportRows));
-            throw ImportRefused(std::move(problems));
-        }
-        std::vector<db::Value> row;
-        row.reserve(stored.size());
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            if (!target[f])
-                continue;
-            const db::FieldInfo& column = table[*target[f]];
-            QString reason;
-            if (fields[f].empty() && column.type != db::FieldType::Text)
-                reason = QStringLiteral("prazno polje");
-            else
-                row.push_back(FieldReader(column).read(fields[f], reason));
-            if (!reason.isEmpty())
-                problem(line, QString::fromStdString(column.name), reason);
-        }
-        rows.push_back(std::move(row));
-        if (progress.checked && rows.size() % 4096 == 0)
-            progress.checked(rows.size());
-    };
-    try {
-        platform::readCsvRecords(text, kLimits, take);
-    } catch (const platform::CsvError& e) {
-        problem(e.line(), {}, QString::fromStdString(e.what()));
-    }
-    if (header)
-        problem(1, {}, QStringLiteral("nema reda sa nazivima kolona"));
-    if (!problems.empty())
-        throw ImportRefused(std::move(problems));
+    RowRules rules(virmanColumns(connection));
+    const std::size_t total = checkRows(text, rules, progress);
 
-    std::string sql;
-    if (stored.empty()) {
-        sql = "insert into virman default values";
-    } else {
-        std::string names;
-        std::string marks;
-        for (const std::size_t c : stored) {
-            names += (names.empty() ? "" : ", ") + table[c].name;
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        sql = "insert into virman (" + names + ") values (" + marks + ")";
-    }
-    const std::size_t total = rows.size();
-    connection.executeBatch(sql, rows, [&](std::size_t done) {
-        if (progress.stored)
-            progress.stored(done, total);
-    });
+    // The second reading: the same rows, now known to be good, stored as they are read.
+    std::vector<db::Value> row;
+    connection.executeBatch(
+        rules.insertSql(),
+        [&](const db::Connection::RowSink& store) {
+            Problems none;
+            bool header = true;
+            platform::readCsvRecords(
+                text, kLimits, [&](const std::vector<std::string>& fields, std::int64_t line) {
+                    if (std::exchange(header, false))
+                        return;
+                    rules.readRow(fields, line, row, none);
+                    store(row);
+                });
+        },
+        [&](std::size_t done) {
+            // Once every row is in, the commit is near or done: nothing may stop it then.
+            if (progress.stored && done < total)
+                progress.stored(done, total);
+        });
     return total;
 }
 

@@ -29,19 +29,27 @@ struct ImportProblem {
 // The file was refused; nothing was stored.
 class ImportRefused : public std::runtime_error {
 public:
-    explicit ImportRefused(std::vector<ImportProblem> problems);
+    // `count`: every problem found, of which `problems` holds the first (at least one).
+    explicit ImportRefused(std::vector<ImportProblem> problems, std::size_t count = 0);
     const std::vector<ImportProblem>& problems() const { return m_problems; }
+    std::size_t count() const { return m_count; }
 
 private:
     std::vector<ImportProblem> m_problems;
+    std::size_t m_count;
 };
+
+// Problems an import names at most; the rest are counted. Their text would otherwise grow
+// past the file's size when every short row is bad.
+inline constexpr std::size_t kMaxListedProblems = 1000;
 
 // Limits of an import: past them the file is refused before anything is read further.
 inline constexpr std::int64_t kMaxImportBytes = std::int64_t{512} * 1024 * 1024;
 inline constexpr std::size_t kMaxImportRows = 10'000'000;
 
 struct ImportProgress {
-    // Rows checked so far while reading; rows stored so far of `total` while storing.
+    // Rows checked so far while reading; rows stored so far of `total` while storing (not
+    // told once all are, when stopping could no longer leave the database untouched).
     std::function<void(std::size_t done)> checked;
     std::function<void(std::size_t done, std::size_t total)> stored;
 };
@@ -50,6 +58,8 @@ struct ImportProgress {
 // transaction. Returns how many were stored. Throws ImportRefused with every bad row,
 // platform::IoError when the file cannot be read, db::DatabaseError from the database (in
 // each case nothing is stored); what a progress callback throws passes, and rolls back.
+// The file is read twice, to check every row and then to store them one by one: besides
+// the file's bytes the import holds one row at a time.
 std::size_t importCsv(db::Connection& connection, const std::string& path,
                       const ImportProgress& progress = {});
 

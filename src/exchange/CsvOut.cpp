@@ -10,7 +10,18 @@
 namespace exchange {
 namespace {
 
+constexpr char kMark = '\'';
+
+// Begins, after any apostrophes, with what a spreadsheet takes for the start of a formula.
+bool needsMark(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kMark);
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
 std::string fieldText(const db::Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v))
+        return markedForSpreadsheet(*s);
     // Every fractional digit the column has, so an amount reads back exactly.
     if (const auto* d = std::get_if<db::Decimal>(&v))
         return platform::formatFloat(
@@ -21,6 +32,16 @@ std::string fieldText(const db::Value& v) {
 }
 
 } // namespace
+
+std::string markedForSpreadsheet(std::string_view text) {
+    return needsMark(text) ? kMark + std::string(text) : std::string(text);
+}
+
+std::string_view unmarkedFromSpreadsheet(std::string_view text) {
+    if (!text.empty() && text.front() == kMark && needsMark(text.substr(1)))
+        text.remove_prefix(1);
+    return text;
+}
 
 std::string csvText(db::Query& list, const std::function<bool(std::size_t row)>& keep,
                     std::size_t& rows) {

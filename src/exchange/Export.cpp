@@ -97,19 +97,24 @@ std::optional<Format> formatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-QStringList payerAccounts(db::Query& list) {
+PayerAccounts payerAccounts(db::Query& list) {
     const std::size_t column = list.fieldIndex("PL_TR");
-    QStringList accounts;
+    const std::size_t idColumn = list.fieldIndex("ID");
+    PayerAccounts out;
     QSet<QString> seen; // one lookup an order, however many accounts the list holds
     for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
-        const QString key =
-            accountKey(QString::fromStdString(db::valueToText(list.valueAt(walk.row(), column))));
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            accounts << key;
+        const std::optional<QString> account =
+            validAccount(QString::fromStdString(db::valueToText(list.valueAt(walk.row(), column))));
+        if (!account) {
+            const db::Value id = list.valueAt(walk.row(), idColumn);
+            out.withoutAccount.push_back(
+                std::holds_alternative<std::int64_t>(id) ? std::get<std::int64_t>(id) : 0);
+        } else if (!seen.contains(*account)) {
+            seen.insert(*account);
+            out.accounts << *account;
         }
     }
-    return accounts;
+    return out;
 }
 
 std::size_t exportOrders(db::Query& list, const ExportOptions& options, const std::string& path) {
@@ -138,10 +143,12 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
                                  ? QStringLiteral("lista nema nijedan nalog")
                                  : QStringLiteral("lista nema nijedan nalog sa računa platioca %1")
                                        .arg(dashedAccount(account))});
+    // An order without a valid account is refused on its own below, by its ID.
     QStringList accounts;
     for (const VirmanRow& r : rows)
-        if (const QString key = accountKey(r.payerAccount); !accounts.contains(key))
-            accounts << key;
+        if (const std::optional<QString> key = validAccount(r.payerAccount);
+            key && !accounts.contains(*key))
+            accounts << *key;
     if (accounts.size() > 1)
         throw ExportRefused({QStringLiteral("nalozi su sa %1 računa platioca (%2); datoteka je za "
                                             "jedan račun: izaberite ga")

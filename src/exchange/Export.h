@@ -7,10 +7,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 class Query;
@@ -42,9 +44,14 @@ private:
     QStringList m_reasons;
 };
 
-// The payer accounts of the list's orders, each once, in list order (18 digits when the
-// account is valid, as written otherwise). The list is read in place.
-QStringList payerAccounts(db::Query& list);
+// The payer accounts of the list's orders a bank file can be for: each valid account once,
+// as 18 digits, in list order; and the IDs of the orders without one (no account, or one
+// that is not valid), which no bank file takes. The list is read in place.
+struct PayerAccounts {
+    QStringList accounts;
+    std::vector<std::int64_t> withoutAccount;
+};
+PayerAccounts payerAccounts(db::Query& list);
 
 // Writes the orders of the open `list` to `path` in `options.format`; returns how many
 // went in. A bank file refuses orders its format cannot carry (ExportRefused, with each

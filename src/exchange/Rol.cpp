@@ -5,10 +5,6 @@
 namespace exchange {
 namespace {
 
-bool anyCharacter(char32_t /*c*/) {
-    return true;
-}
-
 bool referenceCharacter(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') ||
            c == U'-' || c == U'/';
@@ -31,7 +27,7 @@ FieldLimits rolLimits() {
     limits.reference = 20;
     limits.amountDigits = 13;
     limits.addressInName = true; // the file has no address field
-    limits.writable = anyCharacter;
+    limits.writable = xmlCharacter;
     limits.referenceCharacter = referenceCharacter;
     limits.referenceCharacters = QStringLiteral("slova A-Z i a-z, cifre, - i /");
     return limits;

@@ -50,6 +50,12 @@ QString XmlText::escaped(const QString& value) {
     return out;
 }
 
+bool xmlCharacter(char32_t c) {
+    if (c < 0x20)
+        return c == U'\t' || c == U'\n' || c == U'\r';
+    return !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
 QByteArray utf16LeWithBom(const QString& text) {
     QByteArray out("\xFF\xFE", 2);
     out.reserve(2 + text.size() * 2);

@@ -34,6 +34,11 @@ private:
     int m_depth = 0;
 };
 
+// Whether XML 1.0 text can hold the character (a control character but tab, line feed and
+// carriage return cannot, nor U+FFFE, U+FFFF or a lone surrogate): a file with one is no
+// XML.
+bool xmlCharacter(char32_t c);
+
 // UTF-16 little endian with its byte-order mark, as the banks' UTF-16 files are.
 QByteArray utf16LeWithBom(const QString& text);
 

@@ -4,10 +4,18 @@
 #include "exchange/Export.h"
 #include "main/QrDrop.h"
 #include "main/Tfmain.h"
+#include "platform/Signals.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
+#include <QProgressDialog>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace mainwindow {
 namespace {
@@ -15,14 +23,91 @@ namespace {
 // A refused file's reasons, at most this many in the box; the tool lists them all.
 constexpr qsizetype kShownReasons = 20;
 
-QString reasonList(const QString& headline, const QStringList& reasons) {
+// `count`: every reason, of which `reasons` holds the first.
+QString reasonList(const QString& headline, const QStringList& reasons, qsizetype count = 0) {
+    count = std::max(count, reasons.size());
     QString text = headline;
     for (qsizetype i = 0; i < reasons.size() && i < kShownReasons; ++i)
         text += QLatin1Char('\n') + reasons[i];
-    if (reasons.size() > kShownReasons)
-        text += QStringLiteral("\n… i još %1").arg(reasons.size() - kShownReasons);
+    if (count > kShownReasons)
+        text += QStringLiteral("\n… i još %1").arg(count - kShownReasons);
     return text;
 }
+
+// The orders the user sees named: "nalog 3, 7 i 9".
+QString orderIds(const std::vector<std::int64_t>& ids) {
+    QStringList names;
+    for (const std::int64_t id : ids)
+        names << QString::number(id);
+    if (names.size() > kShownReasons) {
+        const auto more = names.size() - kShownReasons;
+        names = names.mid(0, kShownReasons);
+        names << QStringLiteral("još %1").arg(more);
+    }
+    const QString last = names.takeLast();
+    return (names.isEmpty() ? QStringLiteral("nalog ") : QStringLiteral("nalozi ")) +
+           (names.isEmpty() ? last
+                            : names.join(QStringLiteral(", ")) + QStringLiteral(" i ") + last);
+}
+
+// The import's stop: "Prekini", Escape or a termination request.
+struct ImportStopped {};
+
+// The progress window of an import, as the print buttons have one: it shows once the import
+// takes a while, and its "Prekini" stops it with nothing stored.
+class ImportProgressWindow {
+public:
+    ImportProgressWindow(QWidget* parent, const QString& fileName)
+        : m_dialog(parent), m_fileName(fileName) {
+        m_dialog.setObjectName(QStringLiteral("importProgress"));
+        m_dialog.setWindowTitle(QStringLiteral("Uvoz naloga"));
+        m_dialog.setLabelText(QStringLiteral("Čitam %1…").arg(fileName));
+        m_dialog.setCancelButtonText(QStringLiteral("Prekini"));
+        // Escape rejects the dialog: that stops as the button does.
+        QObject::connect(&m_dialog, &QDialog::rejected, &m_dialog, &QProgressDialog::cancel);
+        m_dialog.setRange(0, 0);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setValue(0); // starts the minimum-duration clock
+    }
+    ~ImportProgressWindow() { m_dialog.reset(); }
+    ImportProgressWindow(const ImportProgressWindow&) = delete;
+    ImportProgressWindow& operator=(const ImportProgressWindow&) = delete;
+
+    exchange::ImportProgress callbacks() {
+        exchange::ImportProgress progress;
+        progress.checked = [this](std::size_t done) {
+            m_dialog.setLabelText(
+                QStringLiteral("Čitam %1: proverenih redova %2").arg(m_fileName).arg(done));
+            checkpoint();
+        };
+        progress.stored = [this](std::size_t done, std::size_t total) {
+            if (m_dialog.maximum() != static_cast<int>(std::min<std::size_t>(total, INT_MAX)))
+                m_dialog.setRange(0, static_cast<int>(std::min<std::size_t>(total, INT_MAX)));
+            m_dialog.setLabelText(QStringLiteral("Upisujem naloge: %1 od %2").arg(done).arg(total));
+            m_dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+            checkpoint();
+        };
+        return progress;
+    }
+
+private:
+    void checkpoint() {
+        if (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(50)) {
+            // Clicks reach only the progress window once it shows: before that, the main
+            // window must not take them while the import runs.
+            QCoreApplication::processEvents(
+                m_dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            m_sinceEvents.start();
+        }
+        if (m_dialog.wasCanceled() || platform::terminationRequested())
+            throw ImportStopped{};
+    }
+
+    QProgressDialog m_dialog;
+    QString m_fileName;
+    QElapsedTimer m_sinceEvents;
+};
 
 struct FormatChoice {
     QString caption;
@@ -65,13 +150,18 @@ void exportList(Tfmain& window) {
     options.format = choice.format;
     options.asseco.encoding = choice.encoding;
     if (choice.format != exchange::Format::Csv) {
-        // A bank file is for one payer account: with several in the list, the user says which.
-        const QStringList accounts = exchange::payerAccounts(window.ZQuery1);
-        if (accounts.size() > 1) {
-            options.payerAccount = QInputDialog::getItem(
-                &window, QStringLiteral("Izvoz naloga"),
-                QStringLiteral("Nalozi su sa više računa platioca. Datoteka je za račun:"),
-                accounts, 0, false, &ok);
+        // A bank file is for one payer account: with several in the list, the user says
+        // which. Orders without a valid account go into no bank file; they are named.
+        const exchange::PayerAccounts payers = exchange::payerAccounts(window.ZQuery1);
+        if (payers.accounts.size() > 1) {
+            QString label =
+                QStringLiteral("Nalozi su sa više računa platioca. Datoteka je za račun:");
+            if (!payers.withoutAccount.empty())
+                label.prepend(QStringLiteral("Bez ispravnog računa platioca (ne ulaze u "
+                                             "datoteku): %1.\n")
+                                  .arg(orderIds(payers.withoutAccount)));
+            options.payerAccount = QInputDialog::getItem(&window, QStringLiteral("Izvoz naloga"),
+                                                         label, payers.accounts, 0, false, &ok);
             if (!ok)
                 return;
         }
@@ -81,7 +171,10 @@ void exportList(Tfmain& window) {
     if (path.isEmpty())
         return;
     try {
-        exchange::exportOrders(window.ZQuery1, options, path.toStdString());
+        const std::size_t count =
+            exchange::exportOrders(window.ZQuery1, options, path.toStdString());
+        window.dialogs().message(
+            QStringLiteral("U %1 upisano naloga: %2.").arg(QFileInfo(path).fileName()).arg(count));
     } catch (const exchange::ExportRefused& refused) {
         window.dialogs().error(
             reasonList(QStringLiteral("Datoteka nije upisana:"), refused.reasons()));
@@ -93,18 +186,27 @@ void importFile(Tfmain& window) {
                                                       QStringLiteral("CSV (*.csv);;Sve (*)"));
     if (path.isEmpty())
         return;
+    const QString fileName = QFileInfo(path).fileName();
+    std::size_t count = 0;
     try {
-        exchange::importCsv(window.ZConnection1, path.toStdString());
+        ImportProgressWindow progress(&window, fileName);
+        count = exchange::importCsv(window.ZConnection1, path.toStdString(), progress.callbacks());
     } catch (const exchange::ImportRefused& refused) {
         QStringList problems;
         for (const exchange::ImportProblem& p : refused.problems())
             problems << p.text();
         window.dialogs().error(
-            reasonList(QStringLiteral("Datoteka nije uvezena; ništa nije upisano:"), problems));
+            reasonList(QStringLiteral("Datoteka nije uvezena; ništa nije upisano:"), problems,
+                       static_cast<qsizetype>(refused.count())));
+        return;
+    } catch (const ImportStopped&) {
+        window.dialogs().message(
+            QStringLiteral("Uvoz iz %1 je prekinut; ništa nije upisano.").arg(fileName));
         return;
     }
     // The new orders show as the filter edits select them.
     window.Edit3Change(nullptr);
+    window.dialogs().message(QStringLiteral("Iz %1 uvezeno naloga: %2.").arg(fileName).arg(count));
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // ever opened); commit() syncs it and renames it over the target. Until then the target is
 // untouched, and an error or a destruction without commit removes the temporary file: a
 // full disk or a crash never leaves half a file under the target's name. A link at the
-// target is replaced by the file, never followed. Temporary files that killed writers of
+// target is replaced by the file, never followed; a device, pipe or socket there is refused
+// (a regular file would take its place). Temporary files that killed writers of
 // the same target left behind are removed when the next write starts.
 
 #include "platform/NativeHandle.h"

@@ -239,6 +239,8 @@ std::optional<Decimal> parseDecimal(std::string_view text, int scale, const Form
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    // The magnitude of the most negative value is one more than the largest positive one.
+    const Int128 largest = Int128(INT64_MAX) + (negative ? 1 : 0);
     Int128 units = 0;
     int fracDigits = -1;
     bool anyDigit = false;
@@ -251,7 +253,7 @@ std::optional<Decimal> parseDecimal(std::string_view text, int scale, const Form
                 ++fracDigits;
             }
             units = units * 10 + (c - '0');
-            if (units > Int128(INT64_MAX))
+            if (units > largest)
                 return std::nullopt;
         } else if ((c == fs.decimalSeparator || c == '.') && fracDigits < 0) {
             fracDigits = 0;
@@ -262,7 +264,7 @@ std::optional<Decimal> parseDecimal(std::string_view text, int scale, const Form
     if (!anyDigit)
         return std::nullopt;
     units *= pow10(scale - std::max(fracDigits, 0));
-    if (units > Int128(INT64_MAX))
+    if (units > largest)
         return std::nullopt;
     return Decimal{static_cast<std::int64_t>(negative ? -units : units), scale};
 }

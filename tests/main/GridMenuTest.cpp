@@ -6,8 +6,12 @@
 #include "widgets/DBGrid.h"
 
 #include <QContextMenuEvent>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -62,7 +66,9 @@ TEST(GridMenu, ExportWritesTheListAsFilteredAndRefusesWhatTheFormatCannotCarry) 
     EXPECT_TRUE(text.starts_with("ID,RBR,SIFKOM,PL_OPIS,PL_TR,")) << text;
     EXPECT_NE(text.find("Petar Perić"), std::string::npos);
     EXPECT_EQ(text.find("Ana Anić"), std::string::npos);
-    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<QString>{QStringLiteral("U izvoz.csv upisano naloga: 1.")});
+    EXPECT_TRUE(h.dialogs.errors().empty());
 
     // The whole list is of two payer accounts: the user picks one, whose order the
     // format cannot carry (a Russian letter in Windows-1250); nothing is written.
@@ -95,7 +101,9 @@ TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
         answers.then(ModalAnswers::file(QString::fromStdString(good)));
         openGridMenu(h);
     }
-    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<QString>{QStringLiteral("Iz dobri.csv uvezeno naloga: 2.")});
+    EXPECT_TRUE(h.dialogs.errors().empty());
     EXPECT_EQ(h.column("PL_OPIS"), (std::vector<std::string>{"Perić, Petar", "Ana"}));
     EXPECT_EQ(h.column("IZNOS"), (std::vector<std::string>{"1234.5", "7"}));
 
@@ -126,8 +134,103 @@ TEST(GridMenu, ExportStoresAndWritesWhatWasTypedBeforeIt) {
     ASSERT_EQ(h.w().ZQuery1.state(), db::QueryState::Edit);
     const std::string csv = h.folder.file("izvoz.csv");
     exportAsCsv(h, csv);
-    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_TRUE(h.dialogs.errors().empty());
     EXPECT_NE(readFile(csv).find(",77.25,"), std::string::npos) << readFile(csv);
     EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
     EXPECT_EQ(h.folder.scalar("select iznos from virman where sifkom = '1'"), "77.25");
+}
+
+// Orders of two payer accounts and one without any: the choice offers the two real
+// accounts and names the order that goes into no bank file.
+TEST(GridMenu, BankExportOffersOnlyRealAccountsAndNamesTheOrdersWithoutOne) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("sifkom, pl_opis, pl_tr, pr_opis, pr_tr, sifpl, iznos, sv_opis",
+                         "'0', 'Bez računa', '', 'JKP Vodovod', '840-0000000123456-09', '221', "
+                         "4, 'Voda'");
+    insertTwoPayers(h);
+    const QString without =
+        QString::fromStdString(h.folder.scalar("select id from virman where sifkom = '0'"));
+    h.createWindow();
+    const std::string halcom = h.folder.file("nalozi.txt");
+    QStringList offered;
+    QString label;
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
+        answers.then(ModalAnswers::item(QStringLiteral("Halcom (Multi E-bank)")));
+        answers.then(ModalAnswers::WidgetAction([&](QWidget& w) {
+            auto* dialog = qobject_cast<QInputDialog*>(&w);
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->comboBoxItems();
+            label = dialog->labelText();
+            dialog->setTextValue(QStringLiteral("160510000000012309"));
+            dialog->accept();
+        }));
+        answers.then(ModalAnswers::file(QString::fromStdString(halcom)));
+        openGridMenu(h);
+    }
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("160510000000012309"),
+                                    QStringLiteral("205000000000000185")}));
+    EXPECT_TRUE(label.startsWith(
+        QStringLiteral("Bez ispravnog računa platioca (ne ulaze u datoteku): nalog %1.\n")
+            .arg(without)))
+        << label.toStdString();
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<QString>{QStringLiteral("U nalozi.txt upisano naloga: 1.")});
+    EXPECT_TRUE(std::filesystem::exists(halcom));
+
+    // Filtered to one account and the order without one, nothing is asked: the file is
+    // refused, naming that order.
+    h.w().Edit3->setText(QStringLiteral("e"));
+    h.dialogs.shown.clear();
+    std::filesystem::remove(halcom);
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
+        answers.then(ModalAnswers::item(QStringLiteral("Halcom (Multi E-bank)")));
+        answers.then(ModalAnswers::file(QString::fromStdString(halcom)));
+        openGridMenu(h);
+    }
+    EXPECT_FALSE(std::filesystem::exists(halcom));
+    EXPECT_EQ(h.dialogs.errors(),
+              std::vector<QString>{
+                  QStringLiteral("Datoteka nije upisana:\nnalog %1, PL_TR: račun nije upisan")
+                      .arg(without)});
+}
+
+// "Uvezi…" shows the progress window the print buttons have; its "Prekini" while the
+// orders are being stored stops the import with nothing stored.
+TEST(GridMenu, ImportStoppedWhileStoringStoresNothing) {
+    WindowHarness h;
+    const std::string many = h.folder.file("mnogo.csv");
+    {
+        std::ofstream out(many, std::ios::binary);
+        out << "SIFKOM,PL_OPIS,IZNOS\n";
+        for (int i = 0; i < 20000; ++i)
+            out << i % 1000 << ",Platilac " << i << ",1.50\n";
+    }
+    QString caption;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        auto* progress = h.w().findChild<QProgressDialog*>(QStringLiteral("importProgress"));
+        if (!progress || !progress->labelText().startsWith(QStringLiteral("Upisujem naloge")))
+            return;
+        if (auto* button = progress->findChild<QPushButton*>())
+            caption = button->text();
+        progress->cancel(); // as "Prekini" does
+        stopper.stop();
+    });
+    stopper.start(5);
+    {
+        ModalAnswers answers;
+        answers.then(ModalAnswers::menuEntry(QStringLiteral("Uvezi…")));
+        answers.then(ModalAnswers::file(QString::fromStdString(many)));
+        openGridMenu(h);
+    }
+    EXPECT_FALSE(stopper.isActive()) << "the import never came to storing";
+    EXPECT_EQ(caption, QStringLiteral("Prekini"));
+    EXPECT_EQ(h.dialogs.messages(), std::vector<QString>{QStringLiteral(
+                                        "Uvoz iz mnogo.csv je prekinut; ništa nije upisano.")});
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "0");
 }

@@ -1,5 +1,6 @@
 // import FILE.csv: orders from CSV into the working folder's database, all or none. Every
-// bad row goes to standard error with its line, column and reason; the exit status is 1.
+// bad row (the first thousand, then their count) goes to standard error with its line,
+// column and reason; the exit status is 1.
 #include "Commands.h"
 #include "Interruption.h"
 #include "Progress.h"
@@ -15,7 +16,11 @@ int runImport(Args args) {
     if (args.size() != 1)
         throw UsageError{args.empty() ? "nedostaje CSV datoteka" : "višak argumenata"};
     db::Connection connection;
-    connectWorkingFolder(connection);
+    configureWorkingFolder(connection);
+    // A small page cache: an interrupted import's rollback writes the cache's changed pages,
+    // each synchronously, and with the default cache that takes many seconds.
+    connection.pageBuffers = 64;
+    connection.connect();
     const CancelOnTermination cancel(connection);
     std::size_t count = 0;
     try {
@@ -38,10 +43,12 @@ int runImport(Args args) {
     } catch (const exchange::ImportRefused& refused) {
         for (const exchange::ImportProblem& p : refused.problems())
             std::cerr << p.text().toStdString() << '\n';
+        if (refused.count() > refused.problems().size())
+            std::cerr << "… i još " << refused.count() - refused.problems().size() << '\n';
         std::cerr << "talupex-admin import: " << refused.what() << '\n';
         return 1;
     }
-    std::cout << "Uvezeno naloga: " << count << ".\n";
+    std::cout << "Iz " << args[0] << " uvezeno naloga: " << count << ".\n";
     return 0;
 }
 

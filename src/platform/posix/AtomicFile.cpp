@@ -62,9 +62,12 @@ void AtomicFile::createTemporary() {
     const bool exists = ::lstat(m_target.c_str(), &old) == 0;
     const bool keepMode = exists && S_ISREG(old.st_mode);
     // What could not be replaced is refused before anything is written: a folder in the
-    // way, or a file its owner marked read-only.
+    // way, a file its owner marked read-only, or a device, pipe or socket (a regular file
+    // would take its place).
     if (exists && S_ISDIR(old.st_mode))
         fail("otvaranje za upis", systemErrorText(EISDIR));
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        fail("otvaranje za upis", "nije obična datoteka");
     if (keepMode && ::access(m_target.c_str(), W_OK) != 0)
         fail("otvaranje za upis", systemErrorText(errno));
     removeStaleTemporaries(m_target);

@@ -137,16 +137,21 @@ TEST_F(AtomicFile, APlantedLinkIsReplacedNeverFollowed) {
 TEST_F(AtomicFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten) {
     const std::string folder = dir.file("fascikla");
     fs::create_directory(folder);
-    for (const std::string& path : {folder, dir.file("nema/virman.txt")}) {
+    // A pipe stands for any device: a regular file would take its place.
+    const std::string pipe = dir.file("cev");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, dir.file("nema/virman.txt"), pipe}) {
         try {
             platform::AtomicFile out(path);
+            out.commit();
             ADD_FAILURE() << "no error for " << path;
         } catch (const platform::IoError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
     EXPECT_TRUE(fs::is_empty(folder));
-    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"fascikla", "virman.txt"}));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"cev", "fascikla", "virman.txt"}));
 }
 
 TEST_F(AtomicFile, DeviceKeepsTheFirstFailedWriteForTheCommit) {
