@@ -151,9 +151,10 @@ TEST(FieldChecks, ThePreviewListsEveryPrintedOrderWithFindings) {
     click(h.w().Button6);
     ASSERT_EQ(h.preview.shown.size(), 1u);
     EXPECT_EQ(h.preview.shown[0].warnings,
-              (QStringList{QStringLiteral("Nalog ID %1: račun platioca ima pogrešan kontrolni broj")
+              (QStringList{QStringLiteral("Nalog 0/2 (ID %1, Milica Petrović): račun platioca ima "
+                                          "pogrešan kontrolni broj")
                                .arg(QString::fromStdString(id2)),
-                           QStringLiteral("Nalog ID %1: račun platioca: banka 999 nije na spisku "
-                                          "banaka")
+                           QStringLiteral("Nalog 0/3 (ID %1, Milica Petrović): račun platioca: "
+                                          "banka 999 nije na spisku banaka")
                                .arg(QString::fromStdString(id3))}));
 }
