@@ -5,6 +5,7 @@
 #include "main/QrDrop.h"
 #include "main/Tfmain.h"
 #include "platform/Signals.h"
+#include "report/ui/Presenters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,15 +60,10 @@ class ImportProgressWindow {
 public:
     ImportProgressWindow(QWidget* parent, const QString& fileName)
         : m_dialog(parent), m_fileName(fileName) {
-        m_dialog.setObjectName(QStringLiteral("importProgress"));
-        m_dialog.setWindowTitle(QStringLiteral("Uvoz naloga"));
-        m_dialog.setLabelText(QStringLiteral("Čitam %1…").arg(fileName));
-        m_dialog.setCancelButtonText(QStringLiteral("Prekini"));
-        // Escape rejects the dialog: that stops as the button does.
-        QObject::connect(&m_dialog, &QDialog::rejected, &m_dialog, &QProgressDialog::cancel);
-        m_dialog.setRange(0, 0);
+        report::ui::setUpStopWindow(m_dialog, QStringLiteral("importProgress"),
+                                    QStringLiteral("Uvoz naloga"),
+                                    QStringLiteral("Čitam %1…").arg(fileName));
         m_dialog.setMinimumDuration(500);
-        m_dialog.setWindowModality(Qt::ApplicationModal);
         m_dialog.setValue(0); // starts the minimum-duration clock
     }
     ~ImportProgressWindow() { m_dialog.reset(); }

@@ -4,6 +4,7 @@
 #include "main/Dialogs.h"
 #include "main/Tfmain.h"
 #include "platform/Signals.h"
+#include "report/ui/Presenters.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,15 +63,11 @@ std::optional<exchange::QrFound>
 readAside(QWidget& parent,
           const std::function<exchange::QrFound(const std::function<void()>&)>& read) {
     QProgressDialog progress(&parent);
-    progress.setObjectName(QStringLiteral("qrProgress"));
-    progress.setWindowTitle(QStringLiteral("Novi nalog iz QR koda"));
-    progress.setLabelText(QStringLiteral("Čitanje QR kodova…"));
-    progress.setCancelButtonText(QStringLiteral("Prekini"));
-    progress.setRange(0, 0);
-    progress.setWindowModality(Qt::ApplicationModal);
+    report::ui::setUpStopWindow(progress, QStringLiteral("qrProgress"),
+                                QStringLiteral("Novi nalog iz QR koda"),
+                                QStringLiteral("Čitanje QR kodova…"));
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
     progress.reset();
     progress.hide();
 

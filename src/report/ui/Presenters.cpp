@@ -18,17 +18,23 @@ void MessageBoxErrorSink::showError(const QString& message) {
     QMessageBox::critical(m_parent, QStringLiteral("Greška"), message);
 }
 
+void setUpStopWindow(QProgressDialog& dialog, const QString& objectName, const QString& title,
+                     const QString& label) {
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setCancelButtonText(QStringLiteral("Prekini"));
+    // Escape rejects the dialog: that cancels as the button does.
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, &QProgressDialog::cancel);
+    dialog.setRange(0, 0);
+    dialog.setWindowModality(Qt::ApplicationModal);
+}
+
 ProgressWindow::ProgressWindow(QWidget* parent)
     : m_dialog(std::make_unique<QProgressDialog>(parent)) {
-    m_dialog->setObjectName(QStringLiteral("reportProgress"));
-    m_dialog->setWindowTitle(QStringLiteral("Priprema izveštaja"));
-    m_dialog->setLabelText(QStringLiteral("Priprema izveštaja…"));
-    m_dialog->setCancelButtonText(QStringLiteral("Prekini"));
-    // Escape rejects the dialog: that cancels as the button does.
-    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), &QProgressDialog::cancel);
-    m_dialog->setRange(0, 0);
+    setUpStopWindow(*m_dialog, QStringLiteral("reportProgress"),
+                    QStringLiteral("Priprema izveštaja"), QStringLiteral("Priprema izveštaja…"));
     m_dialog->setMinimumDuration(500);
-    m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->reset();
 }
 

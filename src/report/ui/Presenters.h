@@ -32,6 +32,11 @@ private:
     QWidget* m_parent;
 };
 
+// Sets up a modal progress window of long work: its busy bar, and a "Prekini" button that
+// Escape presses too. The window's own code sets when it shows and what it says later.
+void setUpStopWindow(QProgressDialog& dialog, const QString& objectName, const QString& title,
+                     const QString& label);
+
 // A progress window that appears only when preparation takes a while.
 class ProgressWindow final : public ProgressSink {
 public:
