@@ -66,11 +66,15 @@ wanted() {
 }
 
 # Times one part: part NAME STAMP FUNCTION; skipped when the stamp exists.
+# Two runs at once (say, one part each) never build the same part together.
 part() {
-  local name="$1" stamp="$sdk/$2" fn="$3"
+  local name="$1" stamp="$sdk/$2" fn="$3" lock
   wanted "$name" || return 0
+  exec {lock}>"$sdk/logs/.$name.lock"
+  flock "$lock"
   if [ -e "$stamp" ]; then
     echo "== $name: already done ($(basename "$stamp"))"
+    exec {lock}>&-
     return
   fi
   local start=$SECONDS
@@ -78,6 +82,7 @@ part() {
   : >"$sdk/logs/$name.log"
   "$fn"
   touch "$stamp"
+  exec {lock}>&-
   local took=$((SECONDS - start))
   echo "== $name: $((took / 60)) min $((took % 60)) s"
 }
@@ -235,25 +240,26 @@ build_fb_tommath() {
 
 # ICU's cross build wants a native tree, but with no tools and the data packaged as an
 # archive it reads only that tree's configuration: nothing is compiled natively.
+# Incremental once configured: an interrupted run goes on where it stopped.
 build_fb_icu() {
   local src="$sdk/src/icu" bld="$fbw/icu"
   fetch_source icu "$icu_deb" "$src"
-  rm -rf "$bld"
-  mkdir -p "$bld/native" "$bld/cross/lib" "$bld/cross/bin"
-  logged firebird-icu env -C "$bld/native" "$src/source/configure" \
-    --disable-tests --disable-samples --disable-extras
-  logged firebird-icu make -C "$bld/native" config/icucross.mk config/icucross.inc
-  logged firebird-icu env -C "$bld/cross" "$src/source/configure" --host=x86_64-w64-mingw32 \
-    CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix \
-    --with-cross-build="$bld/native" --with-data-packaging=archive \
-    --disable-tools --disable-tests --disable-samples --disable-extras --disable-layoutex \
-    --disable-icuio
+  if [ ! -f "$bld/cross/Makefile" ]; then
+    rm -rf "$bld"
+    mkdir -p "$bld/native" "$bld/cross/lib" "$bld/cross/bin"
+    logged firebird-icu env -C "$bld/native" "$src/source/configure" \
+      --disable-tests --disable-samples --disable-extras
+    logged firebird-icu make -C "$bld/native" config/icucross.mk config/icucross.inc
+    logged firebird-icu env -C "$bld/cross" "$src/source/configure" --host=x86_64-w64-mingw32 \
+      CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix \
+      --with-cross-build="$bld/native" --with-data-packaging=archive \
+      --disable-tools --disable-tests --disable-samples --disable-extras --disable-layoutex \
+      --disable-icuio
+  fi
   local d
   for d in stubdata common i18n; do
     logged firebird-icu "${low[@]}" make -C "$bld/cross/$d" -j "$jobs"
   done
-  mkdir -p "$fbprefix/include/unicode"
-  cp "$src"/source/common/unicode/*.h "$src"/source/i18n/unicode/*.h "$fbprefix/include/unicode/"
 }
 
 # The release tarball lacks the CMake template of autoconfig.h: autoheader makes it from
@@ -328,9 +334,15 @@ prepare_fb_source() {
   done
 }
 
-# Incremental: after a failure the next run goes on where this one stopped.
+# Incremental: after a failure the next run goes on where this one stopped. Firebird
+# loads ICU at run time and needs only its headers, so this part and ICU's build can run
+# at once (scripts/windows-toolchain.sh firebird-icu & scripts/windows-toolchain.sh firebird).
 build_fb_libs() {
   local src="$fbw/src" bld="$fbw/cross" shim="$fbw/shim" h
+  fetch_source icu "$icu_deb" "$sdk/src/icu"
+  mkdir -p "$fbprefix/include/unicode"
+  cp -p "$sdk"/src/icu/source/common/unicode/*.h "$sdk"/src/icu/source/i18n/unicode/*.h \
+    "$fbprefix/include/unicode/"
   # Firebird includes some Windows headers by capitalised names; MinGW's are lower case.
   rm -rf "$shim"
   mkdir -p "$shim"
@@ -424,7 +436,7 @@ part zint ".zint.done" build_zint
 part qtbase ".qt-$qt_version.done" build_qt
 part firebird-tommath ".firebird-tommath-$tommath_deb.done" build_fb_tommath
 part firebird-source ".firebird-source-$fb_key.done" prepare_fb_source
-part firebird-icu ".firebird-icu-$icu_deb.done" build_fb_icu
 part firebird-libs ".firebird-libs-$fb_key.done" build_fb_libs
+part firebird-icu ".firebird-icu-$icu_deb.done" build_fb_icu
 part firebird ".firebird-$fb_key-icu$icu_deb.done" stage_fb
 echo "== all: $(((SECONDS - total) / 60)) min $(((SECONDS - total) % 60)) s; SDK in $sdk"
