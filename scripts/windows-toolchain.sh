@@ -394,7 +394,9 @@ stage_fb() {
   # fbclient.dll exports exactly the names of Firebird's own list, not every symbol.
   local want have
   want="$(sed -n '/^EXPORTS/,$p' "$src/builds/win32/defs/firebird.def" | grep -cE '^[[:space:]]+[A-Za-z_]')"
-  have="$(x86_64-w64-mingw32-objdump -p "$out/fbclient.dll" | grep -cE '^[[:space:]]*\[ *[0-9]+\] ')"
+  have="$(x86_64-w64-mingw32-objdump -p "$out/fbclient.dll" |
+    sed -n 's/^[[:space:]]*\[Name Pointer\/Ordinal\] Table[[:space:]]*\([0-9a-fA-F]*\)$/\1/p')"
+  have=$((16#${have:-0}))
   echo "fbclient.dll exports $have names (firebird.def lists $want)" | tee -a "$sdk/logs/firebird.log"
   if [ "$have" -ne "$want" ]; then
     echo "!! firebird: fbclient.dll exports $have names, firebird.def lists $want" >&2
