@@ -248,6 +248,8 @@ TEST(ImportCommand, NamesTheLineOfTheFirstByteThatIsNotUtf8AndCountsWhatItDoesNo
 // Ctrl+C while the rows are being stored ends the import with nothing stored. The
 // database file grows only when rows are stored: that is when the signal comes.
 TEST(ImportCommand, AnInterruptWhileStoringStoresNothing) {
+    if (testsupport::onServer())
+        GTEST_SKIP() << "the storing is seen by the growth of the folder's own database file";
     TempWorkingFolder folder;
     const std::string csv = folder.file("mnogo.csv");
     {
