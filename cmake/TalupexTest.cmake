@@ -1,5 +1,13 @@
 include(GoogleTest)
 
+# Paths compiled into tests as the test program sees them: under Wine the Unix root is
+# drive Z:, and a path without a drive would name the drive of a test's scratch folder.
+if(WIN32 AND CMAKE_HOST_UNIX)
+  set(TALUPEX_TEST_DRIVE "Z:")
+else()
+  set(TALUPEX_TEST_DRIVE "")
+endif()
+
 # talupex_add_test(NAME <target> LIBS <libs...> SOURCES <files...> [SERIAL] [TIMEOUT <s>])
 # Links the module libraries (never recompiles their sources), discovers every
 # case as its own CTest entry and runs it headless in a scratch directory.
@@ -15,7 +23,8 @@ function(talupex_add_test)
                         GTest::gtest GTest::gmock talupex_options)
   # Paths reach the tests compiled in: discovered tests take one environment entry only.
   target_compile_definitions(${T_NAME} PRIVATE
-    TALUPEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TALUPEX_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests")
+    TALUPEX_SOURCE_DIR="${TALUPEX_TEST_DRIVE}${CMAKE_SOURCE_DIR}"
+    TALUPEX_TEST_FIXTURES="${TALUPEX_TEST_DRIVE}${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES

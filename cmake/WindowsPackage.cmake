@@ -1,8 +1,16 @@
 # The Windows setup program (cpack -G NSIS): talupex-<version>-win64-setup.exe with the two
 # programs, the Qt and MinGW run-time libraries and plugins they load, the templates, a
 # Start-menu entry that starts the program in %USERPROFILE%\TALUPEX, and an uninstaller.
-# Firebird is not shipped: the program looks for fbclient.dll in its working folder, or
-# where ClientLibrary in connection.ini says.
+# Firebird's client library and embedded engine go beside the programs (WindowsFirebird.cmake):
+# a working folder without an fbclient.dll of its own, and without ClientLibrary in
+# connection.ini, uses these.
+
+foreach(file ${TALUPEX_FIREBIRD_FILES})
+  install(FILES "${TALUPEX_FIREBIRD_DIR}/${file}" DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
+foreach(folder ${TALUPEX_FIREBIRD_FOLDERS})
+  install(DIRECTORY "${TALUPEX_FIREBIRD_DIR}/${folder}" DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
 
 # Qt's libraries and the plugins the window loads, beside the programs.
 set(_qt_bin "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")

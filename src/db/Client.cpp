@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/Status.h"
+#include "platform/Installation.h"
 #include "platform/SharedLibrary.h"
 
 #include <map>
@@ -38,6 +39,7 @@ Client& Client::forLibrary(const std::string& path) {
 
 Client::Client(const std::string& path) {
     std::string why;
+    platform::preparePrivateLockFolder(); // read by the library as it starts
     void* entryPoint = platform::loadLibrarySymbol(path, "fb_get_master_interface", why);
     if (!entryPoint)
         throw refusal(Refusal::LibraryNotLoaded, {path, why});

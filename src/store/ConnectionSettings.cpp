@@ -1,6 +1,7 @@
 #include "store/ConnectionSettings.h"
 
 #include "db/Connection.h"
+#include "platform/Installation.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -187,6 +188,19 @@ std::string unreachableServerText(const ConnectionSettings& settings) {
            "li server radi i da li je mreža u redu, ili ispravite connection.ini.";
 }
 
+std::string clientLibraryLocation(const ConnectionSettings& settings, const std::string& folder) {
+    if (!settings.clientLibrary.empty())
+        return settings.clientLibrary;
+    const std::string own =
+        folder + platform::pathSeparator() + std::string(platform::clientLibraryName());
+    std::error_code ec; // a link counts even when dangling: loading it then says why
+    if (std::filesystem::exists(std::filesystem::symlink_status(platform::fileSystemPath(own), ec)))
+        return own;
+    if (std::optional<std::string> program = platform::programClientLibrary())
+        return *program;
+    return own;
+}
+
 void ConfigureConnection(db::Connection& connection, const ConnectionSettings& settings) {
     connection.properties.emplace_back("codepage=UTF8");
     connection.connectTimeout = settings.connectTimeout;
@@ -204,9 +218,7 @@ void ConfigureConnection(db::Connection& connection, const ConnectionSettings& s
         connection.database =
             settings.database.empty() ? std::string(kDatabaseFileName) : settings.database;
     }
-    connection.libraryLocation = settings.clientLibrary.empty()
-                                     ? platform::inCurrentDirectory(platform::clientLibraryName())
-                                     : settings.clientLibrary;
+    connection.libraryLocation = clientLibraryLocation(settings, platform::currentDirectory());
     connection.password = settings.password;
     connection.user = settings.user;
     connection.protocol = "firebird-2.5";

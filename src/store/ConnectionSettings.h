@@ -18,7 +18,7 @@ struct ConnectionSettings {
     std::string host;     // empty: embedded
     int port = 0;
     std::string database;      // on a server: a path or alias there
-    std::string clientLibrary; // empty: the client library in the current directory
+    std::string clientLibrary; // empty: see clientLibraryLocation
     int connectTimeout = 5;    // seconds a server has to answer before we give up
     // Why something in the file was not used, in the program's language; shown once.
     std::vector<std::string> warnings;
@@ -39,6 +39,12 @@ ConnectionSettings loadConnectionSettings(const std::string& path);
 // Says that the server the settings name cannot be reached: host and port, never the
 // password.
 std::string unreachableServerText(const ConnectionSettings& settings);
+
+// The client library a connection from `folder` loads: ClientLibrary of the settings, else
+// the folder's own (under the platform's name), else the one the program brings with it
+// (on Windows, installed beside it), else the folder's name for it, which a failed load
+// then names.
+std::string clientLibraryLocation(const ConnectionSettings& settings, const std::string& folder);
 
 // Sets up one connection: appends "codepage=UTF8" to its property lines (also when an
 // equal line is there), then database and client library paths built from the current

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -83,22 +84,32 @@ PreparedFolder prepareWorkingFolder(const fs::path& dir, ExistingDatabase existi
     if (haveDatabase && existing == ExistingDatabase::Refuse)
         throw std::runtime_error("U folderu " + dir.string() +
                                  " već postoji baza talupex.fdb; init je ne menja.");
-    const std::string clientLibrary = platform::requireSystemClientLibrary();
+    // The folder's own library wins; else the program's own (Windows), which needs no link
+    // and so no administrator; else the system's, linked into the folder.
+    const fs::path link = dir / platform::clientLibraryName();
+    std::string library = platform::utf8Path(link);
+    std::string linkTarget;
+    if (!fs::exists(fs::symlink_status(link))) {
+        if (std::optional<std::string> program = platform::programClientLibrary())
+            library = *program;
+        else
+            linkTarget = platform::requireSystemClientLibrary();
+    }
 
     PreparedFolder result;
     CreatedPaths created;
     if (fs::path made = makeFolder(dir); !made.empty())
         created.add(made);
-    const fs::path link = dir / platform::clientLibraryName();
-    if (!fs::exists(fs::symlink_status(link))) {
+    if (!linkTarget.empty()) {
         created.add(link);
-        fs::create_symlink(platform::fileSystemPath(clientLibrary), link);
+        fs::create_symlink(platform::fileSystemPath(linkTarget), link);
         result.libraryLinked = true;
     }
+    result.clientLibrary = library;
     if (!haveDatabase) {
         db::Connection connection;
-        connection.database = database.string();
-        connection.libraryLocation = link.string();
+        connection.database = platform::utf8Path(database);
+        connection.libraryLocation = library;
         connection.user = "SYSDBA";
         connection.properties = {"codepage=UTF8"};
         created.add(database);

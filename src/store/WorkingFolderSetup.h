@@ -1,14 +1,17 @@
 #pragma once
 // Makes a folder ready for the program: talupex.fdb with the schema, the client library
-// reachable under the platform's name, and the shipped templates.
+// reachable under the platform's name (unless the program brings its own), and the shipped
+// templates.
 
 #include <filesystem>
+#include <string>
 
 namespace store {
 
 struct PreparedFolder {
     bool databaseCreated = false;
     bool libraryLinked = false;
+    std::string clientLibrary; // the one the folder's connections load
     int templatesCopied = 0;
 };
 

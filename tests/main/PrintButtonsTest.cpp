@@ -91,8 +91,10 @@ TEST(PrintButtons, FormFillingWritesThePrintFileThenRunsItsTemplate) {
     click(h.w().Button4);
     put(h, "vir03b.lrf", templateNamed(QStringLiteral("na obrazac")));
     click(h.w().Button5);
-    std::ifstream in(h.folder.file("virman.txt"), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = [&h] { // closed again: Windows removes no open file
+        std::ifstream in(h.folder.file("virman.txt"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
     EXPECT_EQ(bytes.substr(0, 7), "\x1bM   \r\n");
     EXPECT_NE(bytes.find("   Milica"), std::string::npos);
     ASSERT_EQ(h.preview.shown.size(), 1u);

@@ -1,6 +1,6 @@
 #include "print/PrintFile.h"
 
-#include "FileSizeLimit.h"
+#include "SystemFacts.h"
 #include "TempDatabase.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -16,7 +16,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using testsupport::TempWorkingFolder;
@@ -47,11 +46,6 @@ std::vector<std::string> splitLines(const std::string& bytes) {
         start = end + 2;
     }
     return lines;
-}
-
-std::size_t openDescriptors() {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 class PrintFile : public ::testing::Test {
@@ -254,7 +248,10 @@ TEST_F(PrintFile, APlantedLinkAtThePrintFileIsReplacedNotFollowed) {
     const std::string victim = folder.file("tudja.txt");
     std::ofstream(victim) << "ne dirati";
     const std::string path = folder.file(print::kPrintFileName);
-    fs::create_symlink(victim, path);
+    std::error_code refused;
+    fs::create_symlink(victim, path, refused);
+    if (refused)
+        GTEST_SKIP() << "this system does not let the user make links";
     EXPECT_EQ(splitLines(print()).size(), 24u);
     EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(readFile(victim), "ne dirati");
@@ -301,7 +298,7 @@ TEST_F(PrintFile, UnopenableFileFailsBeforeTheListMoves) {
     fill(3);
     db::Query& list = openList();
     list.next(); // row 1 current: the failure must leave it there
-    const std::size_t descriptors = openDescriptors();
+    const std::size_t descriptors = testsupport::openHandles();
 
     // A directory in the way and a missing folder fail for root too.
     const std::string asDirectory = folder.file(print::kPrintFileName);
@@ -317,7 +314,7 @@ TEST_F(PrintFile, UnopenableFileFailsBeforeTheListMoves) {
         EXPECT_EQ(list.currentRow(), 1u);
     }
     EXPECT_TRUE(fs::is_empty(asDirectory));
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(testsupport::openHandles(), descriptors);
 
     // Once the obstacle is gone the next run creates the file.
     fs::remove(asDirectory);
@@ -327,7 +324,7 @@ TEST_F(PrintFile, UnopenableFileFailsBeforeTheListMoves) {
 
 TEST_F(PrintFile, ReadOnlyFileIsRefusedAndLeftAlone) {
     // Root writes through permission bits, so this case can only be seen by other users.
-    if (::geteuid() == 0)
+    if (testsupport::writesThroughReadOnlyMode())
         GTEST_SKIP() << "root ignores a read-only mode";
     fill(1);
     const std::string path = folder.file(print::kPrintFileName);
@@ -345,9 +342,11 @@ TEST_F(PrintFile, FullDiskStopsTheWalkAndLeavesTheOldFile) {
     std::ofstream(path) << "stari sadržaj";
     db::Query& list = openList();
     list.recordCount(); // nothing of the database is written while the limit holds
-    const std::size_t descriptors = openDescriptors();
+    const std::size_t descriptors = testsupport::openHandles();
     try {
-        testsupport::FileSizeLimit fullDisk(rlim_t{128} * 1024);
+        const auto fullDisk = testsupport::FullDisk::at(128 * 1024);
+        if (!fullDisk)
+            GTEST_SKIP() << "this system cannot stand in a full disk";
         print::writePrintFile(list, path);
         FAIL() << "a full disk went unnoticed";
     } catch (const platform::IoError& e) {
@@ -355,7 +354,7 @@ TEST_F(PrintFile, FullDiskStopsTheWalkAndLeavesTheOldFile) {
                                              ": datoteka je veća nego što sistem dozvoljava");
     }
     EXPECT_FALSE(list.eof()) << "the walk went on after the failed write";
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(testsupport::openHandles(), descriptors);
     EXPECT_EQ(readFile(path), "stari sadržaj");
 }
 

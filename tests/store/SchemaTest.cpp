@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "platform/Installation.h"
 #include "platform/Paths.h"
 #include "store/ConnectionSettings.h"
 
@@ -84,12 +85,13 @@ TEST(Schema, NewDatabasesHaveTheListIndexAndUpgradeAddsItOnceToOlderOnes) {
 TEST(ConnectionSettings, ConfigureConnectionBuildsPathsFromTheCurrentDirectory) {
     testsupport::TempDir dir;
     testsupport::CurrentDirectory cwd(dir.path());
+    const std::string here = platform::currentDirectory() + platform::pathSeparator();
     store::ConnectionSettings settings;
     db::Connection fresh;
     store::ConfigureConnection(fresh, settings);
     EXPECT_EQ(fresh.properties, std::vector<std::string>{"codepage=UTF8"});
-    EXPECT_EQ(fresh.database, dir.path() + "/talupex.fdb");
-    EXPECT_EQ(fresh.libraryLocation, dir.path() + "/libfbclient.so");
+    EXPECT_EQ(fresh.database, here + "talupex.fdb");
+    EXPECT_EQ(fresh.libraryLocation, store::clientLibraryLocation(settings, dir.path()));
     EXPECT_EQ(fresh.user, "SYSDBA");
     EXPECT_EQ(fresh.protocol, "firebird-2.5");
     EXPECT_TRUE(fresh.hostName.empty());
@@ -104,12 +106,30 @@ TEST(ConnectionSettings, ConfigureConnectionBuildsPathsFromTheCurrentDirectory) 
 
     // Started elsewhere: the files beside the program do not count.
     {
-        testsupport::CurrentDirectory root("/");
+        const std::filesystem::path root = std::filesystem::current_path().root_path();
+        testsupport::CurrentDirectory atTheRoot(root.string());
         db::Connection atRoot;
         store::ConfigureConnection(atRoot, settings);
-        EXPECT_EQ(atRoot.database, "//talupex.fdb");
+        EXPECT_EQ(atRoot.database,
+                  platform::currentDirectory() + platform::pathSeparator() + "talupex.fdb");
         EXPECT_THROW(atRoot.connect(), db::DatabaseError);
     }
+}
+
+TEST(ConnectionSettings, TheClientLibraryIsTheFilesThenTheFoldersThenTheProgramsOwn) {
+    testsupport::TempDir dir;
+    const std::string folder = platform::utf8Path(platform::fileSystemPath(dir.path()));
+    const std::string own =
+        folder + platform::pathSeparator() + std::string(platform::clientLibraryName());
+    store::ConnectionSettings settings;
+    // Nothing in the folder: the program's own where it brings one (Windows), else the
+    // folder's name for it, which a failed load then names.
+    EXPECT_EQ(store::clientLibraryLocation(settings, folder),
+              platform::programClientLibrary().value_or(own));
+    std::ofstream(platform::fileSystemPath(own)) << "a library of the folder's own";
+    EXPECT_EQ(store::clientLibraryLocation(settings, folder), own);
+    settings.clientLibrary = "/x/lib.so";
+    EXPECT_EQ(store::clientLibraryLocation(settings, folder), "/x/lib.so");
 }
 
 TEST(ConnectionSettings, FileSettingsAndThePasswordRule) {

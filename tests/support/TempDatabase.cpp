@@ -1,12 +1,15 @@
 #include "TempDatabase.h"
 
 #include "db/Query.h"
+#include "platform/Installation.h"
+#include "platform/Paths.h"
 #include "store/Schema.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -15,6 +18,9 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 std::string systemClientLibrary() {
+    // On Windows the build's own, beside the test programs, as an installed program has it.
+    if (std::optional<std::string> own = platform::programClientLibrary())
+        return *own;
     for (const char* candidate :
          {"/usr/lib/x86_64-linux-gnu/libfbclient.so.2",
           "/usr/lib/aarch64-linux-gnu/libfbclient.so.2", "/usr/lib/libfbclient.so.2"}) {
@@ -79,7 +85,10 @@ TempDir::~TempDir() {
 TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSet,
                                      std::string_view folderLabel)
     : m_dir(folderLabel) {
-    fs::create_symlink(systemClientLibrary(), m_dir.file("libfbclient.so"));
+    // The folder's client library, as init makes it (a program that brings its own needs none).
+    if (!platform::programClientLibrary())
+        fs::create_symlink(systemClientLibrary(),
+                           m_dir.file(std::string(platform::clientLibraryName())));
     if (const auto& server = testServer()) {
         // One database per folder, beside the one the server's settings name.
         m_database = (fs::path(server->database).parent_path() /

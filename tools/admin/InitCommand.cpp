@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -50,9 +51,12 @@ int initOnServer(Args args) {
     for (const std::string& warning : settings.warnings)
         std::cerr << warning << '\n';
     connection.connectTimeout = settings.connectTimeout;
-    connection.libraryLocation = settings.clientLibrary.empty()
-                                     ? platform::requireSystemClientLibrary()
-                                     : settings.clientLibrary;
+    if (!settings.clientLibrary.empty())
+        connection.libraryLocation = settings.clientLibrary;
+    else if (std::optional<std::string> program = platform::programClientLibrary())
+        connection.libraryLocation = *program;
+    else
+        connection.libraryLocation = platform::requireSystemClientLibrary();
     if (!settings.password.empty()) {
         connection.user = settings.user;
         connection.password = settings.password;
@@ -96,8 +100,10 @@ int runInit(Args args) {
     const store::PreparedFolder made =
         store::prepareWorkingFolder(dir, store::ExistingDatabase::Refuse);
     const int templates = made.templatesCopied;
-    std::cout << "Radni folder " << dir.string() << " je spreman: talupex.fdb, "
-              << platform::clientLibraryName();
+    std::cout << "Radni folder " << platform::utf8Path(dir) << " je spreman: talupex.fdb";
+    // A folder that uses the program's own library has none of its own to name.
+    if (made.clientLibrary == platform::utf8Path(dir / platform::clientLibraryName()))
+        std::cout << ", " << platform::clientLibraryName();
     if (templates > 0)
         std::cout << ", šabloni: " << templates;
     std::cout << ".\n";

@@ -43,6 +43,14 @@ std::string requireSystemClientLibrary() {
                              "firebird3.0-server-core.");
 }
 
+std::optional<std::string> programClientLibrary() {
+    return std::nullopt;
+}
+
+void preparePrivateLockFolder() {
+    // The system's Firebird keeps its lock files where its package set it up.
+}
+
 std::string executableFolder() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);

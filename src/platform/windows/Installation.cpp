@@ -2,6 +2,7 @@
 
 #include "platform/windows/Text.h"
 
+#include <shlobj.h>
 #include <stdexcept>
 #include <windows.h>
 
@@ -57,7 +58,67 @@ std::wstring executableFolderWide() {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
+// fbclient.dll beside the program, with the embedded engine where Firebird looks for it
+// (its plugins folder, relative to the client library's own).
+std::wstring bundledClientLibrary() {
+    const std::wstring folder = executableFolderWide();
+    if (folder.empty())
+        return {};
+    const std::wstring library = withSeparator(folder) + L"fbclient.dll";
+    return isFile(library) && isFile(withSeparator(folder) + L"plugins\\Engine12.dll")
+               ? library
+               : std::wstring();
+}
+
+// Firebird reads its environment through the narrow calls, in the system's code page.
+bool fitsCodePage(const std::wstring& text) {
+    BOOL lossy = FALSE;
+    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr, 0,
+                                        nullptr, &lossy);
+    return n > 0 && !lossy;
+}
+
+std::wstring localAppData() {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &path) == S_OK)
+        folder = path;
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
 } // namespace
+
+std::optional<std::string> programClientLibrary() {
+    if (const std::wstring own = bundledClientLibrary(); !own.empty())
+        return narrow(own);
+    return systemClientLibrary();
+}
+
+void preparePrivateLockFolder() {
+    if (::GetEnvironmentVariableW(L"FIREBIRD_LOCK", nullptr, 0) > 0)
+        return;
+    const std::wstring base = localAppData();
+    if (base.empty())
+        return; // Firebird's own default then
+    std::wstring folder = withSeparator(base) + L"TALUPEX\\firebird";
+    const int made = ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS)
+        return;
+    if (!fitsCodePage(folder)) {
+        // A user name outside the code page: the short form of the path is plain ASCII.
+        std::wstring shortForm(MAX_PATH, L'\0');
+        const DWORD n = ::GetShortPathNameW(folder.c_str(), shortForm.data(),
+                                            static_cast<DWORD>(shortForm.size()));
+        if (n == 0 || n >= shortForm.size())
+            return;
+        shortForm.resize(n);
+        if (!fitsCodePage(shortForm))
+            return;
+        folder = shortForm;
+    }
+    ::SetEnvironmentVariableW(L"FIREBIRD_LOCK", folder.c_str());
+}
 
 std::optional<std::string> systemClientLibrary() {
     const std::wstring folder = firebirdFolder();
@@ -81,7 +142,8 @@ std::string executableFolder() {
 }
 
 InstallMethod installMethod() {
-    return InstallMethod::RunInstallers;
+    return bundledClientLibrary().empty() ? InstallMethod::RunInstallers
+                                          : InstallMethod::PrepareFolder;
 }
 
 } // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// What a test may ask of the system it runs on, with one body per system.
+
+#include <cstdint>
+#include <memory>
+
+namespace testsupport {
+
+// Files and other handles this process holds open now.
+std::size_t openHandles();
+
+// True when this process writes to files whatever their read-only mode says (root on Linux).
+bool writesThroughReadOnlyMode();
+
+// A full disk for this process while the object lives: writes past `bytes` fail. Nothing
+// where the system has no such limit.
+class FullDisk {
+public:
+    static std::unique_ptr<FullDisk> at(std::uintmax_t bytes);
+    virtual ~FullDisk() = default;
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+protected:
+    FullDisk() = default;
+};
+
+} // namespace testsupport

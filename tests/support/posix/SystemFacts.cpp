@@ -1,0 +1,37 @@
+#include "SystemFacts.h"
+
+#include "FileSizeLimit.h"
+
+#include <filesystem>
+#include <iterator>
+#include <unistd.h>
+
+namespace testsupport {
+
+std::size_t openHandles() {
+    namespace fs = std::filesystem;
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+bool writesThroughReadOnlyMode() {
+    return ::geteuid() == 0;
+}
+
+namespace {
+
+class LimitedFileSize : public FullDisk {
+public:
+    explicit LimitedFileSize(std::uintmax_t bytes) : m_limit(static_cast<rlim_t>(bytes)) {}
+
+private:
+    FileSizeLimit m_limit;
+};
+
+} // namespace
+
+std::unique_ptr<FullDisk> FullDisk::at(std::uintmax_t bytes) {
+    return std::make_unique<LimitedFileSize>(bytes);
+}
+
+} // namespace testsupport
