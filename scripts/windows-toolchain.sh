@@ -96,7 +96,7 @@ packages=(
   # server package) make its generated sources; the rest configures natively
   autoconf automake m4 patch libtommath-dev libicu-dev firebird3.0-utils firebird3.0-server-core
   # to run and package the results
-  wine wine64 nsis xvfb xauth icoutils librsvg2-bin poppler-utils
+  wine wine64 nsis xvfb xauth x11-utils icoutils librsvg2-bin poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds TALUPEX for 64-bit Windows with the toolchain scripts/windows-toolchain.sh
-# made once, runs under Wine (in Xvfb) every test that needs no database, checks that
+# made once, runs its tests under Wine (in Xvfb) with the embedded engine, checks that
 # talupex-admin.exe prints the four templates to the same PDF text as the Linux build, and
-# builds the setup program and tries it: a silent install, the installed tool, uninstall.
+# builds the setup program and tries it: a silent install; the installed tool prepares a
+# folder, adds orders and writes virman.txt and a Halcom file byte-equal to the Linux
+# build's; the installed window opens that folder; uninstall leaves no file behind.
 #   scripts/windows.sh
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,6 +15,12 @@ if [ ! -f "$sdk/qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
   exit 1
 fi
 step() { echo "== windows: $* ($(date +%T))"; }
+# What this stage runs beside the toolchain: xwininfo looks for the installed window.
+if ! dpkg -s x11-utils >/dev/null 2>&1; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q x11-utils >/dev/null
+fi
 wine_run="$here/scripts/wine-run"
 export WINEPREFIX="${WINEPREFIX:-$sdk/wine}"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -28,7 +36,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 
 step "tests under Wine"
-xvfb-run -a ctest --preset windows
+xvfb-run -a ctest --preset windows -j "$(nproc)"
 
 step "the templates print the same text as on Linux"
 linux_admin="${TALUPEX_BUILD_DIR:-$here/build}/tools/admin/talupex-admin"
@@ -39,7 +47,7 @@ if [ -x "$linux_admin" ]; then
   for t in vir01 vir03 vir03z vir03b; do
     (cd "$work" && QT_QPA_PLATFORM=offscreen "$linux_admin" render "$here/templates/$t.lrf" \
       "linux-$t.pdf" --data frDBDataSet1=orders.csv >/dev/null 2>&1)
-    (cd "$work" && xvfb-run -a "$wine_run" "$here/build-windows/tools/admin/talupex-admin.exe" \
+    (cd "$work" && xvfb-run -a "$wine_run" "$here/build-windows/bin/talupex-admin.exe" \
       render "$here/templates/$t.lrf" "windows-$t.pdf" --data frDBDataSet1=orders.csv \
       >/dev/null 2>&1)
     if ! cmp -s <(pdftotext -layout "$work/linux-$t.pdf" -) \
@@ -82,12 +90,63 @@ WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" --version
   "$here/templates/vir03.lrf" installed.pdf --data frDBDataSet1=orders.csv >/dev/null 2>&1)
 [ "$(pdfinfo "$work/installed.pdf" | awk '/^Pages:/ {print $2}')" -ge 1 ] ||
   { echo "windows: the installed tool printed no PDF" >&2; exit 1; }
+
+step "the installed programs keep orders with nothing else installed"
+# WINEPATH empty: the programs find only what the setup program put beside them.
+folder="$work/folder"
+mkdir "$folder"
+installed() { (cd "$folder" && WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" "$@"); }
+installed init >/dev/null
+installed demo 5 >/dev/null
+installed print-file >/dev/null
+installed export halcom halcom.txt --payer-account 115000000123456717 >/dev/null
+for f in virman.txt halcom.txt; do
+  [ -s "$folder/$f" ] || { echo "windows: the installed tool wrote no $f" >&2; exit 1; }
+done
+if [ -x "$linux_admin" ]; then
+  mkdir "$work/linux"
+  (cd "$work/linux" && "$linux_admin" init . >/dev/null && "$linux_admin" demo 5 >/dev/null &&
+    "$linux_admin" print-file >/dev/null &&
+    "$linux_admin" export halcom halcom.txt --payer-account 115000000123456717 >/dev/null)
+  for f in virman.txt halcom.txt; do
+    cmp "$work/linux/$f" "$folder/$f" ||
+      { echo "windows: $f differs from the Linux build's for the same orders" >&2; exit 1; }
+  done
+  echo "windows: virman.txt and the Halcom file are byte-equal to the Linux build's"
+fi
+# The window over that folder: it must come up alone, with no message box beside it (a
+# folder it could not open would show the warning and the question).
+window_check() {
+  local pid shown=""
+  # Wine's session of the tool runs above had no display; the window needs one of its own.
+  timeout 120 wineserver -w || true
+  (cd "$folder" && WINEPATH= exec "$wine_run" "$unix_target/bin/talupex.exe") >"$folder.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 60); do
+    sleep 1
+    shown="$(xwininfo -root -children | grep -o '"[^"]*": ("talupex.exe"' | grep -v '"Default IME"' || true)"
+    [ -n "$shown" ] && break
+  done
+  sleep 3
+  shown="$(xwininfo -root -children | grep -o '"[^"]*": ("talupex.exe"' | grep -v '"Default IME"' || true)"
+  kill "$pid" 2>/dev/null || true
+  timeout 60 wineserver -k || true
+  [ "$shown" = '"TALUPEX": ("talupex.exe"' ] || {
+    echo "windows: the installed window did not come up alone; top-level windows: ${shown:-none}" >&2
+    cat "$folder.log" >&2
+    return 1
+  }
+}
+export folder unix_target wine_run
+xvfb-run -a bash -c "$(declare -f window_check); window_check"
+echo "windows: the installed tool prepares a folder and the installed window opens it"
+
 # As a user removes it: the uninstaller copies itself away to delete itself too; wait for it.
 "$wine_run" "$unix_target/Uninstall.exe" /S
 timeout 120 wineserver -w
 left=0
 if [ -d "$unix_target" ]; then
-  left=$(find "$unix_target" -type f \( -name '*.exe' -o -name '*.dll' -o -name '*.lrf' \) | wc -l)
+  left=$(find "$unix_target" -type f | wc -l)
 fi
 [ "$left" -eq 0 ] || { echo "windows: the uninstaller left $left program files" >&2; exit 1; }
 echo "windows: $(basename "$setup") installs silently, its tool works, and it uninstalls"
