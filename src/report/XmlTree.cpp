@@ -149,7 +149,11 @@ std::unique_ptr<Node> parse(const QByteArray& bytes, ParseFailure& failure) {
             }
             auto node = std::make_unique<Node>();
             node->tag = reader.name().toString();
-            for (const auto& a : reader.attributes())
+            // Held const: a loop over the returned temporary would detach it and copy the
+            // list for every element, which Wine's heap turned quadratic (10,000 objects took
+            // minutes there).
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const auto& a : attributes)
                 node->attributes.insert(a.qualifiedName().toString(), a.value().toString());
             Node* raw = node.get();
             if (stack.empty())

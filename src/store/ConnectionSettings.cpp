@@ -1,6 +1,7 @@
 #include "store/ConnectionSettings.h"
 
 #include "db/Connection.h"
+#include "platform/FileAccess.h"
 #include "platform/Installation.h"
 #include "platform/Paths.h"
 
@@ -30,15 +31,6 @@ std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-// Like SSH and PostgreSQL with their key and password files: a secret is honoured only
-// when nobody but the owner can read the file.
-bool onlyOwnerCanRead(const std::string& path) {
-    using std::filesystem::perms;
-    std::error_code ec;
-    const perms mode = std::filesystem::status(platform::fileSystemPath(path), ec).permissions();
-    return !ec && (mode & (perms::group_all | perms::others_all)) == perms::none;
 }
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -170,13 +162,14 @@ ConnectionSettings loadConnectionSettings(const std::string& path) {
             s.warnings.push_back("connection.ini: nepoznat ključ " + name + " se ne koristi.");
     }
     if (passwordSeen) {
-        if (onlyOwnerCanRead(path))
+        if (platform::onlyOwnerCanRead(path))
             s.password = password;
         else
-            s.warnings.emplace_back(
+            s.warnings.push_back(
                 "Lozinka iz connection.ini se ne koristi: datoteku mogu da čitaju i drugi "
-                "korisnici. Ograničite pristup (chmod 600 connection.ini) pa ponovo pokrenite "
-                "program.");
+                "korisnici. Ograničite pristup (" +
+                platform::ownerOnlyInstruction(kSettingsFileName) +
+                ") pa ponovo pokrenite program.");
     }
     return s;
 }

@@ -1,9 +1,5 @@
 #include "Progress.h"
 
-#include "platform/Terminal.h"
-
-#include <cstdio>
-
 namespace admin {
 
 namespace {
@@ -11,8 +7,7 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 }
 
 Progress::Progress(std::string what, std::int64_t total)
-    : m_terminal(platform::standardErrorIsTerminal()), m_what(std::move(what)), m_total(total),
-      m_start(std::chrono::steady_clock::now()) {
+    : m_what(std::move(what)), m_total(total), m_start(std::chrono::steady_clock::now()) {
     draw(true);
 }
 
@@ -25,9 +20,6 @@ Progress::~Progress() {
         m_wake.notify_all();
         m_ticker.join();
     }
-    if (m_shown)
-        std::fputs("\r\x1b[K", stderr);
-    std::fflush(stderr);
 }
 
 void Progress::update(std::int64_t done) {
@@ -46,7 +38,7 @@ void Progress::restart(std::string what, std::int64_t total) {
 }
 
 void Progress::tickWhileWaiting() {
-    if (!m_terminal || m_ticker.joinable())
+    if (!m_line.shown() || m_ticker.joinable())
         return;
     m_ticker = std::thread([this] {
         std::unique_lock lock(m_mutex);
@@ -57,7 +49,7 @@ void Progress::tickWhileWaiting() {
 
 // Called with the mutex held (or before the ticker exists).
 void Progress::draw(bool force) {
-    if (!m_terminal)
+    if (!m_line.shown())
         return;
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - m_drawn < kRedrawEvery)
@@ -65,16 +57,14 @@ void Progress::draw(bool force) {
     m_drawn = now;
     const long seconds =
         static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - m_start).count());
-    std::string line = "\r\x1b[K" + m_what;
+    std::string line = m_what;
     if (m_total > 0)
         line += ": " + std::to_string(m_done) + " od " + std::to_string(m_total) + " (" +
                 std::to_string(m_done * 100 / m_total) + " %)";
     else if (m_done > 0)
         line += ": " + std::to_string(m_done);
     line += ", " + std::to_string(seconds) + " s";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-    m_shown = true;
+    m_line.show(line);
 }
 
 FetchProgress::FetchProgress(db::Query& list, Progress& progress)

@@ -1,5 +1,6 @@
 #include "platform/Terminal.h"
 
+#include <cstdio>
 #include <iostream>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +31,29 @@ std::string readLine(const char* prompt, bool secret) {
 
 bool standardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) != 0;
+}
+
+StatusLine::StatusLine() : m_terminal(standardErrorIsTerminal()) {}
+
+StatusLine::~StatusLine() {
+    clear();
+}
+
+void StatusLine::show(std::string_view text) {
+    if (!m_terminal)
+        return;
+    const std::string line = "\r\x1b[K" + std::string(text);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    m_written = true;
+}
+
+void StatusLine::clear() {
+    if (!m_written)
+        return;
+    std::fputs("\r\x1b[K", stderr);
+    std::fflush(stderr);
+    m_written = false;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/windows/Text.h"
 
+#include <cstdio>
 #include <iostream>
 #include <windows.h>
 
@@ -54,6 +55,63 @@ std::string readLine(const char* prompt, bool secret) {
 bool standardErrorIsTerminal() {
     DWORD mode = 0;
     return isConsole(::GetStdHandle(STD_ERROR_HANDLE), mode);
+}
+
+namespace {
+
+// Blanks from the cursor to the end of its row, the cursor left where it is: a console
+// without escape sequences has no erase-line.
+void eraseRestOfRow(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(console, &info) || info.dwCursorPosition.X >= info.dwSize.X)
+        return;
+    DWORD written = 0;
+    ::FillConsoleOutputCharacterW(console, L' ',
+                                  static_cast<DWORD>(info.dwSize.X - info.dwCursorPosition.X),
+                                  info.dwCursorPosition, &written);
+}
+
+void write(HANDLE console, std::wstring_view text) {
+    DWORD written = 0;
+    ::WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+} // namespace
+
+StatusLine::StatusLine() : m_terminal(standardErrorIsTerminal()) {}
+
+StatusLine::~StatusLine() {
+    clear();
+}
+
+void StatusLine::show(std::string_view text) {
+    if (!m_terminal)
+        return;
+    const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring line = L"\r" + windows::widen(text);
+    // At most one column short of the row (the carriage return takes none), so the cursor
+    // never moves on to the next.
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (::GetConsoleScreenBufferInfo(console, &info) && info.dwSize.X > 1 &&
+        line.size() > static_cast<std::size_t>(info.dwSize.X)) {
+        std::size_t end = static_cast<std::size_t>(info.dwSize.X);
+        if (IS_HIGH_SURROGATE(line[end - 1]))
+            --end; // a pair stays whole
+        line.resize(end);
+    }
+    std::fflush(stderr); // what the program wrote before comes first
+    write(console, line);
+    eraseRestOfRow(console);
+    m_written = true;
+}
+
+void StatusLine::clear() {
+    if (!m_written)
+        return;
+    const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
+    write(console, L"\r");
+    eraseRestOfRow(console);
+    m_written = false;
 }
 
 } // namespace platform
