@@ -1,5 +1,6 @@
 #include "store/Schema.h"
 
+#include "SystemFacts.h"
 #include "TempDatabase.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
@@ -139,8 +140,7 @@ TEST(ConnectionSettings, FileSettingsAndThePasswordRule) {
     std::ofstream(ini)
         << "; office server\n[firebird]\nHost = 127.0.0.1\nPort=3050\n"
            "Database=talupex\nUser=clerk\nPassword=s3cret\nClientLibrary=/x/lib.so\n";
-    namespace fs = std::filesystem;
-    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+    testsupport::restrictToOwner(ini);
     store::ConnectionSettings s = store::loadConnectionSettings();
     EXPECT_EQ(s.host, "127.0.0.1");
     EXPECT_EQ(s.port, 3050);
@@ -152,7 +152,7 @@ TEST(ConnectionSettings, FileSettingsAndThePasswordRule) {
     EXPECT_EQ(c.connectionString(), "127.0.0.1/3050:talupex");
     EXPECT_EQ(c.libraryLocation, "/x/lib.so");
 
-    fs::permissions(ini, fs::perms::group_read, fs::perm_options::add);
+    testsupport::openToOthers(ini);
     s = store::loadConnectionSettings();
     EXPECT_TRUE(s.password.empty());
     ASSERT_EQ(s.warnings.size(), 1u);

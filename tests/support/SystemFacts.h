@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -11,6 +12,11 @@ std::size_t openHandles();
 
 // True when this process writes to files whatever their read-only mode says (root on Linux).
 bool writesThroughReadOnlyMode();
+
+// A file only its owner may read (a password file), or one that others may read too: the
+// mode on Linux, the access list on Windows.
+void restrictToOwner(const std::string& path);
+void openToOthers(const std::string& path);
 
 // A full disk for this process while the object lives: writes past `bytes` fail. Nothing
 // where the system has no such limit.

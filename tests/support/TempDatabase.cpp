@@ -1,5 +1,6 @@
 #include "TempDatabase.h"
 
+#include "SystemFacts.h"
 #include "db/Query.h"
 #include "platform/Installation.h"
 #include "platform/Paths.h"
@@ -98,7 +99,7 @@ TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSe
         {
             std::ofstream out(ini, std::ios::binary);
             // Before the password goes in.
-            fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+            restrictToOwner(ini);
             out << "[firebird]\nHost=" << server->host << "\n";
             if (server->port != 0)
                 out << "Port=" << server->port << "\n";

@@ -18,6 +18,16 @@ bool writesThroughReadOnlyMode() {
     return ::geteuid() == 0;
 }
 
+void restrictToOwner(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+void openToOthers(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::group_read, fs::perm_options::add);
+}
+
 namespace {
 
 class LimitedFileSize : public FullDisk {
