@@ -23,7 +23,7 @@ std::string_view trimmed(std::string_view s) {
 
 // A number is typed as the formats in force write it, without thousands separators.
 std::string notANumber() {
-    const char point = platform::formatSettings().decimalSeparator;
+    const char point = text::formatSettings().decimalSeparator;
     return std::string("nije ispravan broj; upišite ga bez razdvajanja hiljada, sa '") + point +
            "' pre decimala (npr. 1250" + point + "50).";
 }
@@ -54,7 +54,7 @@ Value textToValue(const FieldInfo& field, std::string_view text) {
         return v;
     }
     case FieldType::Numeric: {
-        auto d = platform::parseDecimal(t, field.scale);
+        auto d = text::parseDecimal(t, field.scale);
         if (!d)
             refuse(text, notANumber());
         return *d;
@@ -62,7 +62,7 @@ Value textToValue(const FieldInfo& field, std::string_view text) {
     case FieldType::Float: {
         std::string s(t);
         for (char& c : s)
-            if (c == platform::formatSettings().decimalSeparator)
+            if (c == text::formatSettings().decimalSeparator)
                 c = '.';
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
@@ -71,7 +71,7 @@ Value textToValue(const FieldInfo& field, std::string_view text) {
         return v;
     }
     case FieldType::Date: {
-        auto d = platform::parseDate(t);
+        auto d = text::parseDate(t);
         if (!d)
             refuse(text, "nije ispravan datum.");
         return *d;
@@ -84,7 +84,7 @@ Value textToValue(const FieldInfo& field, std::string_view text) {
     }
     case FieldType::Timestamp: {
         auto space = t.find(' ');
-        auto d = platform::parseDate(t.substr(0, space));
+        auto d = text::parseDate(t.substr(0, space));
         std::optional<std::uint32_t> f = 0;
         if (space != std::string_view::npos)
             f = parseTime(trimmed(t.substr(space)));

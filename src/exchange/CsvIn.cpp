@@ -3,10 +3,10 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "exchange/CsvOut.h"
-#include "platform/Csv.h"
 #include "platform/Errors.h"
-#include "platform/Formats.h"
 #include "platform/Paths.h"
+#include "text/Csv.h"
+#include "text/Formats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +20,7 @@
 namespace exchange {
 namespace {
 
-constexpr platform::CsvLimits kLimits{4096, 1000};
+constexpr text::CsvLimits kLimits{4096, 1000};
 
 std::string readFile(const std::string& path) {
     const std::filesystem::path file = platform::fileSystemPath(path);
@@ -119,7 +119,7 @@ std::optional<char32_t> characterXmlCannotHold(std::string_view s) {
 }
 
 // The dates a DATE column holds.
-bool storableDate(const platform::Date& d) {
+bool storableDate(const text::Date& d) {
     return d.year() >= std::chrono::year(1) && d.year() <= std::chrono::year(9999);
 }
 
@@ -158,7 +158,7 @@ public:
                          .arg(m_column.scale);
             return {};
         case db::FieldType::Date:
-            if (auto d = platform::parseDate(field)) {
+            if (auto d = text::parseDate(field)) {
                 if (storableDate(*d))
                     return *d;
                 reason = QStringLiteral("\"%1\" je van opsega datuma (01.01.0001 do 31.12.9999)")
@@ -198,7 +198,7 @@ private:
     // "1234.5", or with the thousands separator between groups of three: "1,234.50". Every
     // amount the column holds (its 64 bits) reads.
     std::optional<db::Decimal> decimal(std::string_view field) const {
-        const auto& fs = platform::formatSettings();
+        const auto& fs = text::formatSettings();
         const std::size_t point = field.find(fs.decimalSeparator);
         std::string_view whole = field.substr(0, point);
         const std::string_view rest = point == std::string_view::npos ? "" : field.substr(point);
@@ -224,7 +224,7 @@ private:
             plain += whole;
         }
         plain += rest;
-        return platform::parseDecimal(plain, m_column.scale, fs);
+        return text::parseDecimal(plain, m_column.scale, fs);
     }
 
     const db::FieldInfo& m_column;
@@ -345,7 +345,7 @@ std::size_t checkRows(std::string_view text, RowRules& rules, const ImportProgre
     std::size_t rows = 0;
     std::vector<db::Value> values;
     try {
-        platform::readCsvRecords(
+        text::readCsvRecords(
             text, kLimits, [&](const std::vector<std::string>& fields, std::int64_t line) {
                 if (!rules.hasHeader()) {
                     rules.readHeader(fields, line, problems);
@@ -360,7 +360,7 @@ std::size_t checkRows(std::string_view text, RowRules& rules, const ImportProgre
                 if (progress.checked && rows % 4096 == 0)
                     progress.checked(rows);
             });
-    } catch (const platform::CsvError& e) {
+    } catch (const text::CsvError& e) {
         problems.add(e.line(), {}, QString::fromStdString(e.what()));
     }
     if (!rules.hasHeader())
@@ -402,13 +402,13 @@ std::size_t importCsv(db::Connection& connection, const std::string& path,
         [&](const db::Connection::RowSink& store) {
             Problems none;
             bool header = true;
-            platform::readCsvRecords(
-                text, kLimits, [&](const std::vector<std::string>& fields, std::int64_t line) {
-                    if (std::exchange(header, false))
-                        return;
-                    rules.readRow(fields, line, row, none);
-                    store(row);
-                });
+            text::readCsvRecords(text, kLimits,
+                                 [&](const std::vector<std::string>& fields, std::int64_t line) {
+                                     if (std::exchange(header, false))
+                                         return;
+                                     rules.readRow(fields, line, row, none);
+                                     store(row);
+                                 });
         },
         [&](std::size_t done) {
             // Once every row is in, the commit is near or done: nothing may stop it then.
