@@ -4,14 +4,12 @@
 #include "db/Query.h"
 #include "exchange/CsvOut.h"
 #include "platform/Errors.h"
-#include "platform/Paths.h"
+#include "platform/InputFile.h"
 #include "text/Csv.h"
 #include "text/Formats.h"
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -23,35 +21,10 @@ namespace {
 constexpr text::CsvLimits kLimits{4096, 1000};
 
 std::string readFile(const std::string& path) {
-    const std::filesystem::path file = platform::fileSystemPath(path);
-    // Asked before opening: opening a pipe for reading waits for a writer.
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec)
-        throw platform::fileError("čitanje", path, platform::errorCodeText(ec));
-    if (status.type() != std::filesystem::file_type::regular)
-        throw platform::fileError("čitanje", path, "nije obična datoteka");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw platform::fileError("čitanje", path, "ne može se otvoriti");
-    // Read in pieces up to one byte past the limit, which tells a file that is too large.
-    std::string bytes;
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    const auto limit = static_cast<std::size_t>(kMaxImportBytes);
-    while (in && bytes.size() <= limit) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + kPiece);
-        in.read(bytes.data() + had, static_cast<std::streamsize>(kPiece));
-        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad())
-        throw platform::fileError("čitanje", path, "greška pri čitanju");
-    if (bytes.size() > limit)
-        throw platform::fileError(
-            "čitanje", path,
-            "datoteka je veća od " + std::to_string(kMaxImportBytes / (std::int64_t{1024} * 1024)) +
-                " MB");
-    return bytes;
+    return platform::readInputFile(
+        path, static_cast<std::size_t>(kMaxImportBytes),
+        platform::pathForMessage(path) + " je veća od " +
+            std::to_string(kMaxImportBytes / (std::int64_t{1024} * 1024)) + " MB");
 }
 
 // The line of the first byte that does not belong to well-formed UTF-8 (overlong forms,

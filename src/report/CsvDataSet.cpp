@@ -1,6 +1,7 @@
 #include "report/CsvDataSet.h"
 
-#include "report/InputFile.h"
+#include "platform/Errors.h"
+#include "platform/InputFileDevice.h"
 #include "report/ReportError.h"
 #include "text/Csv.h"
 
@@ -130,8 +131,13 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
 
 MemoryDataSet loadCsv(const QString& path, QStringList names,
                       const std::function<void()>& checkpoint) {
-    return readCsv(readRegularFile(path, kMaxCsvBytes, tooLargeText(path)), std::move(names), path,
-                   checkpoint);
+    QByteArray bytes;
+    try {
+        bytes = platform::readInputFile(path, kMaxCsvBytes, tooLargeText(path));
+    } catch (const platform::IoError& e) {
+        throw ReportError(QString::fromUtf8(e.what()), path);
+    }
+    return readCsv(bytes, std::move(names), path, checkpoint);
 }
 
 } // namespace report
