@@ -112,16 +112,22 @@ db::Value importedValue(const db::FieldInfo& column, std::string_view field, QSt
         reason = QStringLiteral("kolona se ne uvozi");
         return {};
     }
-    const std::optional<std::string> input = type == FieldType::Text
-                                                 ? std::string(unmarkedFromSpreadsheet(field))
-                                             : type == FieldType::Numeric ? ungrouped(field)
-                                                                          : std::string(field);
-    const std::optional<db::Value> value =
-        input ? db::valueOfText(column, *input) : std::optional<db::Value>();
+    std::string_view input = field;
+    std::optional<std::string> plain;
+    if (type == FieldType::Text)
+        input = unmarkedFromSpreadsheet(field);
+    if (type == FieldType::Numeric) {
+        plain = ungrouped(field);
+        if (plain)
+            input = *plain;
+    }
+    const std::optional<db::Value> value = type != FieldType::Numeric || plain
+                                               ? db::valueOfText(column, input)
+                                               : std::optional<db::Value>();
     if (value && std::holds_alternative<std::monostate>(*value))
         reason = QStringLiteral("prazno polje");
     else if (type == FieldType::Text)
-        reason = textReason(column, *input);
+        reason = textReason(column, input);
     else if (type == FieldType::Integer && !(value && fitsInteger(std::get<std::int64_t>(*value))))
         reason = QStringLiteral("\"%1\" nije ceo broj").arg(qText(field));
     else if (type == FieldType::Numeric && !value)
