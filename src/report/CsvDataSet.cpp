@@ -75,9 +75,9 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
     const QString decoded = decoder(bytes);
     if (decoder.hasError())
         throw ReportError(QStringLiteral("%1: tekst nije UTF-8").arg(source), source);
-    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
     QStringList columns;
     std::optional<MemoryDataSet> set;
     qsizetype rows = 0;
@@ -118,7 +118,7 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
     };
     try {
         text::readCsvRecords(
-            text,
+            content,
             {static_cast<std::size_t>(kMaxCsvFieldChars), static_cast<std::size_t>(kMaxCsvColumns)},
             take);
     } catch (const text::CsvError& e) {
