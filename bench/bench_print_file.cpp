@@ -8,10 +8,10 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
-#include "platform/Formats.h"
 #include "print/PrintFile.h"
 #include "print/PrintRecord.h"
 #include "store/ConnectionSettings.h"
+#include "text/Formats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,7 +117,7 @@ int main(int argc, char** argv) try {
     }
     fs::current_path(folder);
 
-    platform::useProgramFormats();
+    text::useProgramFormats();
 
     const std::string out = (fs::path(folder) / "virman-bench.txt").string();
     std::size_t records = 0, rows = 0;

@@ -4,12 +4,12 @@
 //   report_bench --admin PROGRAM TEMPLATE   in a working folder: the whole order list through
 //                                           `PROGRAM report TEMPLATE`, timed, with the peak
 //                                           memory of that process (one RESULT line)
-#include "platform/Formats.h"
 #include "report/MemoryDataSet.h"
 #include "report/Paint.h"
 #include "report/Pdf.h"
 #include "report/Preparer.h"
 #include "report/TemplateReader.h"
+#include "text/Formats.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 10000;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("report_bench.pdf"));
-    platform::useProgramFormats();
+    text::useProgramFormats();
 
     QStringList columns{
         QStringLiteral("UPLATILAC"), QStringLiteral("SVRHA"),   QStringLiteral("PRIMALAC"),
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         for (const auto& c : columns)
             row.push_back(
                 c == QLatin1String("IZNOS")
-                    ? report::Value(platform::Decimal{i * 1234LL, 2})
+                    ? report::Value(text::Decimal{i * 1234LL, 2})
                     : report::Value(QStringLiteral("%1 %2 Beograd, Knez Mihailova").arg(c).arg(i)));
         data.addRow(std::move(row));
     }

@@ -1,10 +1,10 @@
 // A template and two CSV data sets, cut from one input at lines "----": preparation over
 // several named data sets must end in pages or a ReportError, strict or lenient.
-#include "platform/Formats.h"
 #include "report/CsvDataSet.h"
 #include "report/Preparer.h"
 #include "report/ReportError.h"
 #include "report/TemplateReader.h"
+#include "text/Formats.h"
 
 #include <QGuiApplication>
 #include <cstddef>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "fuzz_data_sets";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv); // text layout needs the fonts
-    platform::useProgramFormats();
+    text::useProgramFormats();
     return 0;
 }
 

@@ -12,7 +12,7 @@ class FuzzContext final : public report::expr::Context {
 public:
     report::Value lookup(const QStringList& name) override {
         if (name.last().compare(QLatin1String("x"), Qt::CaseInsensitive) == 0)
-            return report::Value(platform::Decimal{12345, 2});
+            return report::Value(text::Decimal{12345, 2});
         throw report::ReportError(QStringLiteral("Undefined symbol"));
     }
     report::Value aggregate(const report::expr::Node&) override { return report::Value(1); }

@@ -52,20 +52,17 @@ RowWriter RowWriter::forColumns(ConnectionImpl& conn, std::vector<FieldInfo> fie
 
 RowStatement RowWriter::insertStatement(const std::vector<Value>& row,
                                         const std::vector<bool>& changed) const {
-    std::string columns, marks, returning;
+    std::vector<std::string> columns;
+    std::string returning;
     RowStatement out;
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         returning += (i ? "," : "") + quoted(m_fields[i].name);
         if (!changed[i])
             continue;
-        columns += (out.params.empty() ? "" : ",") + quoted(m_fields[i].name);
-        marks += out.params.empty() ? "?" : ",?";
+        columns.push_back(m_fields[i].name);
         out.params.push_back(row[i]);
     }
-    out.text =
-        "INSERT INTO " + quoted(m_table) +
-        (out.params.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
-        " RETURNING " + returning;
+    out.text = insertSql(m_table, columns) + " RETURNING " + returning;
     return out;
 }
 

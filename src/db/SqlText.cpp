@@ -23,4 +23,14 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
+std::string insertSql(std::string_view table, const std::vector<std::string>& columns) {
+    std::string names, marks;
+    for (const std::string& column : columns) {
+        names += (names.empty() ? "" : ",") + enclosed(column, '"');
+        marks += marks.empty() ? "?" : ",?";
+    }
+    return "INSERT INTO " + enclosed(table, '"') +
+           (columns.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
+}
+
 } // namespace db

@@ -23,9 +23,27 @@ std::string_view trimmed(std::string_view s) {
 
 // A number is typed as the formats in force write it, without thousands separators.
 std::string notANumber() {
-    const char point = platform::formatSettings().decimalSeparator;
+    const char point = text::formatSettings().decimalSeparator;
     return std::string("nije ispravan broj; upišite ga bez razdvajanja hiljada, sa '") + point +
            "' pre decimala (npr. 1250" + point + "50).";
+}
+
+// Why a text of the type does not convert, for the user who typed it.
+std::string whyNot(FieldType type) {
+    switch (type) {
+    case FieldType::Integer:
+        return "nije ispravan ceo broj.";
+    case FieldType::Date:
+        return "nije ispravan datum.";
+    case FieldType::Time:
+        return "nije ispravno vreme.";
+    case FieldType::Timestamp:
+        return "nije ispravan datum i vreme.";
+    case FieldType::Boolean:
+        return "nije ispravna logička vrednost.";
+    default:
+        return notANumber();
+    }
 }
 
 std::optional<std::uint32_t> parseTime(std::string_view s) {
@@ -38,58 +56,52 @@ std::optional<std::uint32_t> parseTime(std::string_view s) {
 
 } // namespace
 
-Value textToValue(const FieldInfo& field, std::string_view text) {
+std::optional<Value> valueOfText(const FieldInfo& field, std::string_view text) {
     if (field.type == FieldType::Text || field.type == FieldType::Blob)
         return std::string(text);
     std::string_view t = trimmed(text);
     if (t.empty())
-        return {};
+        return Value{};
     switch (field.type) {
     case FieldType::Integer: {
         std::int64_t v = 0;
         std::string_view digits = t.front() == '+' ? t.substr(1) : t;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
         if (ec != std::errc() || end != digits.data() + digits.size())
-            refuse(text, "nije ispravan ceo broj.");
+            return std::nullopt;
         return v;
     }
-    case FieldType::Numeric: {
-        auto d = platform::parseDecimal(t, field.scale);
-        if (!d)
-            refuse(text, notANumber());
-        return *d;
-    }
+    case FieldType::Numeric:
+        if (auto d = text::parseDecimal(t, field.scale))
+            return *d;
+        return std::nullopt;
     case FieldType::Float: {
         std::string s(t);
         for (char& c : s)
-            if (c == platform::formatSettings().decimalSeparator)
+            if (c == text::formatSettings().decimalSeparator)
                 c = '.';
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
         if (end != s.c_str() + s.size())
-            refuse(text, notANumber());
+            return std::nullopt;
         return v;
     }
-    case FieldType::Date: {
-        auto d = platform::parseDate(t);
-        if (!d)
-            refuse(text, "nije ispravan datum.");
-        return *d;
-    }
-    case FieldType::Time: {
-        auto f = parseTime(t);
-        if (!f)
-            refuse(text, "nije ispravno vreme.");
-        return Time{*f};
-    }
+    case FieldType::Date:
+        if (auto d = text::parseDate(t))
+            return *d;
+        return std::nullopt;
+    case FieldType::Time:
+        if (auto f = parseTime(t))
+            return Time{*f};
+        return std::nullopt;
     case FieldType::Timestamp: {
         auto space = t.find(' ');
-        auto d = platform::parseDate(t.substr(0, space));
+        auto d = text::parseDate(t.substr(0, space));
         std::optional<std::uint32_t> f = 0;
         if (space != std::string_view::npos)
             f = parseTime(trimmed(t.substr(space)));
         if (!d || !f)
-            refuse(text, "nije ispravan datum i vreme.");
+            return std::nullopt;
         return Timestamp{*d, *f};
     }
     case FieldType::Boolean:
@@ -97,10 +109,16 @@ Value textToValue(const FieldInfo& field, std::string_view text) {
             return true;
         if (t == "0" || t == "False" || t == "false" || t == "NE" || t == "ne")
             return false;
-        refuse(text, "nije ispravna logička vrednost.");
+        return std::nullopt;
     default:
         return std::string(text);
     }
+}
+
+Value textToValue(const FieldInfo& field, std::string_view text) {
+    if (std::optional<Value> value = valueOfText(field, text))
+        return std::move(*value);
+    refuse(text, whyNot(field.type));
 }
 
 } // namespace db

@@ -26,17 +26,17 @@ std::string valueToText(const Value& v) {
             else if constexpr (std::is_same_v<T, std::int64_t>)
                 return std::to_string(x);
             else if constexpr (std::is_same_v<T, Decimal>)
-                return platform::decimalToText(x);
+                return text::decimalToText(x);
             else if constexpr (std::is_same_v<T, double>)
-                return platform::formatFloat("0.###############", x);
+                return text::formatFloat("0.###############", x);
             else if constexpr (std::is_same_v<T, std::string>)
                 return x;
             else if constexpr (std::is_same_v<T, Date>)
-                return platform::formatDate(x);
+                return text::formatDate(x);
             else if constexpr (std::is_same_v<T, Time>)
                 return timeText(x.fractions);
             else if constexpr (std::is_same_v<T, Timestamp>)
-                return platform::formatDate(x.date) + " " + timeText(x.fractions);
+                return text::formatDate(x.date) + " " + timeText(x.fractions);
             else
                 return x ? "True" : "False";
         },

@@ -1,7 +1,7 @@
 #pragma once
 // Typed column values at the data-layer boundary.
 
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace db {
 
-using Decimal = platform::Decimal;
+using Decimal = text::Decimal;
 using Date = std::chrono::year_month_day;
 
 struct Timestamp {

@@ -12,7 +12,7 @@ void account(XmlText& x, const QString& element, const QString& digits) {
     x.close(element);
 }
 
-QString isoDate(platform::Date d) {
+QString isoDate(text::Date d) {
     return QStringLiteral("%1-%2-%3T00:00:00")
         .arg(static_cast<int>(d.year()), 4, 10, QLatin1Char('0'))
         .arg(static_cast<unsigned>(d.month()), 2, 10, QLatin1Char('0'))

@@ -30,7 +30,7 @@ struct BankOrder {
     QString purpose;         // one line
     QString code;            // three digits
     std::int64_t amount = 0; // paras, above zero
-    platform::Date valueDate{};
+    text::Date valueDate{};
 };
 
 // Why an order cannot go into the file.

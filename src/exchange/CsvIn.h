@@ -1,7 +1,9 @@
 #pragma once
 // Orders in from CSV: the file CsvOut writes, or any CSV whose header names some of the
 // columns of VIRMAN (the rest take the table's defaults; ID is always new). All or nothing:
-// every row is checked before any is stored, and all are stored in one transaction.
+// every row is checked before any is stored, and all are stored in one transaction. The
+// stages: the file read and checked to be UTF-8, the header (CsvHeader), each row into
+// values (CsvRow), the rows stored by db's INSERT of the header's columns.
 
 #include <QString>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "db/Query.h"
 #include "orders/OrderList.h"
-#include "platform/Csv.h"
-#include "platform/Formats.h"
+#include "text/Csv.h"
+#include "text/Formats.h"
 
 #include <variant>
 
@@ -24,10 +24,10 @@ std::string fieldText(const db::Value& v) {
         return markedForSpreadsheet(*s);
     // Every fractional digit the column has, so an amount reads back exactly.
     if (const auto* d = std::get_if<db::Decimal>(&v))
-        return platform::formatFloat(
-            d->scale > 0 ? "0." + std::string(static_cast<std::size_t>(d->scale), '0')
-                         : std::string("0"),
-            *d);
+        return text::formatFloat(d->scale > 0
+                                     ? "0." + std::string(static_cast<std::size_t>(d->scale), '0')
+                                     : std::string("0"),
+                                 *d);
     return db::valueToText(v);
 }
 
@@ -48,7 +48,7 @@ std::string csvText(db::Query& list, const std::function<bool(std::size_t row)>&
     std::string out;
     const std::size_t columns = list.fieldCount();
     for (std::size_t c = 0; c < columns; ++c)
-        out += (c ? "," : "") + platform::csvField(list.field(c).name);
+        out += (c ? "," : "") + text::csvField(list.field(c).name);
     out += "\r\n";
     rows = 0;
     for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
@@ -56,7 +56,7 @@ std::string csvText(db::Query& list, const std::function<bool(std::size_t row)>&
         if (keep && !keep(r))
             continue;
         for (std::size_t c = 0; c < columns; ++c)
-            out += (c ? "," : "") + platform::csvField(fieldText(list.valueAt(r, c)));
+            out += (c ? "," : "") + text::csvField(fieldText(list.valueAt(r, c)));
         out += "\r\n";
         ++rows;
     }

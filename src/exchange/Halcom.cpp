@@ -40,7 +40,7 @@ QByteArray payerRecord(const Party& payer, std::int64_t total, std::int64_t coun
     return r.bytes();
 }
 
-QString ddMMyy(platform::Date d) {
+QString ddMMyy(text::Date d) {
     return QStringLiteral("%1%2%3")
         .arg(static_cast<unsigned>(d.day()), 2, 10, QLatin1Char('0'))
         .arg(static_cast<unsigned>(d.month()), 2, 10, QLatin1Char('0'))

@@ -1,7 +1,7 @@
 #include "exchange/QrDecode.h"
 
-#include "report/InputFile.h"
-#include "report/ReportError.h"
+#include "platform/Errors.h"
+#include "platform/InputFileDevice.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -37,11 +37,11 @@ namespace {
 
 QByteArray readInput(const QString& path) {
     try {
-        return report::readRegularFile(
+        return platform::readInputFile(
             path, kMaxInputBytes,
             QStringLiteral("%1 je veća od %2 MB").arg(path).arg(kMaxInputBytes / 1024 / 1024));
-    } catch (const report::ReportError& e) {
-        throw QrReadError(e.message());
+    } catch (const platform::IoError& e) {
+        throw QrReadError(QString::fromUtf8(e.what()));
     }
 }
 

@@ -10,7 +10,7 @@ bool referenceCharacter(char32_t c) {
            c == U'-' || c == U'/';
 }
 
-QString dottedDate(platform::Date d) {
+QString dottedDate(text::Date d) {
     return QStringLiteral("%1.%2.%3")
         .arg(static_cast<unsigned>(d.day()), 2, 10, QLatin1Char('0'))
         .arg(static_cast<unsigned>(d.month()), 2, 10, QLatin1Char('0'))

@@ -3,7 +3,7 @@
 // file needs, typed.
 
 #include "payments/Order.h"
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <QString>
 #include <cstddef>
@@ -19,8 +19,8 @@ namespace exchange {
 // The order's printed values (payments::Order) and what a bank file adds to them.
 struct VirmanRow : payments::Order {
     std::int64_t id = 0;
-    QString placeAndDate;       // MESTODAT
-    platform::Date valueDate{}; // DATUM
+    QString placeAndDate;   // MESTODAT
+    text::Date valueDate{}; // DATUM
 };
 
 // Every order of an open list, from its first row to its last (orders::RowWalk: read in

@@ -10,7 +10,6 @@
 #include "orders/Filter.h"
 #include "payments/Catalogues.h"
 #include "platform/BatchCommand.h"
-#include "platform/Formats.h"
 #include "platform/Installation.h"
 #include "platform/Paths.h"
 #include "print/PrintFile.h"
@@ -19,6 +18,7 @@
 #include "store/ErrorText.h"
 #include "store/Schema.h"
 #include "store/WorkingFolderSetup.h"
+#include "text/Formats.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBMemo.h"
@@ -170,7 +170,7 @@ void Tfmain::FormCreate(QObject* /*sender*/) {
     // Qt forgets the maximised state when a hidden window is moved or resized.
     setWindowState(Qt::WindowMaximized);
 
-    platform::useProgramFormats();
+    text::useProgramFormats();
 
     m_settings = store::loadConnectionSettings();
     if (!m_settings.warnings.empty()) {

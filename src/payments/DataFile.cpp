@@ -1,7 +1,8 @@
 #include "payments/DataFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/Errors.h"
+#include "platform/InputFileDevice.h"
+
 #include <QStringDecoder>
 
 namespace payments {
@@ -35,22 +36,15 @@ QStringList utf8Lines(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 DataFile readDataFile(const QString& path, const QString& header) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        throw DataFileError(QStringLiteral("Datoteka %1 ne postoji ili nije obična datoteka.")
-                                .arg(shown(path))
-                                .toStdString());
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        throw DataFileError(QStringLiteral("Datoteka %1 ne može da se otvori: %2")
-                                .arg(shown(path), in.errorString())
-                                .toStdString());
-    const QByteArray bytes = in.read(kMaxBytes + 1);
-    if (bytes.size() > kMaxBytes)
-        throw DataFileError(QStringLiteral("Datoteka %1 je veća od %2 bajtova.")
-                                .arg(shown(path))
-                                .arg(kMaxBytes)
-                                .toStdString());
+    QByteArray bytes;
+    try {
+        bytes = platform::readInputFile(
+            path, kMaxBytes,
+            QStringLiteral("Datoteka %1 je veća od %2 bajtova").arg(shown(path)).arg(kMaxBytes));
+    } catch (const platform::IoError& e) {
+        // A sentence, as the file's other messages are: a warning may go on after it.
+        throw DataFileError(std::string(e.what()) + ".");
+    }
     DataFile file;
     file.path = path;
     const QStringList columns = header.split(u';');

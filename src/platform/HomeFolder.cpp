@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -11,16 +11,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path homeFolder() {
-#ifdef _WIN32
-    const wchar_t* home = ::_wgetenv(L"USERPROFILE");
-    return home != nullptr && *home != L'\0' ? fs::path(home) : fs::path();
-#else
-    const char* home = std::getenv("HOME");
-    return home != nullptr && *home != '\0' ? fs::path(home) : fs::path();
-#endif
-}
 
 std::string shown(const fs::path& p) {
     const std::u8string text = p.u8string();
@@ -30,7 +20,7 @@ std::string shown(const fs::path& p) {
 } // namespace
 
 void enterHomeWorkingFolder() {
-    const fs::path home = homeFolder();
+    const fs::path home = detail::homeFolder();
     if (home.empty())
         throw IoError("Nije poznat kućni folder, pa se ne zna gde je radni folder TALUPEX.");
     const fs::path folder = home / "TALUPEX";

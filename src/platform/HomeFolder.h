@@ -3,7 +3,7 @@
 // folder, made on first use. A fixed name, not the desktop's documents folder, whose name
 // follows the desktop's language and may change with it.
 
-#include <string>
+#include <filesystem>
 
 namespace platform {
 
@@ -11,5 +11,13 @@ namespace platform {
 // with the reason in Serbian (no home folder known, a file or a dangling link in the way,
 // a folder that cannot be made or entered).
 void enterHomeWorkingFolder();
+
+namespace detail {
+
+// The user's home folder as the system names it (HOME; USERPROFILE on Windows), empty when
+// it is not set.
+std::filesystem::path homeFolder();
+
+} // namespace detail
 
 } // namespace platform

@@ -1,14 +1,5 @@
 #include "platform/Paths.h"
 
-#ifdef _WIN32
-#include "platform/Errors.h"
-#include "platform/windows/Text.h"
-
-#include <windows.h>
-#else
-#include <filesystem>
-#endif
-
 namespace platform {
 
 char pathSeparator() {
@@ -26,24 +17,6 @@ std::string_view clientLibraryName() {
     return "libfbclient.dylib";
 #else
     return "libfbclient.so";
-#endif
-}
-
-std::string currentDirectory() {
-#ifdef _WIN32
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
-        if (n == 0)
-            throw IoError("Tekući folder nije poznat: " + windowsErrorText(::GetLastError()));
-        // Too small a buffer: n is the size it needs, the terminating zero included.
-        const bool fits = n < path.size();
-        path.resize(n);
-        if (fits)
-            return windows::narrow(path);
-    }
-#else
-    return std::filesystem::current_path().string();
 #endif
 }
 

@@ -2,7 +2,7 @@
 
 #include "db/Query.h"
 #include "platform/AtomicFile.h"
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ std::string replicate(std::string_view text, std::int32_t count) {
 }
 
 std::string amountText(db::Decimal amount) {
-    std::string text = platform::formatFloat("###,###,##0.00", amount);
+    std::string text = text::formatFloat("###,###,##0.00", amount);
     std::erase(text, ' ');
     return text;
 }
@@ -67,16 +67,16 @@ std::string amountText(const db::Value& amount) {
     if (const auto* i = std::get_if<std::int64_t>(&amount))
         return amountText(db::Decimal{*i, 0});
     std::string text = db::valueToText(amount);
-    if (auto parsed = platform::parseDecimal(text, 2))
+    if (auto parsed = text::parseDecimal(text, 2))
         return amountText(*parsed);
     throw AmountError("\"" + text + "\" nije ispravan iznos");
 }
 
 std::string dateText(const db::Value& date) {
     if (const auto* d = std::get_if<db::Date>(&date))
-        return platform::formatDate(*d);
+        return text::formatDate(*d);
     if (const auto* t = std::get_if<db::Timestamp>(&date))
-        return platform::formatDate(t->date);
+        return text::formatDate(t->date);
     return db::valueToText(date);
 }
 

@@ -1,8 +1,9 @@
 #include "report/CsvDataSet.h"
 
-#include "platform/Csv.h"
-#include "report/InputFile.h"
+#include "platform/Errors.h"
+#include "platform/InputFileDevice.h"
 #include "report/ReportError.h"
+#include "text/Csv.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -28,23 +29,23 @@ Value csvValue(const QString& field) {
     static const QRegularExpression grouped(QStringLiteral("^-?[1-9][0-9]{0,2}(,[0-9]{3})+$"));
     static const QRegularExpression dateTime(QStringLiteral(
         "^([0-9]{1,2}\\.[0-9]{1,2}\\.[0-9]{2,4}) ([0-9]{1,2}):([0-9]{2})(:([0-9]{2}))?$"));
-    const auto& fs = platform::formatSettings();
+    const auto& fs = text::formatSettings();
     if (integer.match(field).hasMatch())
         return Value(static_cast<std::int64_t>(field.toLongLong()));
     if (const auto m = decimal.match(field); m.hasMatch() || grouped.match(field).hasMatch()) {
         QString plain = field;
         plain.remove(QLatin1Char(fs.thousandSeparator));
         const int scale = m.hasMatch() ? static_cast<int>(m.captured(3).size()) : 0;
-        if (auto d = platform::parseDecimal(plain.toStdString(), scale, fs))
+        if (auto d = text::parseDecimal(plain.toStdString(), scale, fs))
             return Value(*d);
     }
-    if (auto d = platform::parseDate(field.toStdString(), fs))
+    if (auto d = text::parseDate(field.toStdString(), fs))
         return Value(*d);
     if (const auto m = dateTime.match(field); m.hasMatch()) {
         const int h = m.captured(2).toInt();
         const int mi = m.captured(3).toInt();
         const int s = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-        if (auto d = platform::parseDate(m.captured(1).toStdString(), fs);
+        if (auto d = text::parseDate(m.captured(1).toStdString(), fs);
             d && h < 24 && mi < 60 && s < 60)
             return Value(DateTime{*d, h, mi, s});
     }
@@ -74,9 +75,9 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
     const QString decoded = decoder(bytes);
     if (decoder.hasError())
         throw ReportError(QStringLiteral("%1: tekst nije UTF-8").arg(source), source);
-    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
     QStringList columns;
     std::optional<MemoryDataSet> set;
     qsizetype rows = 0;
@@ -116,11 +117,11 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
         set->addRow(std::move(row));
     };
     try {
-        platform::readCsvRecords(
-            text,
+        text::readCsvRecords(
+            content,
             {static_cast<std::size_t>(kMaxCsvFieldChars), static_cast<std::size_t>(kMaxCsvColumns)},
             take);
-    } catch (const platform::CsvError& e) {
+    } catch (const text::CsvError& e) {
         fail(source, e.line(), QString::fromStdString(e.what()));
     }
     if (!set)
@@ -130,8 +131,13 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
 
 MemoryDataSet loadCsv(const QString& path, QStringList names,
                       const std::function<void()>& checkpoint) {
-    return readCsv(readRegularFile(path, kMaxCsvBytes, tooLargeText(path)), std::move(names), path,
-                   checkpoint);
+    QByteArray bytes;
+    try {
+        bytes = platform::readInputFile(path, kMaxCsvBytes, tooLargeText(path));
+    } catch (const platform::IoError& e) {
+        throw ReportError(QString::fromUtf8(e.what()), path);
+    }
+    return readCsv(bytes, std::move(names), path, checkpoint);
 }
 
 } // namespace report

@@ -37,7 +37,7 @@ QString numberMask(int sub, int decimals, const QString& custom) {
 
 QString dateText(const DateTime& dt, const QString& mask) {
     return QString::fromStdString(
-        platform::formatDateTime(mask.toStdString(), dt.date, dt.hour, dt.minute, dt.second));
+        text::formatDateTime(mask.toStdString(), dt.date, dt.hour, dt.minute, dt.second));
 }
 
 QString booleanText(const Value& v, int sub, const QString& custom) {

@@ -18,7 +18,7 @@ void needArgs(const Node& n, std::size_t min, std::size_t max) {
 }
 
 Value roundHalfAway(const Value& v) {
-    if (const auto* d = std::get_if<platform::Decimal>(&v.storage())) {
+    if (const auto* d = std::get_if<text::Decimal>(&v.storage())) {
         std::int64_t div = 1;
         for (int i = 0; i < d->scale; ++i)
             div *= 10;
@@ -32,7 +32,7 @@ Value roundHalfAway(const Value& v) {
 }
 
 Value truncate(const Value& v) {
-    if (const auto* d = std::get_if<platform::Decimal>(&v.storage())) {
+    if (const auto* d = std::get_if<text::Decimal>(&v.storage())) {
         std::int64_t div = 1;
         for (int i = 0; i < d->scale; ++i)
             div *= 10;
@@ -85,7 +85,7 @@ Value formatDateTime(const Call& c) {
             QStringLiteral("FORMATDATETIME traži datum, a ne \"%1\"").arg(v.toText()));
     }
     return Value(QString::fromStdString(
-        platform::formatDateTime(mask.toStdString(), dt->date, dt->hour, dt->minute, dt->second)));
+        text::formatDateTime(mask.toStdString(), dt->date, dt->hour, dt->minute, dt->second)));
 }
 
 // MAXNUM and MINNUM; on a tie MAXNUM gives the first argument, MINNUM the second.
@@ -96,18 +96,18 @@ Value extreme(const Call& c, bool larger) {
     return larger == aLarger ? a : b;
 }
 
-int dayOf(const platform::Date& d) {
+int dayOf(const text::Date& d) {
     return static_cast<int>(static_cast<unsigned>(d.day()));
 }
-int monthOf(const platform::Date& d) {
+int monthOf(const text::Date& d) {
     return static_cast<int>(static_cast<unsigned>(d.month()));
 }
-int yearOf(const platform::Date& d) {
+int yearOf(const text::Date& d) {
     return static_cast<int>(d.year());
 }
 
 // DAYOF, MONTHOF and YEAROF give 0 for what is not a date.
-Value datePart(const Call& c, int (*part)(const platform::Date&)) {
+Value datePart(const Call& c, int (*part)(const text::Date&)) {
     auto dt = c.arg(0).toDateTime();
     if (!dt)
         return Value(0);
@@ -115,7 +115,7 @@ Value datePart(const Call& c, int (*part)(const platform::Date&)) {
 }
 
 Value strToDate(const Call& c) {
-    if (auto d = platform::parseDate(c.arg(0).toText().toStdString()))
+    if (auto d = text::parseDate(c.arg(0).toText().toStdString()))
         return Value(*d);
     throw ReportError(QStringLiteral("\"%1\" nije datum").arg(c.arg(0).toText()));
 }

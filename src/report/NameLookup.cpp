@@ -46,9 +46,9 @@ std::optional<Value> NameLookup::special(const QString& upper) const {
     const QDateTime& now = m_sources.now;
     if (upper == QLatin1String("DATE")) {
         const QDate d = now.date();
-        return Value(platform::Date{std::chrono::year{d.year()},
-                                    std::chrono::month{static_cast<unsigned>(d.month())},
-                                    std::chrono::day{static_cast<unsigned>(d.day())}});
+        return Value(text::Date{std::chrono::year{d.year()},
+                                std::chrono::month{static_cast<unsigned>(d.month())},
+                                std::chrono::day{static_cast<unsigned>(d.day())}});
     }
     if (upper == QLatin1String("TIME")) {
         const QTime t = now.time();

@@ -1,11 +1,11 @@
 #include "report/PreparedFile.h"
 
 #include "platform/AtomicFileDevice.h"
-#include "report/InputFile.h"
+#include "platform/InputFileDevice.h"
 #include "report/ReportError.h"
 
 #include <QDataStream>
-#include <QFile>
+#include <optional>
 
 namespace report {
 namespace {
@@ -91,9 +91,13 @@ void savePrepared(const PreparedReport& report, const QString& path) {
 }
 
 PreparedReport loadPrepared(const QString& path) {
-    QFile file;
-    openRegularFile(file, path);
-    QDataStream s(&file);
+    std::optional<platform::InputFileDevice> file;
+    try {
+        file.emplace(path);
+    } catch (const platform::IoError& e) {
+        throw ReportError(QString::fromUtf8(e.what()), path);
+    }
+    QDataStream s(&*file);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0, pages = 0;
     PreparedReport r;

@@ -1,6 +1,7 @@
 #include "report/TemplateReader.h"
 
-#include "report/InputFile.h"
+#include "platform/Errors.h"
+#include "platform/InputFileDevice.h"
 #include "report/ObjectReader.h"
 #include "report/Paper.h"
 #include "report/ReportError.h"
@@ -160,9 +161,9 @@ Template readTemplate(const QByteArray& bytes, const QString& fileName) {
 Template loadTemplate(const QString& path) {
     QByteArray bytes;
     try {
-        bytes = readRegularFile(path, kMaxTemplateBytes, tooLarge());
-    } catch (const ReportError& e) {
-        throw ReportError(kLoadError + QStringLiteral(": ") + e.message(), path);
+        bytes = platform::readInputFile(path, kMaxTemplateBytes, tooLarge());
+    } catch (const platform::IoError& e) {
+        throw ReportError(kLoadError + QStringLiteral(": ") + QString::fromUtf8(e.what()), path);
     }
     return readTemplate(bytes, path);
 }

@@ -7,12 +7,12 @@
 namespace report {
 namespace {
 
-using platform::Decimal;
+using text::Decimal;
 
 // Day zero of the templates' date numbers; a date used as a number counts days from it.
 constexpr std::chrono::sys_days kDayZero{std::chrono::year{1899} / 12 / 30};
 
-double dateSerial(platform::Date d) {
+double dateSerial(text::Date d) {
     return static_cast<double>((std::chrono::sys_days{d} - kDayZero).count());
 }
 
@@ -72,11 +72,11 @@ bool Value::isNumber() const {
 }
 
 bool Value::isDateLike() const {
-    return std::holds_alternative<platform::Date>(m_v) || std::holds_alternative<DateTime>(m_v);
+    return std::holds_alternative<text::Date>(m_v) || std::holds_alternative<DateTime>(m_v);
 }
 
 std::optional<DateTime> Value::toDateTime() const {
-    if (const auto* d = std::get_if<platform::Date>(&m_v))
+    if (const auto* d = std::get_if<text::Date>(&m_v))
         return DateTime{*d};
     if (const auto* dt = std::get_if<DateTime>(&m_v))
         return *dt;
@@ -96,7 +96,7 @@ double Value::toDouble() const {
             auto n = numberFromText(s);
             return n ? n->toDouble() : 0;
         }
-        double operator()(platform::Date d) const { return dateSerial(d); }
+        double operator()(text::Date d) const { return dateSerial(d); }
         double operator()(const DateTime& d) const {
             return dateSerial(d.date) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
         }
@@ -115,16 +115,16 @@ bool Value::isTrue() const {
 }
 
 QString Value::toText() const {
-    const auto& fs = platform::formatSettings();
+    const auto& fs = text::formatSettings();
     struct V {
-        const platform::FormatSettings& fs;
+        const text::FormatSettings& fs;
         QString operator()(std::monostate) const { return {}; }
         QString operator()(bool b) const {
             return b ? QStringLiteral("True") : QStringLiteral("False");
         }
         QString operator()(std::int64_t i) const { return QString::number(i); }
         QString operator()(Decimal d) const {
-            return QString::fromStdString(platform::decimalToText(d, fs));
+            return QString::fromStdString(text::decimalToText(d, fs));
         }
         QString operator()(double d) const {
             QString s = QString::number(d, 'g', 15);
@@ -132,13 +132,13 @@ QString Value::toText() const {
             return s;
         }
         QString operator()(const QString& s) const { return s; }
-        QString operator()(platform::Date d) const {
-            return QString::fromStdString(platform::formatDate(d, fs));
+        QString operator()(text::Date d) const {
+            return QString::fromStdString(text::formatDate(d, fs));
         }
         QString operator()(const DateTime& d) const {
             return QString::fromStdString(
-                platform::formatDate(d.date, fs) + ' ' +
-                platform::formatDateTime("hh:nn:ss", d.date, d.hour, d.minute, d.second, fs));
+                text::formatDate(d.date, fs) + ' ' +
+                text::formatDateTime("hh:nn:ss", d.date, d.hour, d.minute, d.second, fs));
         }
         QString operator()(const Bytes&) const { return {}; } // not text
     };
@@ -158,7 +158,7 @@ std::optional<Value> Value::numberFromText(const QString& text) {
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     const auto scale = dot < 0 ? 0 : static_cast<int>(t.size() - dot - 1);
     if (dot >= 0 && scale <= 9) {
-        if (auto d = platform::parseDecimal(t.toStdString(), scale, platform::FormatSettings{}))
+        if (auto d = text::parseDecimal(t.toStdString(), scale, text::FormatSettings{}))
             return Value(*d);
     }
     const double d = t.toDouble(&ok);
@@ -222,11 +222,11 @@ int compare(const Value& a, const Value& b) {
 
 QString formatNumber(const QString& mask, const Value& v) {
     const std::string m = mask.toStdString();
-    if (const auto* d = std::get_if<platform::Decimal>(&v.storage()))
-        return QString::fromStdString(platform::formatFloat(m, *d));
+    if (const auto* d = std::get_if<text::Decimal>(&v.storage()))
+        return QString::fromStdString(text::formatFloat(m, *d));
     if (const auto* i = std::get_if<std::int64_t>(&v.storage()))
-        return QString::fromStdString(platform::formatFloat(m, platform::Decimal{*i, 0}));
-    return QString::fromStdString(platform::formatFloat(m, v.toDouble()));
+        return QString::fromStdString(text::formatFloat(m, text::Decimal{*i, 0}));
+    return QString::fromStdString(text::formatFloat(m, v.toDouble()));
 }
 
 } // namespace report

@@ -1,7 +1,7 @@
 #pragma once
 // A typed value as data sets deliver it and expressions compute it.
 
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 namespace report {
 
 struct DateTime {
-    platform::Date date;
+    text::Date date;
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -29,17 +29,17 @@ struct Bytes {
 // Amounts stay exact decimals through sums; mixing with a double gives a double.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, bool, std::int64_t, platform::Decimal, double,
-                                 QString, platform::Date, DateTime, Bytes>;
+    using Storage = std::variant<std::monostate, bool, std::int64_t, text::Decimal, double, QString,
+                                 text::Date, DateTime, Bytes>;
 
     Value() = default;
     Value(bool b) : m_v(b) {}
     Value(std::int64_t i) : m_v(i) {}
     Value(int i) : m_v(std::int64_t{i}) {}
-    Value(platform::Decimal d) : m_v(d) {}
+    Value(text::Decimal d) : m_v(d) {}
     Value(double d) : m_v(d) {}
     Value(QString s) : m_v(std::move(s)) {}
-    Value(platform::Date d) : m_v(d) {}
+    Value(text::Date d) : m_v(d) {}
     Value(DateTime d) : m_v(d) {}
     Value(Bytes b) : m_v(std::move(b)) {}
 

@@ -1,6 +1,6 @@
 #include "widgets/QueryTableModel.h"
 
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <QScopedValueRollback>
 #include <variant>
@@ -22,11 +22,11 @@ QString displayText(const db::Value& value, const QString& format) {
     if (!format.isEmpty()) {
         const std::string pattern = format.toStdString();
         if (const auto* d = std::get_if<db::Decimal>(&value))
-            return QString::fromStdString(platform::formatFloat(pattern, *d));
+            return QString::fromStdString(text::formatFloat(pattern, *d));
         if (const auto* i = std::get_if<std::int64_t>(&value))
-            return QString::fromStdString(platform::formatFloat(pattern, db::Decimal{*i, 0}));
+            return QString::fromStdString(text::formatFloat(pattern, db::Decimal{*i, 0}));
         if (const auto* f = std::get_if<double>(&value))
-            return QString::fromStdString(platform::formatFloat(pattern, *f));
+            return QString::fromStdString(text::formatFloat(pattern, *f));
     }
     return QString::fromStdString(db::valueToText(value));
 }

@@ -1,7 +1,7 @@
 #include "DroppingServer.h"
 #include "WindowHarness.h"
 #include "main/Panel.h"
-#include "platform/Formats.h"
+#include "text/Formats.h"
 #include "widgets/DBGrid.h"
 
 #include <QFile>
@@ -64,7 +64,7 @@ TEST(Startup, ReachableDatabaseShowsTheOrdersWithoutAnyDialog) {
     EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"10", "10", "1000", "9"}));
     EXPECT_EQ(h.column("rbr"), (std::vector<std::string>{"1", "2", "1", "1"}));
     EXPECT_EQ(h.column("datum")[2], "05.01.2016");
-    const auto& fs = platform::formatSettings();
+    const auto& fs = text::formatSettings();
     EXPECT_EQ(fs.decimalSeparator, '.');
     EXPECT_EQ(fs.thousandSeparator, ',');
     EXPECT_EQ(fs.shortDateFormat, "dd.mm.yyyy");

@@ -6,8 +6,8 @@
 #include "db/Query.h"
 #include "orders/Filter.h"
 #include "platform/Errors.h"
-#include "platform/Formats.h"
 #include "print/PrintRecord.h"
+#include "text/Formats.h"
 
 #include <filesystem>
 #include <fstream>
@@ -50,7 +50,7 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 
 class PrintFile : public ::testing::Test {
 protected:
-    void SetUp() override { platform::useProgramFormats(); }
+    void SetUp() override { text::useProgramFormats(); }
 
     // Opens the unfiltered order list on a connection of its own.
     db::Query& openList() {

@@ -3,8 +3,8 @@
 #include "print/PrintRecord.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/Formats.h"
 #include "platform/Paths.h"
+#include "text/Formats.h"
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -20,7 +20,7 @@ std::string readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-print::PrintedOrder order(std::string payer, platform::Decimal amount, year_month_day date) {
+print::PrintedOrder order(std::string payer, text::Decimal amount, year_month_day date) {
     print::PrintedOrder o;
     o.payer = std::move(payer);
     o.payerAccount = "160-0000000001234-95";
@@ -40,7 +40,7 @@ print::PrintedOrder order(std::string payer, platform::Decimal amount, year_mont
 }
 
 TEST(PrintRecord, TheSameOrdersGiveTheSameFileOnEverySystem) {
-    platform::useProgramFormats();
+    text::useProgramFormats();
     const print::PrintedOrder orders[] = {
         order("Petar Petrović", {123450, 2}, 2016y / January / 5),
         // Cyrillic and a cut in the middle of the 40-byte slot

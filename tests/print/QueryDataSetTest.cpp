@@ -4,14 +4,14 @@
 #include "TempDatabase.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <gtest/gtest.h>
 
 using testsupport::TempWorkingFolder;
 
 TEST(QueryDataSet, WarningsNameTheOrderByClientNumberAndPayer) {
-    platform::useProgramFormats();
+    text::useProgramFormats();
     TempWorkingFolder folder;
     // A '/' in the payee's reference leaves the slip without its code: a finding.
     const char* columns = "sifkom, rbr, pl_opis, sifpl, iznos, pr_opis, pr_tr, pr_pnb22, sv_opis";

@@ -1,9 +1,9 @@
 // The four templates shipped in templates/ load with our engine and print the orders'
 // values where the forms want them.
-#include "platform/Formats.h"
 #include "report/MemoryDataSet.h"
 #include "report/Preparer.h"
 #include "report/TemplateReader.h"
+#include "text/Formats.h"
 
 #include <QDir>
 #include <chrono>
@@ -40,7 +40,7 @@ report::MemoryDataSet fourOrders() {
                      QStringLiteral(" "),
                      QStringLiteral("289"),
                      QStringLiteral("RSD"),
-                     platform::Decimal{first ? 1234567890 : 1000 + i, 2},
+                     text::Decimal{first ? 1234567890 : 1000 + i, 2},
                      QStringLiteral("0"),
                      QStringLiteral("JKP Vodovod i kanalizacija\r\nBeograd"),
                      QStringLiteral("840-0000000654321-85"),
@@ -51,7 +51,7 @@ report::MemoryDataSet fourOrders() {
                      QStringLiteral(" "),
                      QStringLiteral(" "),
                      QStringLiteral("Kragujevac, 05.09.2024"),
-                     platform::Date{year{2024}, month{9}, day{static_cast<unsigned>(6 + i)}},
+                     text::Date{year{2024}, month{9}, day{static_cast<unsigned>(6 + i)}},
                      QString(),
                      QString()});
     }
@@ -66,7 +66,7 @@ struct Shipped {
 
 class ShippedTemplate : public ::testing::TestWithParam<Shipped> {
 protected:
-    void SetUp() override { platform::useProgramFormats(); }
+    void SetUp() override { text::useProgramFormats(); }
 };
 
 QString templatePath(const char* file) {

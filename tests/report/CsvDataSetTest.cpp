@@ -36,12 +36,12 @@ TEST(CsvDataSet, QuotingLineEndsAndTypes) {
     const auto rows = rowsOf(ds);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0], Value(QStringLiteral("Petrović, d.o.o.")));
-    EXPECT_EQ(rows[0][1], Value(platform::Decimal{123450, 2}));
-    EXPECT_EQ(rows[0][2], Value(platform::Date{year{2024}, month{12}, day{31}}));
+    EXPECT_EQ(rows[0][1], Value(text::Decimal{123450, 2}));
+    EXPECT_EQ(rows[0][2], Value(text::Date{year{2024}, month{12}, day{31}}));
     EXPECT_EQ(rows[0][3], Value(QStringLiteral("0012"))); // leading zeros stay text
     EXPECT_EQ(rows[1][0], Value(QStringLiteral("reč \"u navodnicima\"\nu dva reda")));
     EXPECT_EQ(rows[1][1], Value(std::int64_t{-7}));
-    EXPECT_EQ(rows[1][2], Value(DateTime{platform::Date{year{2024}, month{1}, day{5}}, 10, 30, 0}));
+    EXPECT_EQ(rows[1][2], Value(DateTime{text::Date{year{2024}, month{1}, day{5}}, 10, 30, 0}));
     EXPECT_TRUE(rows[1][3].isNull());
     EXPECT_EQ(rows[2][1], Value(QStringLiteral("12.345678901"))); // more decimals than an amount
     EXPECT_EQ(rows[2][2], Value(QStringLiteral("nije datum")));

@@ -119,7 +119,7 @@ TEST(BandFlow, GroupsWithFootersAndSummary) {
     MemoryDataSet ds({QStringLiteral("frDBDataSet1")},
                      {QStringLiteral("GRUPA"), QStringLiteral("IZNOS")});
     for (const auto& [g, v] : {std::pair{"A", 100}, {"A", 250}, {"B", 5}, {"C", 1}, {"C", 2}})
-        ds.addRow({Value(QString::fromLatin1(g)), Value(platform::Decimal{v, 1})});
+        ds.addRow({Value(QString::fromLatin1(g)), Value(text::Decimal{v, 1})});
     const QByteArray lrf =
         LrfBuilder()
             .band(QStringLiteral("GH"), QStringLiteral("btGroupHeader"), 0, 20, 0,

@@ -7,8 +7,8 @@ using namespace report;
 using namespace std::chrono;
 
 TEST(DisplayFormats, DecodedFormatValues) {
-    const Value values[] = {Value(0), Value(platform::Decimal{15, 1}), Value(-1234.5),
-                            Value(platform::Date{year{2024}, month{1}, day{2}}), Value()};
+    const Value values[] = {Value(0), Value(text::Decimal{15, 1}), Value(-1234.5),
+                            Value(text::Date{year{2024}, month{1}, day{2}}), Value()};
     const struct {
         int format;
         const char* formatStr;
@@ -41,7 +41,7 @@ TEST(DisplayFormats, DecodedFormatValues) {
 }
 
 TEST(DisplayFormats, InlineFormats) {
-    const Value amount(platform::Decimal{-123450, 2});
+    const Value amount(text::Decimal{-123450, 2});
     // N<digits><separator><digits>: the digits after the separator count the decimals.
     const std::vector<std::pair<const char*, const char*>> cases{
         {"N#,##0.00", "-1,234.50"}, {"N1.0", "-1235"}, {"N10,3", "-1234.500"}, {"N0", "-1235"},
@@ -51,7 +51,7 @@ TEST(DisplayFormats, InlineFormats) {
         EXPECT_EQ(formatValue(amount, inlineFormat(QLatin1String(format)), false),
                   QLatin1String(expected))
             << format;
-    EXPECT_EQ(formatValue(Value(platform::Date{year{2024}, month{12}, day{31}}),
+    EXPECT_EQ(formatValue(Value(text::Date{year{2024}, month{12}, day{31}}),
                           inlineFormat(QStringLiteral("Ddd.mm.yyyy")), false),
               QStringLiteral("31.12.2024"));
     EXPECT_EQ(formatValue(Value(true), inlineFormat(QStringLiteral("BNe;Da")), false),

@@ -56,8 +56,8 @@ QString LrfBuilder::xml() const {
 
 } // namespace report::test
 
-#include "platform/Formats.h"
 #include "report/TemplateReader.h"
+#include "text/Formats.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ namespace {
 // The program's process-wide formats, set as start-up sets them.
 class FormatsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { platform::useProgramFormats(); }
+    void SetUp() override { text::useProgramFormats(); }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FormatsEnvironment);
 
@@ -110,8 +110,8 @@ MemoryDataSet orders(int rows) {
     for (int i = 1; i <= rows; ++i)
         ds.addRow(
             {Value(i), Value(QStringLiteral("Nalog %1").arg(i)),
-             Value(platform::Decimal{std::int64_t{i} * 1050, 2}),
-             Value(platform::Date{year{2024}, month{1}, day{static_cast<unsigned>(i % 28 + 1)}})});
+             Value(text::Decimal{std::int64_t{i} * 1050, 2}),
+             Value(text::Date{year{2024}, month{1}, day{static_cast<unsigned>(i % 28 + 1)}})});
     return ds;
 }
 

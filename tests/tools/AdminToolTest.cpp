@@ -7,8 +7,8 @@
 #include "db/Query.h"
 #include "orders/Filter.h"
 #include "orders/OrderList.h"
-#include "platform/Formats.h"
 #include "print/PrintFile.h"
+#include "text/Formats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -99,7 +99,7 @@ std::set<std::string> entries(const std::string& folder) {
 
 class AdminTool : public ::testing::Test {
 protected:
-    void SetUp() override { platform::useProgramFormats(); }
+    void SetUp() override { text::useProgramFormats(); }
     // A working folder made by the tool itself.
     std::string initFolder(const std::string& name = "rad") {
         EXPECT_TRUE(succeeds(runAdmin(scratch.path(), {"init", name})));

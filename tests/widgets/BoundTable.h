@@ -3,7 +3,7 @@
 
 #include "TempDatabase.h"
 #include "db/Query.h"
-#include "platform/Formats.h"
+#include "text/Formats.h"
 #include "widgets/DataSource.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ protected:
             [this](const std::exception& e) { errors.emplace_back(e.what()); });
     }
 
-    void SetUp() override { platform::useProgramFormats(); }
+    void SetUp() override { text::useProgramFormats(); }
 
     void TearDown() override {
         // Controls go before the data source, the data source before the query.

@@ -5,10 +5,10 @@
 #include "db/Client.h"
 #include "db/DatabaseError.h"
 #include "platform/Arguments.h"
-#include "platform/Formats.h"
 #include "platform/Locale.h"
 #include "platform/Signals.h"
 #include "store/ErrorText.h"
+#include "text/Formats.h"
 
 #include <exception>
 #include <iostream>
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     platform::useUtf8Locale();
     // The same process-wide formats the window sets at start, so amounts and dates in
     // everything the tool writes match the window's.
-    platform::useProgramFormats();
+    text::useProgramFormats();
     platform::catchTerminationSignals();
 
     std::vector<std::string> args = platform::commandLineArguments(argc, argv);

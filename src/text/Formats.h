@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 struct FormatSettings {
     char decimalSeparator = '.';
@@ -61,4 +61,4 @@ std::string formatDateTime(std::string_view pattern, Date d, int hour = 0, int m
 // month may have one or two digits, the year two or four. Nullopt when not a real date.
 std::optional<Date> parseDate(std::string_view text, const FormatSettings& fs = formatSettings());
 
-} // namespace platform
+} // namespace text

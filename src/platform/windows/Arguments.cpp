@@ -1,18 +1,15 @@
 #include "platform/Arguments.h"
 
-#ifdef _WIN32
 #include "platform/windows/Text.h"
 
 // clang-format off
 #include <windows.h> // before shellapi.h, which needs its types
 #include <shellapi.h>
 // clang-format on
-#endif
 
 namespace platform {
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
-#ifdef _WIN32
     int count = 0;
     LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (wide != nullptr) {
@@ -22,7 +19,6 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
         ::LocalFree(wide);
         return args;
     }
-#endif
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 

@@ -1,6 +1,6 @@
-#include "platform/Csv.h"
+#include "text/Csv.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 class CsvReader {
@@ -107,4 +107,4 @@ std::string csvField(std::string_view text) {
     return out;
 }
 
-} // namespace platform
+} // namespace text

@@ -1,4 +1,4 @@
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace platform {
+namespace text {
 
 FormatSettings& formatSettings() {
     static FormatSettings settings;
@@ -417,4 +417,4 @@ std::optional<Date> parseDate(std::string_view text, const FormatSettings& fs) {
     return d;
 }
 
-} // namespace platform
+} // namespace text

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace text {
 
 // Text that is not CSV or passes a limit: the line the record (or the quoted field)
 // starts on, and what is wrong, in Serbian.
@@ -41,4 +41,4 @@ void readCsvRecords(std::string_view text, const CsvLimits& limits, const CsvRec
 // comma, a quote, CR or LF, as it is otherwise.
 std::string csvField(std::string_view text);
 
-} // namespace platform
+} // namespace text

@@ -1,8 +1,8 @@
-#include "platform/Formats.h"
+#include "text/Formats.h"
 
 #include <gtest/gtest.h>
 
-using namespace platform;
+using namespace text;
 using std::chrono::day;
 using std::chrono::month;
 using std::chrono::year;
