@@ -1,10 +1,10 @@
 #include "main/FieldChecks.h"
 
 #include "main/Tfmain.h"
+#include "orders/StoredOrder.h"
 #include "payments/Account.h"
 #include "payments/Catalogues.h"
 #include "payments/Reference.h"
-#include "print/PaymentOrder.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBMemo.h"
 
@@ -187,7 +187,7 @@ void FieldChecks::recheck() {
     std::vector<payments::Finding> findings;
     if (list.isOpen() && list.currentRow()) {
         try {
-            findings = payments::orderFindings(print::paymentOrder(list));
+            findings = payments::orderFindings(orders::readOrder(list));
         } catch (const std::exception&) {
             // A row that cannot be read now marks nothing; reading it again will say why.
         }

@@ -1,6 +1,9 @@
 #pragma once
 // The main window's layout as data: one row a control, as a designer would store it.
 
+#include "orders/OrderColumns.h"
+
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +28,7 @@ struct ControlSpec {
     Colour textColour = Colour::Inherit; // font colour
     int fontHeight = 0;                  // pixels; 0 inherits
     bool bold = false;
-    std::string_view field = {}; // bound column
+    std::optional<orders::Column> field = {}; // bound column
     bool visible = true;
 };
 

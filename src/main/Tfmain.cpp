@@ -8,6 +8,7 @@
 #include "main/QrDrop.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
+#include "orders/OrderColumns.h"
 #include "payments/Catalogues.h"
 #include "platform/BatchCommand.h"
 #include "platform/Formats.h"
@@ -49,14 +50,20 @@ const QString kUnreachableWarning = QStringLiteral(
     "podaci cuvaju na ovom racunaru  izaberete opciju instaliraj  u svakom drugom slucaju "
     "izaberite produži na pitanju koje ce se sada pojaviti.");
 
-// The grid's columns at 96 pixels per inch on a screen 1024 pixels wide.
+// The grid's columns at 96 pixels per inch on a screen 1024 pixels wide, each titled by its
+// column's name.
 std::vector<widgets::GridColumn> orderGridColumns() {
+    using orders::Column;
+    const auto column = [](Column c, int width, const QString& format = {}) {
+        const QString name = fromUtf8(orders::columnName(c));
+        return widgets::GridColumn{name, name, width, format};
+    };
     return {
-        {QStringLiteral("SIFKOM"), QStringLiteral("SIFKOM"), 50, {}},
-        {QStringLiteral("RBR"), QStringLiteral("RBR"), 30, {}},
-        {QStringLiteral("PL_OPIS"), QStringLiteral("PL_OPIS"), 150, {}},
-        {QStringLiteral("SV_OPIS"), QStringLiteral("SV_OPIS"), 150, {}},
-        {QStringLiteral("IZNOS"), QStringLiteral("IZNOS"), 85, QStringLiteral("#,##0.00")},
+        column(Column::ClientCode, 50),
+        column(Column::Number, 30),
+        column(Column::Payer, 150),
+        column(Column::Purpose, 150),
+        column(Column::Amount, 85, QStringLiteral("#,##0.00")),
     };
 }
 

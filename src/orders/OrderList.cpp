@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "orders/OrderColumns.h"
 
 #include <variant>
 
@@ -89,7 +90,7 @@ bool OrderList::locate(std::string_view id) {
     m_locating = true;
     bool found = false;
     try {
-        found = m_query.locate("id", id);
+        found = m_query.locate(columnName(Column::Id), id);
     } catch (...) {
         m_locating = false;
         throw;

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "platform/AtomicFile.h"
 #include "platform/Formats.h"
+#include "print/OrderName.h"
 
 #include <algorithm>
 
@@ -61,58 +62,41 @@ std::string amountText(db::Decimal amount) {
     return text;
 }
 
-std::string amountText(const db::Value& amount) {
-    if (const auto* d = std::get_if<db::Decimal>(&amount))
-        return amountText(*d);
-    if (const auto* i = std::get_if<std::int64_t>(&amount))
-        return amountText(db::Decimal{*i, 0});
-    std::string text = db::valueToText(amount);
-    if (auto parsed = platform::parseDecimal(text, 2))
-        return amountText(*parsed);
-    throw AmountError("\"" + text + "\" nije ispravan iznos");
+std::string dateText(db::Date date) {
+    return platform::formatDate(date);
 }
 
-std::string dateText(const db::Value& date) {
-    if (const auto* d = std::get_if<db::Date>(&date))
-        return platform::formatDate(*d);
-    if (const auto* t = std::get_if<db::Timestamp>(&date))
-        return platform::formatDate(t->date);
-    return db::valueToText(date);
+PrintedOrder printedOrder(const orders::StoredOrder& order) {
+    if (order.unreadAmount)
+        throw AmountError("\"" + order.unreadAmount->toStdString() + "\" nije ispravan iznos");
+    PrintedOrder o;
+    o.payer = order.payer.toStdString();
+    o.payerAccount = order.payerAccount.toStdString();
+    o.payerModel = order.payerModel.toStdString();
+    o.payerReference = order.payerReference.toStdString();
+    o.paymentCode = order.paymentCode.toStdString();
+    o.currency = order.currency.toStdString();
+    o.amount = amountText(db::Decimal{order.amountHundredths, 2});
+    o.payee = order.payee.toStdString();
+    o.payeeAccount = order.payeeAccount.toStdString();
+    o.payeeModel = order.payeeModel.toStdString();
+    o.payeeReference = order.payeeReference.toStdString();
+    o.purpose = order.purpose.toStdString();
+    o.place = order.place.toStdString();
+    if (order.valueDate)
+        o.valueDate = dateText(*order.valueDate);
+    return o;
 }
-
-namespace {
-
-// A value that cannot be printed names its order, so the user can find and mend it.
-std::string amountOfRow(const db::Query& list, std::size_t row, const orders::OrderColumns& c) {
-    try {
-        return amountText(list.valueAt(row, c.amount));
-    } catch (const AmountError& e) {
-        const std::string order = c.id ? "Nalog ID " + list.textAt(row, *c.id)
-                                       : "Nalog u redu " + std::to_string(row + 1);
-        throw AmountError(order + ", kolona IZNOS: " + e.what());
-    }
-}
-
-} // namespace
 
 PrintedOrder printedOrder(const db::Query& list, std::size_t row, const orders::OrderColumns& c) {
-    const auto text = [&](std::size_t column) { return list.textAt(row, column); };
-    PrintedOrder o;
-    o.payer = text(c.payer);
-    o.payerAccount = text(c.payerAccount);
-    o.payerModel = text(c.payerModel);
-    o.payerReference = text(c.payerReference);
-    o.paymentCode = text(c.paymentCode);
-    o.currency = text(c.currency);
-    o.amount = amountOfRow(list, row, c);
-    o.payee = text(c.payee);
-    o.payeeAccount = text(c.payeeAccount);
-    o.payeeModel = text(c.payeeModel);
-    o.payeeReference = text(c.payeeReference);
-    o.purpose = text(c.purpose);
-    o.place = text(c.place);
-    o.valueDate = dateText(list.valueAt(row, c.valueDate));
-    return o;
+    try {
+        return printedOrder(orders::readOrder(list, c, row));
+    } catch (const AmountError& e) {
+        // The user must find the order to mend it.
+        throw AmountError(orderName(list, row).toStdString() + ", kolona " +
+                          std::string(orders::columnName(orders::Column::Amount)) + ": " +
+                          e.what());
+    }
 }
 
 std::string printRecord(const PrintedOrder& o) {

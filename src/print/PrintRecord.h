@@ -4,10 +4,10 @@
 
 #include "db/Value.h"
 #include "orders/OrderColumns.h"
+#include "orders/StoredOrder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,11 +33,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The amount column of a row as the print file shows it (also from an integer or a text);
-// throws AmountError for a text that is no amount.
-std::string amountText(const db::Value& amount);
-// The date column in the short date format.
-std::string dateText(const db::Value& date);
+// A date in the short date format.
+std::string dateText(db::Date date);
 
 // The texts a print record places, the amount and the date already in their printed form.
 struct PrintedOrder {
@@ -47,8 +44,11 @@ struct PrintedOrder {
     std::string purpose, place, valueDate;
 };
 
-// The order at a fetched row (its edit buffer if it is the row being edited). A value
-// that cannot be printed throws AmountError naming the order's ID and the column.
+// The order's texts as the record prints them; throws AmountError for an order without an
+// amount (orders::StoredOrder::unreadAmount).
+PrintedOrder printedOrder(const orders::StoredOrder& order);
+// The order at a fetched row (its edit buffer if it is the row being edited). An amount
+// that cannot be printed throws AmountError naming the order (orderName) and the column.
 PrintedOrder printedOrder(const db::Query& list, std::size_t row,
                           const orders::OrderColumns& columns);
 

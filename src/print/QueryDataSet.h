@@ -1,7 +1,7 @@
 #pragma once
 // The report engine's view of the order list: every row from the first to the last, in
 // the list's order, all columns by name, and the computed IPS_QR and its caption
-// (PaymentOrder.h).
+// (SlipCode.h).
 
 #include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
