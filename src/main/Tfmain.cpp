@@ -320,7 +320,6 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
 }
 
 void Tfmain::templateSequence(std::string_view templateName) {
-    const db::Query::WalkLock still(ZQuery1);
     // The preview's warnings name every printed order the form or the bank would refuse.
     frDBDataSet1.collectFindings();
     print::runTemplateSequence(

@@ -101,7 +101,8 @@ bool OrderList::locate(std::string_view id) {
     return found;
 }
 
-RowWalk::RowWalk(db::Query& list) : m_list(list) {
+// An edit settles under the lock as a move settles it.
+RowWalk::RowWalk(db::Query& list) : m_list(list), m_still(list) {
     m_list.settle();
     reach();
 }

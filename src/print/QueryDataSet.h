@@ -26,6 +26,10 @@ public:
     QStringList columnNames() const override;
     report::Value value(const QString& column) const override;
 
+    // Ends the walk first() began, and with it the walk's hold on the list (orders::RowWalk):
+    // whoever prepares a report from the window's list calls it once the report is done.
+    void endWalk() { m_walk.reset(); }
+
     // From now on every row a walk reaches is checked (payments::orderFindings), and
     // rowWarnings() names those with findings; each call starts a new list.
     void collectFindings();

@@ -19,7 +19,6 @@ int runCheck(Args args) {
     db::Query& list = working.query();
     const orders::OrderColumns columns(list);
     bool listed = false;
-    const db::Query::WalkLock still(list);
     for (orders::ListWalk walk(list); !walk.atEnd(); walk.next()) {
         throwIfInterrupted();
         const std::size_t row = walk.row();
