@@ -78,17 +78,32 @@ QrFound scanQrImage(const QImage& image, const QString& name,
 QrImport storeQrCodes(orders::OrderList& list, QrFound found) {
     QrImport result;
     result.refused = std::move(found.refused);
-    for (const ScannedCode& code : found.codes) {
-        const QrReading reading = readQrOrder(code.bytes);
-        QString reason = reading.order ? tooLong(list.query(), *reading.order) : reading.refusal;
-        if (!reason.isEmpty()) {
-            result.refused.push_back({code.source, refusalLine(code.source, reason)});
-            continue;
+    for (std::size_t i = 0; i < found.codes.size(); ++i) {
+        const ScannedCode& code = found.codes[i];
+        try {
+            const QrReading reading = readQrOrder(code.bytes);
+            QString reason =
+                reading.order ? tooLong(list.query(), *reading.order) : reading.refusal;
+            if (!reason.isEmpty()) {
+                result.refused.push_back({code.source, refusalLine(code.source, reason)});
+                continue;
+            }
+            result.stored.push_back({code.source, storeOrder(list, *reading.order)});
+        } catch (const std::exception&) {
+            // The orders stored before it stay stored: the caller says which they are.
+            result.failure = std::current_exception();
+            result.unstored = found.codes.size() - i;
+            break;
         }
-        result.stored.push_back({code.source, storeOrder(list, *reading.order)});
     }
-    if (!result.stored.empty())
-        orders::reloadAtOrder(list, result.stored.back().id);
+    if (!result.stored.empty()) {
+        try {
+            orders::reloadAtOrder(list, result.stored.back().id);
+        } catch (const std::exception&) {
+            if (!result.failure)
+                result.failure = std::current_exception();
+        }
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "main/Tfmain.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
+#include "store/ErrorText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,20 +39,35 @@ bool carriesBill(const QMimeData* data) {
     return data && (data->hasImage() || !localFiles(*data).isEmpty());
 }
 
-// Says how many orders were made, and what was not made into one.
+QString errorText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromStdString(store::userMessage(e));
+    }
+}
+
+// Says how many orders were made, what was not made into one, and what stopped the storing
+// if anything did: the orders stored before it stay, and the user must know of them.
 void tell(Dialogs& dialogs, const exchange::QrImport& result) {
-    const QString head =
+    QString text =
         result.stored.empty()
             ? QStringLiteral("Nijedan nalog nije napravljen iz QR koda.")
             : QStringLiteral("Iz QR kodova napravljeno naloga: %1.").arg(result.stored.size());
-    if (result.refused.empty()) {
-        dialogs.message(head);
-        return;
+    if (result.failure)
+        text += QStringLiteral("\n\nUpis je prekinut greškom; nije upisano kodova: %1.\n%2")
+                    .arg(result.unstored)
+                    .arg(errorText(result.failure));
+    if (!result.refused.empty()) {
+        QStringList lines;
+        for (const auto& refused : result.refused)
+            lines << refused.message;
+        text += QStringLiteral("\n\nOdbijeno:\n") + lines.join(u'\n');
     }
-    QStringList lines;
-    for (const auto& refused : result.refused)
-        lines << refused.message;
-    dialogs.message(head + QStringLiteral("\n\nOdbijeno:\n") + lines.join(u'\n'));
+    if (result.failure)
+        dialogs.error(text);
+    else
+        dialogs.message(text);
 }
 
 struct ReadingStopped {};
