@@ -2,6 +2,7 @@
 
 #include "exchange/CsvIn.h"
 #include "exchange/Export.h"
+#include "main/Dialogs.h"
 #include "main/QrDrop.h"
 #include "main/Tfmain.h"
 #include "platform/Signals.h"
@@ -9,9 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QProgressDialog>
 #include <algorithm>
@@ -135,13 +134,11 @@ void exportList(Tfmain& window) {
     QStringList captions;
     for (const FormatChoice& c : choices)
         captions << c.caption;
-    bool ok = false;
-    const QString caption =
-        QInputDialog::getItem(&window, QStringLiteral("Izvoz naloga"),
-                              QStringLiteral("Format datoteke:"), captions, 0, false, &ok);
-    if (!ok)
+    const std::optional<QString> caption = window.dialogs().chooseItem(
+        QStringLiteral("Izvoz naloga"), QStringLiteral("Format datoteke:"), captions);
+    if (!caption || !captions.contains(*caption))
         return;
-    const FormatChoice& choice = choices[static_cast<std::size_t>(captions.indexOf(caption))];
+    const FormatChoice& choice = choices[static_cast<std::size_t>(captions.indexOf(*caption))];
     exchange::ExportOptions options;
     options.format = choice.format;
     options.asseco.encoding = choice.encoding;
@@ -156,14 +153,15 @@ void exportList(Tfmain& window) {
                 label.prepend(QStringLiteral("Bez ispravnog računa platioca (ne ulaze u "
                                              "datoteku): %1.\n")
                                   .arg(orderIds(payers.withoutAccount)));
-            options.payerAccount = QInputDialog::getItem(&window, QStringLiteral("Izvoz naloga"),
-                                                         label, payers.accounts, 0, false, &ok);
-            if (!ok)
+            const std::optional<QString> account =
+                window.dialogs().chooseItem(QStringLiteral("Izvoz naloga"), label, payers.accounts);
+            if (!account)
                 return;
+            options.payerAccount = *account;
         }
     }
-    const QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Izvoz naloga"),
-                                                      choice.fileName, choice.filter);
+    const QString path =
+        window.dialogs().saveFile(QStringLiteral("Izvoz naloga"), choice.fileName, choice.filter);
     if (path.isEmpty())
         return;
     try {
@@ -178,8 +176,8 @@ void exportList(Tfmain& window) {
 }
 
 void importFile(Tfmain& window) {
-    const QString path = QFileDialog::getOpenFileName(&window, QStringLiteral("Uvoz naloga"), {},
-                                                      QStringLiteral("CSV (*.csv);;Sve (*)"));
+    const QString path = window.dialogs().openFile(QStringLiteral("Uvoz naloga"),
+                                                   QStringLiteral("CSV (*.csv);;Sve (*)"));
     if (path.isEmpty())
         return;
     const QString fileName = QFileInfo(path).fileName();
