@@ -246,4 +246,13 @@ void buildLayout(QWidget* window, widgets::DataSource* source) {
     }
 }
 
+std::vector<BoundControl> boundControls(const QWidget& window) {
+    std::vector<BoundControl> controls;
+    for (const ControlSpec& s : controlSpecs())
+        if (s.field)
+            if (auto* w = window.findChild<QWidget*>(utf8(s.name)))
+                controls.push_back({*s.field, w});
+    return controls;
+}
+
 } // namespace mainwindow

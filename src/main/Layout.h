@@ -47,4 +47,12 @@ const std::vector<std::string_view>& tabOrder();
 // Creates every control on `window` with its name, geometry, look and binding.
 void buildLayout(QWidget* window, widgets::DataSource* source);
 
+// A control bound to a column, as buildLayout made it.
+struct BoundControl {
+    orders::Column column;
+    QWidget* widget;
+};
+// Every bound control of a window buildLayout made, in the layout's order.
+std::vector<BoundControl> boundControls(const QWidget& window);
+
 } // namespace mainwindow

@@ -2,7 +2,6 @@
 
 #include "exchange/QrImport.h"
 #include "main/Dialogs.h"
-#include "main/Tfmain.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
 #include "store/ErrorText.h"
@@ -128,23 +127,23 @@ readAside(QWidget& parent,
     return stop ? std::nullopt : std::move(found);
 }
 
-void runImport(Tfmain& window, Dialogs& dialogs,
+void runImport(const QrImportTarget& target,
                const std::function<exchange::QrFound(const std::function<void()>&)>& read) {
     if (!exchange::qrReadingAvailable()) {
-        dialogs.message(exchange::qrUnavailableText());
+        target.dialogs.message(exchange::qrUnavailableText());
         return;
     }
-    std::optional<exchange::QrFound> found = readAside(window, read);
+    std::optional<exchange::QrFound> found = readAside(target.window, read);
     if (!found)
         return; // stopped by the user: nothing stored, nothing to say
-    tell(dialogs, exchange::storeQrCodes(window.orderList, std::move(*found)));
+    tell(target.dialogs, exchange::storeQrCodes(target.orderList, std::move(*found)));
 }
 
 // Files named in the data, else its image.
-void importData(Tfmain& window, Dialogs& dialogs, const QMimeData& data, const QString& imageName) {
+void importData(const QrImportTarget& target, const QMimeData& data, const QString& imageName) {
     const QStringList files = localFiles(data);
     const QImage image = files.isEmpty() ? qvariant_cast<QImage>(data.imageData()) : QImage();
-    runImport(window, dialogs, [&](const std::function<void()>& checkpoint) {
+    runImport(target, [&](const std::function<void()>& checkpoint) {
         return files.isEmpty() ? exchange::scanQrImage(image, imageName, checkpoint)
                                : exchange::scanQrFiles(files, checkpoint);
     });
@@ -152,8 +151,7 @@ void importData(Tfmain& window, Dialogs& dialogs, const QMimeData& data, const Q
 
 class QrDrop : public QObject {
 public:
-    QrDrop(Tfmain& window, Dialogs& dialogs)
-        : QObject(&window), m_window(window), m_dialogs(dialogs) {}
+    explicit QrDrop(const QrImportTarget& target) : QObject(&target.window), m_target(target) {}
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         switch (event->type()) {
@@ -170,9 +168,8 @@ public:
             if (!carriesBill(drop->mimeData()))
                 return false;
             drop->acceptProposedAction();
-            m_window.deliver([&] {
-                importData(m_window, m_dialogs, *drop->mimeData(),
-                           QStringLiteral("prevučena slika"));
+            m_target.deliver([&] {
+                importData(m_target, *drop->mimeData(), QStringLiteral("prevučena slika"));
             });
             return true;
         }
@@ -181,9 +178,8 @@ public:
             const QMimeData* clip = QApplication::clipboard()->mimeData();
             if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) || !carriesBill(clip))
                 return false;
-            m_window.deliver([&] {
-                importData(m_window, m_dialogs, *clip, QStringLiteral("slika iz međuspremnika"));
-            });
+            m_target.deliver(
+                [&] { importData(m_target, *clip, QStringLiteral("slika iz međuspremnika")); });
             return true;
         }
         default:
@@ -192,31 +188,30 @@ public:
     }
 
 private:
-    Tfmain& m_window;
-    Dialogs& m_dialogs;
+    QrImportTarget m_target;
 };
 
 } // namespace
 
-void installQrDrop(Tfmain& window, Dialogs& dialogs) {
-    auto* drop = new QrDrop(window, dialogs);
-    window.setAcceptDrops(true);
-    window.installEventFilter(drop);
+void installQrDrop(const QrImportTarget& target) {
+    auto* drop = new QrDrop(target);
+    target.window.setAcceptDrops(true);
+    target.window.installEventFilter(drop);
     // Controls that take drops or keys themselves see them first.
-    for (QWidget* child : window.findChildren<QWidget*>())
+    for (QWidget* child : target.window.findChildren<QWidget*>())
         child->installEventFilter(drop);
 }
 
-void addQrImportAction(QMenu& menu, Tfmain& window, Dialogs& dialogs) {
+void addQrImportAction(QMenu& menu, const QrImportTarget& target) {
     QAction* action = menu.addAction(QStringLiteral("Novi nalog iz QR koda…"));
     action->setObjectName(QStringLiteral("qrImportAction"));
-    QObject::connect(action, &QAction::triggered, &window, [&window, &dialogs] {
-        window.deliver([&] {
-            const QStringList files = dialogs.openFiles(
+    QObject::connect(action, &QAction::triggered, &target.window, [target] {
+        target.deliver([&] {
+            const QStringList files = target.dialogs.openFiles(
                 QStringLiteral("Novi nalog iz QR koda"),
                 QStringLiteral("Računi (*.png *.jpg *.jpeg *.pdf);;Sve datoteke (*)"));
             if (!files.isEmpty())
-                runImport(window, dialogs, [&](const std::function<void()>& checkpoint) {
+                runImport(target, [&](const std::function<void()>& checkpoint) {
                     return exchange::scanQrFiles(files, checkpoint);
                 });
         });

@@ -84,7 +84,7 @@ Tfmain::Tfmain(Services services, QWidget* parent)
     buildLayout(this, &DataSource1);
     bindMembers();
     wireEvents();
-    m_fieldChecks = new FieldChecks(*this);
+    m_fieldChecks = new FieldChecks(*this, boundControls(*this), DataSource1, handlerRunner());
     deliver([this] { FormCreate(this); });
 }
 
@@ -120,7 +120,8 @@ void Tfmain::bindMembers() {
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        fillGridMenu(menu, *this);
+        fillGridMenu(menu, {*this, orderList, *m_services.dialogs, handlerRunner(),
+                            [this] { Edit3Change(nullptr); }});
         menu.exec(DBGrid1->viewport()->mapToGlobal(at));
     });
 }
@@ -146,7 +147,11 @@ void Tfmain::wireEvents() {
     for (const auto& [panel, handler] : panels)
         connect(panel, &Panel::clicked, this,
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
-    installQrDrop(*this, *m_services.dialogs);
+    installQrDrop({*this, orderList, *m_services.dialogs, handlerRunner()});
+}
+
+Deliver Tfmain::handlerRunner() {
+    return [this](const std::function<void()>& handler) { deliver(handler); };
 }
 
 void Tfmain::deliver(const std::function<void()>& handler) {
