@@ -7,6 +7,12 @@
 namespace orders {
 namespace {
 
+struct ColumnName {
+    Column column;
+    std::string_view name;  // as the table has it
+    std::string_view label; // the field as a message names it
+};
+
 // The labels are the names the window's fields have in messages ("Polje „iznos“: …").
 constexpr std::array<ColumnName, kColumnCount> kColumns = {{
     {Column::Id, "ID", "ID"},
@@ -55,10 +61,6 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-const std::array<ColumnName, kColumnCount>& columnNames() {
-    return kColumns;
-}
 
 std::string_view columnName(Column column) {
     return kColumns[static_cast<std::size_t>(column)].name;

@@ -38,15 +38,6 @@ enum class Column : std::uint8_t {
 };
 inline constexpr std::size_t kColumnCount = 17;
 
-struct ColumnName {
-    Column column;
-    std::string_view name;  // as the table has it
-    std::string_view label; // the field as a message names it
-};
-
-// Every column of the map, in the order of Column.
-const std::array<ColumnName, kColumnCount>& columnNames();
-
 // "PL_OPIS" for Column::Payer.
 std::string_view columnName(Column column);
 
