@@ -8,8 +8,9 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
+#include "orders/OrderColumns.h"
+#include "orders/StoredOrder.h"
 #include "print/PrintFile.h"
-#include "print/PrintRecord.h"
 #include "store/ConnectionSettings.h"
 #include "text/Formats.h"
 
@@ -78,12 +79,12 @@ std::size_t readRows(db::Query& list) {
         return 0;
     const orders::OrderColumns c(list);
     for (; !list.eof(); list.next(), ++rows) {
-        for (std::size_t column :
-             {c.payer, c.payerAccount, c.payerModel, c.payerReference, c.paymentCode, c.currency,
-              c.payee, c.payeeAccount, c.payeeModel, c.payeeReference, c.purpose, c.place})
-            bytes += list.text(column).size();
-        bytes += print::amountText(list.value(c.amount)).size();
-        bytes += print::dateText(list.value(c.valueDate)).size();
+        const orders::StoredOrder o = orders::readOrder(list, c);
+        for (const QString* text : {&o.payer, &o.payerAccount, &o.payerModel, &o.payerReference,
+                                    &o.paymentCode, &o.currency, &o.payee, &o.payeeAccount,
+                                    &o.payeeModel, &o.payeeReference, &o.purpose, &o.place})
+            bytes += static_cast<std::size_t>(text->size());
+        bytes += static_cast<std::size_t>(o.amountHundredths != 0) + (o.valueDate ? 1u : 0u);
     }
     return rows + (bytes == 0 ? 1 : 0); // keeps the reads from being optimised away
 }

@@ -50,6 +50,11 @@ public:
     }
     bool confirm(const QString&) override { return true; }
     void error(const QString& text) override { errors.push_back(text); }
+    std::optional<QString> chooseItem(const QString&, const QString&, const QStringList&) override {
+        return std::nullopt;
+    }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&) override { return {}; }
 };
 

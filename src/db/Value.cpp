@@ -1,6 +1,5 @@
 #include "db/Value.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace db {
@@ -41,22 +40,6 @@ std::string valueToText(const Value& v) {
                 return x ? "True" : "False";
         },
         v);
-}
-
-std::int64_t hundredths(const Value& v) {
-    if (const auto* d = std::get_if<Decimal>(&v)) {
-        std::int64_t units = d->units;
-        for (int s = d->scale; s < 2; ++s)
-            units *= 10;
-        for (int s = d->scale; s > 2; --s)
-            units /= 10;
-        return units;
-    }
-    if (const auto* i = std::get_if<std::int64_t>(&v))
-        return *i * 100;
-    if (const auto* f = std::get_if<double>(&v))
-        return static_cast<std::int64_t>(std::llround(*f * 100));
-    return 0;
 }
 
 } // namespace db

@@ -39,8 +39,4 @@ inline bool isNull(const Value& v) {
 // decimal, amounts without grouping ("1234.5"), dates in the short date format, null empty.
 std::string valueToText(const Value& v);
 
-// An amount in hundredths (paras): a decimal cut to two places, an integer or a double;
-// 0 for null and any other kind.
-std::int64_t hundredths(const Value& v);
-
 } // namespace db

@@ -10,6 +10,8 @@
 namespace exchange {
 namespace {
 
+using orders::Column;
+
 // Characters as a reader counts them: a letter outside the basic plane is one.
 int length(const QString& s) {
     return static_cast<int>(s.toUcs4().size());
@@ -38,18 +40,21 @@ QString shown(char32_t c) {
 
 class Mapping {
 public:
-    Mapping(const VirmanRow& row, const FieldLimits& limits, std::vector<Refusal>& refusals)
+    Mapping(const orders::StoredOrder& row, const FieldLimits& limits,
+            std::vector<Refusal>& refusals)
         : m_id(row.id), m_limits(limits), m_refusals(refusals) {}
 
     bool refused() const { return m_count > 0; }
 
-    void refuse(const char* column, const QString& reason) {
-        m_refusals.push_back({m_id, QString::fromLatin1(column), reason});
+    void refuse(Column column, const QString& reason) {
+        const std::string_view name = orders::columnName(column);
+        m_refusals.push_back(
+            {m_id, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), reason});
         ++m_count;
     }
 
     // The text in Latin letters, checked against the code page and the field's length.
-    QString text(const char* column, const QString& what, const QString& value, int limit) {
+    QString text(Column column, const QString& what, const QString& value, int limit) {
         QString latin = payments::toLatin(value);
         if (!writable(column, what, latin))
             return latin;
@@ -62,7 +67,7 @@ public:
     }
 
     // A place is cut to its field, as the banks' own files do.
-    QString place(const char* column, const QString& value) {
+    QString place(Column column, const QString& value) {
         QString latin = payments::toLatin(value);
         writable(column, QStringLiteral("mesto"), latin);
         const QList<uint> ucs4 = latin.toUcs4();
@@ -72,7 +77,7 @@ public:
                                        m_limits.place);
     }
 
-    QString account(const char* column, const QString& value) {
+    QString account(Column column, const QString& value) {
         if (auto digits = validAccount(value))
             return *digits;
         if (value.trimmed().isEmpty()) {
@@ -85,7 +90,7 @@ public:
     }
 
     // Model and reference of one side: a single blank is empty; a model needs a reference.
-    void reference(const char* modelColumn, const char* referenceColumn, const QString& model,
+    void reference(Column modelColumn, Column referenceColumn, const QString& model,
                    const QString& reference, QString& modelOut, QString& referenceOut) {
         modelOut = text(modelColumn, QStringLiteral("model"), model.trimmed(), kModelLength);
         referenceOut = text(referenceColumn, QStringLiteral("poziv na broj"), reference.trimmed(),
@@ -108,7 +113,7 @@ public:
     }
 
 private:
-    bool writable(const char* column, const QString& what, const QString& latin) {
+    bool writable(Column column, const QString& what, const QString& latin) {
         for (const char32_t c : latin.toUcs4()) {
             const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
             if (control || !m_limits.writable(c)) {
@@ -152,68 +157,71 @@ std::optional<QString> validAccount(const QString& written) {
     return std::nullopt;
 }
 
-std::optional<BankOrder> bankOrder(const VirmanRow& row, const FieldLimits& limits,
+std::optional<BankOrder> bankOrder(const orders::StoredOrder& row, const FieldLimits& limits,
                                    std::vector<Refusal>& refusals) {
     Mapping m(row, limits, refusals);
     BankOrder o;
     o.id = row.id;
 
-    o.payer.account = m.account("PL_TR", row.payerAccount);
+    o.payer.account = m.account(Column::PayerAccount, row.payerAccount);
     const QStringList payerLines = linesOf(row.payer);
     o.payer.name =
-        m.text("PL_OPIS", QStringLiteral("naziv platioca"), payerLines.value(0), limits.name);
+        m.text(Column::Payer, QStringLiteral("naziv platioca"), payerLines.value(0), limits.name);
     if (o.payer.name.isEmpty())
-        m.refuse("PL_OPIS", QStringLiteral("nema naziva platioca"));
-    o.payer.place = m.place("MESTODAT", row.placeAndDate.section(QLatin1Char(','), 0, 0).trimmed());
+        m.refuse(Column::Payer, QStringLiteral("nema naziva platioca"));
+    o.payer.place = m.place(Column::Place, row.place.section(QLatin1Char(','), 0, 0).trimmed());
 
-    o.payee.account = m.account("PR_TR", row.payeeAccount);
+    o.payee.account = m.account(Column::PayeeAccount, row.payeeAccount);
     const QStringList payeeLines = linesOf(row.payee);
     if (payeeLines.size() > 3)
-        m.refuse("PR_OPIS", QStringLiteral("primalac ima %1 reda, a najviše su tri (naziv, "
-                                           "adresa, mesto)")
-                                .arg(payeeLines.size()));
+        m.refuse(Column::Payee, QStringLiteral("primalac ima %1 reda, a najviše su tri (naziv, "
+                                               "adresa, mesto)")
+                                    .arg(payeeLines.size()));
     const QString payeeName = payeeLines.value(0);
     const QString payeeAddress = payeeLines.size() == 3 ? payeeLines[1] : QString();
     if (limits.addressInName) {
         o.payee.name = m.text(
-            "PR_OPIS", QStringLiteral("naziv i adresa primaoca"),
+            Column::Payee, QStringLiteral("naziv i adresa primaoca"),
             payeeAddress.isEmpty() ? payeeName : payeeName + QStringLiteral(", ") + payeeAddress,
             limits.name);
     } else {
-        o.payee.name = m.text("PR_OPIS", QStringLiteral("naziv primaoca"), payeeName, limits.name);
+        o.payee.name =
+            m.text(Column::Payee, QStringLiteral("naziv primaoca"), payeeName, limits.name);
         o.payee.address =
-            m.text("PR_OPIS", QStringLiteral("adresa primaoca"), payeeAddress, limits.address);
+            m.text(Column::Payee, QStringLiteral("adresa primaoca"), payeeAddress, limits.address);
     }
     if (payeeName.isEmpty())
-        m.refuse("PR_OPIS", QStringLiteral("nema naziva primaoca"));
+        m.refuse(Column::Payee, QStringLiteral("nema naziva primaoca"));
     if (payeeLines.size() >= 2)
-        o.payee.place = m.place("PR_OPIS", payeeLines[payeeLines.size() == 2 ? 1 : 2]);
+        o.payee.place = m.place(Column::Payee, payeeLines[payeeLines.size() == 2 ? 1 : 2]);
 
-    m.reference("PL_PNB11", "PL_PNB12", row.payerModel, row.payerReference, o.debitModel,
-                o.debitReference);
-    m.reference("PR_PNB21", "PR_PNB22", row.payeeModel, row.payeeReference, o.creditModel,
-                o.creditReference);
+    m.reference(Column::PayerModel, Column::PayerReference, row.payerModel, row.payerReference,
+                o.debitModel, o.debitReference);
+    m.reference(Column::PayeeModel, Column::PayeeReference, row.payeeModel, row.payeeReference,
+                o.creditModel, o.creditReference);
 
-    o.purpose = m.text("SV_OPIS", QStringLiteral("svrha plaćanja"),
+    o.purpose = m.text(Column::Purpose, QStringLiteral("svrha plaćanja"),
                        linesOf(row.purpose).join(QLatin1Char(' ')), limits.purpose);
     static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
     o.code = row.paymentCode.trimmed();
     if (!threeDigits.match(o.code).hasMatch())
-        m.refuse("SIFPL", QStringLiteral("šifra plaćanja \"%1\" nije tri cifre").arg(o.code));
+        m.refuse(Column::PaymentCode,
+                 QStringLiteral("šifra plaćanja \"%1\" nije tri cifre").arg(o.code));
     if (row.currency.trimmed() != QStringLiteral("RSD"))
-        m.refuse("VALUTA", QStringLiteral("valuta %1: domaći nalog je samo u dinarima (RSD)")
-                               .arg(row.currency.trimmed()));
+        m.refuse(Column::Currency,
+                 QStringLiteral("valuta %1: domaći nalog je samo u dinarima (RSD)")
+                     .arg(row.currency.trimmed()));
     o.amount = row.amountHundredths;
     std::int64_t limit = 100; // paras above the largest amount the field holds
     for (int d = 0; d < limits.amountDigits; ++d)
         limit *= 10;
     if (row.amountHundredths <= 0)
-        m.refuse("IZNOS", QStringLiteral("iznos mora biti veći od nule"));
+        m.refuse(Column::Amount, QStringLiteral("iznos mora biti veći od nule"));
     else if (row.amountHundredths >= limit)
         m.refuse(
-            "IZNOS",
+            Column::Amount,
             QStringLiteral("iznos ima više od %1 cifara pre decimala").arg(limits.amountDigits));
-    o.valueDate = row.valueDate;
+    o.valueDate = row.valueDate.value_or(db::Date{});
     if (m.refused())
         return std::nullopt;
     return o;

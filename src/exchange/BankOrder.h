@@ -4,9 +4,10 @@
 // place. What a format cannot carry is refused by order, column and reason, never repaired;
 // only a place too long for its field is cut, as the banks' own files do.
 
-#include "exchange/VirmanRow.h"
+#include "orders/StoredOrder.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct BankOrder {
     QString purpose;         // one line
     QString code;            // three digits
     std::int64_t amount = 0; // paras, above zero
-    text::Date valueDate{};
+    db::Date valueDate{};
 };
 
 // Why an order cannot go into the file.
@@ -63,8 +64,9 @@ struct FieldLimits {
 inline constexpr int kModelLength = 2;
 
 // The bank order for `row` under `limits`, or nullopt with every reason appended to
-// `refusals`.
-std::optional<BankOrder> bankOrder(const VirmanRow& row, const FieldLimits& limits,
+// `refusals`. MESTODAT gives the payer's place (before its first comma), DATUM the value
+// date.
+std::optional<BankOrder> bankOrder(const orders::StoredOrder& row, const FieldLimits& limits,
                                    std::vector<Refusal>& refusals);
 
 // "BBB-NNNNNNNNNNNNN-KK" from 18 digits.

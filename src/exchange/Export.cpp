@@ -4,7 +4,9 @@
 #include "exchange/CsvOut.h"
 #include "exchange/Halcom.h"
 #include "exchange/Rol.h"
+#include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
+#include "orders/StoredOrder.h"
 #include "platform/AtomicFile.h"
 
 #include <QSet>
@@ -69,6 +71,15 @@ QString chosenAccount(const ExportOptions& options) {
                              .arg(options.payerAccount)});
 }
 
+// Every order of the list, read in place.
+std::vector<orders::StoredOrder> storedOrders(db::Query& list) {
+    const orders::OrderColumns columns(list);
+    std::vector<orders::StoredOrder> rows;
+    for (orders::RowWalk walk(list); !walk.atEnd(); walk.next())
+        rows.push_back(orders::readOrder(list, columns, walk.row()));
+    return rows;
+}
+
 void write(const std::string& path, const char* bytes, std::size_t size) {
     platform::AtomicFile out(path);
     out.write(std::string_view(bytes, size));
@@ -98,15 +109,17 @@ std::optional<Format> formatNamed(std::string_view name) {
 }
 
 PayerAccounts payerAccounts(db::Query& list) {
-    const std::size_t column = list.fieldIndex("PL_TR");
-    const std::size_t idColumn = list.fieldIndex("ID");
+    // Two columns of each order, not the whole order: the list may be long.
+    const orders::OrderColumns columns(list);
+    const std::size_t column = columns[orders::Column::PayerAccount];
+    const std::optional<std::size_t> idColumn = columns.find(orders::Column::Id);
     PayerAccounts out;
     QSet<QString> seen; // one lookup an order, however many accounts the list holds
     for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
         const std::optional<QString> account =
             validAccount(QString::fromStdString(db::valueToText(list.valueAt(walk.row(), column))));
         if (!account) {
-            const db::Value id = list.valueAt(walk.row(), idColumn);
+            const db::Value id = idColumn ? list.valueAt(walk.row(), *idColumn) : db::Value{};
             out.withoutAccount.push_back(
                 std::holds_alternative<std::int64_t>(id) ? std::get<std::int64_t>(id) : 0);
         } else if (!seen.contains(*account)) {
@@ -120,7 +133,7 @@ PayerAccounts payerAccounts(db::Query& list) {
 std::size_t exportOrders(db::Query& list, const ExportOptions& options, const std::string& path) {
     const QString account = chosenAccount(options);
     if (options.format == Format::Csv) {
-        const std::size_t payer = list.fieldIndex("PL_TR");
+        const std::size_t payer = orders::OrderColumns(list)[orders::Column::PayerAccount];
         std::size_t rows = 0;
         const std::string text = csvText(
             list,
@@ -134,10 +147,11 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
         return rows;
     }
 
-    std::vector<VirmanRow> rows = virmanRows(list);
+    std::vector<orders::StoredOrder> rows = storedOrders(list);
     if (!account.isEmpty())
-        std::erase_if(rows,
-                      [&](const VirmanRow& r) { return accountKey(r.payerAccount) != account; });
+        std::erase_if(rows, [&](const orders::StoredOrder& r) {
+            return accountKey(r.payerAccount) != account;
+        });
     if (rows.empty())
         throw ExportRefused({account.isEmpty()
                                  ? QStringLiteral("lista nema nijedan nalog")
@@ -145,7 +159,7 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
                                        .arg(dashedAccount(account))});
     // An order without a valid account is refused on its own below, by its ID.
     QStringList accounts;
-    for (const VirmanRow& r : rows)
+    for (const orders::StoredOrder& r : rows)
         if (const std::optional<QString> key = validAccount(r.payerAccount);
             key && !accounts.contains(*key))
             accounts << *key;
@@ -159,7 +173,7 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
     std::vector<Refusal> refusals;
     std::vector<BankOrder> orders;
     orders.reserve(rows.size());
-    for (const VirmanRow& row : rows)
+    for (const auto& row : rows)
         if (std::optional<BankOrder> o = bankOrder(row, limits, refusals))
             orders.push_back(std::move(*o));
     QStringList reasons;

@@ -3,28 +3,34 @@
 #include "db/Query.h"
 #include "exchange/QrOrder.h"
 #include "orders/Commands.h"
+#include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
+#include "orders/StoredOrder.h"
 
 namespace exchange {
 namespace {
 
 // Why the values do not fit the columns that keep them, or nothing.
-QString tooLong(const db::Query& list, const QrOrder& order) {
-    for (const OrderText& t : order.texts) {
-        const int length = list.field(list.fieldIndex(t.column)).length;
-        if (length > 0 && t.text.size() > length)
+QString tooLong(const db::Query& list, const QrOrder& qr) {
+    const orders::OrderColumns columns(list);
+    for (const QrField& f : qr.given) {
+        const int length = list.field(columns[f.column]).length;
+        if (length > 0 && qr.order.text(f.column).size() > length)
             return QStringLiteral("%1 ima više od %2 znakova, koliko prima nalog")
-                .arg(t.field)
+                .arg(f.name)
                 .arg(length);
     }
     return {};
 }
 
-std::string storeOrder(orders::OrderList& list, const QrOrder& order) {
-    return orders::appendOrder(list, [&order](db::Query& row) {
-        for (const OrderText& t : order.texts)
-            row.setFieldText(t.column, t.text.toStdString());
-        row.setValue(row.fieldIndex("IZNOS"), db::Decimal{order.amountHundredths, 2});
+std::string storeOrder(orders::OrderList& list, const QrOrder& qr) {
+    std::vector<orders::Column> written;
+    written.reserve(qr.given.size() + 1);
+    for (const QrField& f : qr.given)
+        written.push_back(f.column);
+    written.push_back(orders::Column::Amount);
+    return orders::appendOrder(list, [&](db::Query& row) {
+        orders::writeOrder(row, orders::OrderColumns(row), qr.order, written);
     });
 }
 
@@ -72,17 +78,32 @@ QrFound scanQrImage(const QImage& image, const QString& name,
 QrImport storeQrCodes(orders::OrderList& list, QrFound found) {
     QrImport result;
     result.refused = std::move(found.refused);
-    for (const ScannedCode& code : found.codes) {
-        const QrReading reading = readQrOrder(code.bytes);
-        QString reason = reading.order ? tooLong(list.query(), *reading.order) : reading.refusal;
-        if (!reason.isEmpty()) {
-            result.refused.push_back({code.source, refusalLine(code.source, reason)});
-            continue;
+    for (std::size_t i = 0; i < found.codes.size(); ++i) {
+        const ScannedCode& code = found.codes[i];
+        try {
+            const QrReading reading = readQrOrder(code.bytes);
+            QString reason =
+                reading.order ? tooLong(list.query(), *reading.order) : reading.refusal;
+            if (!reason.isEmpty()) {
+                result.refused.push_back({code.source, refusalLine(code.source, reason)});
+                continue;
+            }
+            result.stored.push_back({code.source, storeOrder(list, *reading.order)});
+        } catch (const std::exception&) {
+            // The orders stored before it stay stored: the caller says which they are.
+            result.failure = std::current_exception();
+            result.unstored = found.codes.size() - i;
+            break;
         }
-        result.stored.push_back({code.source, storeOrder(list, *reading.order)});
     }
-    if (!result.stored.empty())
-        orders::reloadAtOrder(list, result.stored.back().id);
+    if (!result.stored.empty()) {
+        try {
+            orders::reloadAtOrder(list, result.stored.back().id);
+        } catch (const std::exception&) {
+            if (!result.failure)
+                result.failure = std::current_exception();
+        }
+    }
     return result;
 }
 

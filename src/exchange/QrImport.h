@@ -5,6 +5,8 @@
 #include "exchange/QrDecode.h"
 
 #include <QStringList>
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@ struct QrImport {
     };
     std::vector<Stored> stored;   // in the order of the files, their pages, their codes
     std::vector<Refused> refused; // codes, and files that could not be read or hold none
+    // The error that stopped the storing part way, if one did; the orders in `stored` stay
+    // stored, the `unstored` codes from the one that failed on are not.
+    std::exception_ptr failure;
+    std::size_t unstored = 0;
 };
 
 // What reading found, before anything is stored: the codes, and the inputs refused whole.
@@ -42,7 +48,8 @@ QrFound scanQrFiles(const QStringList& paths, const std::function<void()>& check
 QrFound scanQrImage(const QImage& image, const QString& name,
                     const std::function<void()>& checkpoint);
 
-// The storing stage: an order for each valid code, the list reopened at the last one.
+// The storing stage: an order for each valid code, the list reopened at the last one. An
+// error stops it (QrImport::failure) with what was stored before it kept and listed.
 QrImport storeQrCodes(orders::OrderList& list, QrFound found);
 
 // Both stages: reads every file first (`checkpoint` may throw to stop before anything is

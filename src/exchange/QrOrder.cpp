@@ -41,21 +41,26 @@ qint64 hundredths(const QString& amount) {
 }
 
 QrOrder orderOf(const QHash<QString, QString>& tags) {
+    using orders::Column;
     QrOrder o;
-    auto put = [&o](const char* column, const QString& tag, const QString& text) {
-        o.texts.push_back({column, payments::ipsFieldName(tag), text});
+    auto give = [&o](Column column, const QString& name, const QString& text) {
+        o.order.text(column) = text;
+        o.given.push_back({column, name});
+    };
+    auto put = [&give](Column column, const QString& tag, const QString& text) {
+        give(column, payments::ipsFieldName(tag), text);
     };
     const QString r = tags[QStringLiteral("R")];
-    put("PR_TR", QStringLiteral("R"),
+    put(Column::PayeeAccount, QStringLiteral("R"),
         r.left(3) + u'-' + r.mid(3, 13) + u'-' + r.right(2)); // the form's paper layout
     // Names keep their lines: the validator lets them through only as CR LF, as memos keep them.
-    put("PR_OPIS", QStringLiteral("N"), tags[QStringLiteral("N")]);
+    put(Column::Payee, QStringLiteral("N"), tags[QStringLiteral("N")]);
     const QString amount = tags[QStringLiteral("I")];
-    put("VALUTA", QStringLiteral("I"), amount.left(3));
-    o.amountHundredths = hundredths(amount);
+    put(Column::Currency, QStringLiteral("I"), amount.left(3));
+    o.order.amountHundredths = hundredths(amount);
     if (tags.contains(QStringLiteral("P")))
-        put("PL_OPIS", QStringLiteral("P"), tags[QStringLiteral("P")]);
-    put("SIFPL", QStringLiteral("SF"), tags[QStringLiteral("SF")]);
+        put(Column::Payer, QStringLiteral("P"), tags[QStringLiteral("P")]);
+    put(Column::PaymentCode, QStringLiteral("SF"), tags[QStringLiteral("SF")]);
 
     // A free reference has no box of its own: it goes under the purpose.
     QStringList purpose;
@@ -63,17 +68,17 @@ QrOrder orderOf(const QHash<QString, QString>& tags) {
         if (tags.contains(QLatin1String(tag)))
             purpose << tags[QLatin1String(tag)];
     if (!purpose.isEmpty())
-        o.texts.push_back({"SV_OPIS",
-                           tags.contains(QStringLiteral("RL"))
-                               ? QStringLiteral("svrha plaćanja sa referencom primaoca")
-                               : payments::ipsFieldName(QStringLiteral("S")),
-                           purpose.join(QStringLiteral("\r\n"))});
+        give(Column::Purpose,
+             tags.contains(QStringLiteral("RL"))
+                 ? QStringLiteral("svrha plaćanja sa referencom primaoca")
+                 : payments::ipsFieldName(QStringLiteral("S")),
+             purpose.join(QStringLiteral("\r\n")));
 
     if (tags.contains(QStringLiteral("RO"))) {
         const QString ro = tags[QStringLiteral("RO")];
         if (ro.left(2) != QLatin1String("00"))
-            put("PR_PNB21", QStringLiteral("RO"), ro.left(2));
-        put("PR_PNB22", QStringLiteral("RO"), ro.mid(2));
+            put(Column::PayeeModel, QStringLiteral("RO"), ro.left(2));
+        put(Column::PayeeReference, QStringLiteral("RO"), ro.mid(2));
     }
     return o;
 }

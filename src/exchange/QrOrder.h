@@ -2,25 +2,26 @@
 // What a bill's NBS IPS QR code (K:PR) gives a new order, or why it gives none. The tag rules
 // are the validator's (payments::ipsErrors); this only maps a valid string onto the columns.
 
+#include "orders/StoredOrder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace exchange {
 
-// One text column of the new order.
-struct OrderText {
-    std::string column; // of VIRMAN
-    QString field;      // the field as the form names it, for messages
-    QString text;       // as the column keeps it (lines joined by CR LF)
+// One text the code gives the new order.
+struct QrField {
+    orders::Column column;
+    QString name; // the field as the form names it, for messages
 };
 
-// The new order's values; the columns not named keep what "Dodaj" gives them.
+// The new order's values: the texts of `given` (lines joined by CR LF, as the columns keep
+// them) and the amount; the columns not given keep what "Dodaj" gives them.
 struct QrOrder {
-    std::vector<OrderText> texts;
-    qint64 amountHundredths = 0; // IZNOS; 0 when the code leaves the amount to the payer
+    orders::StoredOrder order; // amountHundredths is 0 when the code leaves it to the payer
+    std::vector<QrField> given;
 };
 
 // A code read as an order, or the Serbian reason it is refused.

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -58,6 +59,30 @@ void MessageBoxDialogs::error(const QString& text) {
         return;
     QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+std::optional<QString> MessageBoxDialogs::chooseItem(const QString& title, const QString& label,
+                                                     const QStringList& items) {
+    if (stopped())
+        return std::nullopt;
+    bool ok = false;
+    QString chosen = QInputDialog::getItem(m_parent, title, label, items, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
+QString MessageBoxDialogs::saveFile(const QString& title, const QString& fileName,
+                                    const QString& filter) {
+    if (stopped())
+        return {};
+    return QFileDialog::getSaveFileName(m_parent, title, fileName, filter);
+}
+
+QString MessageBoxDialogs::openFile(const QString& title, const QString& filter) {
+    if (stopped())
+        return {};
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), filter);
 }
 
 QStringList MessageBoxDialogs::openFiles(const QString& title, const QString& filter) {

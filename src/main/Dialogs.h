@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -28,12 +29,20 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // The default error display: shows an error's text; the program goes on.
     virtual void error(const QString& text) = 0;
-    // Existing files to read, chosen by the user (`filter` as QFileDialog takes it); empty
+    // One of `items` (not empty), chosen by the user with the first one offered; nullopt
     // when the choice was cancelled.
+    virtual std::optional<QString> chooseItem(const QString& title, const QString& label,
+                                              const QStringList& items) = 0;
+    // A file to write, `fileName` offered (`filter` as QFileDialog takes it); empty when the
+    // choice was cancelled.
+    virtual QString saveFile(const QString& title, const QString& fileName,
+                             const QString& filter) = 0;
+    // An existing file to read (openFiles: one or more); empty when the choice was cancelled.
+    virtual QString openFile(const QString& title, const QString& filter) = 0;
     virtual QStringList openFiles(const QString& title, const QString& filter) = 0;
 };
 
-// The real dialogs: QMessageBox, parented to the given window.
+// The real dialogs: QMessageBox, QInputDialog and QFileDialog, parented to the given window.
 class MessageBoxDialogs : public Dialogs {
 public:
     explicit MessageBoxDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -43,9 +52,13 @@ public:
                  const std::vector<QuestionButton>& buttons) override;
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    std::optional<QString> chooseItem(const QString& title, const QString& label,
+                                      const QStringList& items) override;
+    QString saveFile(const QString& title, const QString& fileName, const QString& filter) override;
+    QString openFile(const QString& title, const QString& filter) override;
     QStringList openFiles(const QString& title, const QString& filter) override;
     // The program is ending: from now on nothing is asked or shown; questions answer 0,
-    // confirmations no.
+    // confirmations no, choices are cancelled.
     void stopAsking() { m_stopped = true; }
 
 private:

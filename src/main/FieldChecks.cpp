@@ -1,12 +1,12 @@
 #include "main/FieldChecks.h"
 
-#include "main/Tfmain.h"
+#include "orders/StoredOrder.h"
 #include "payments/Account.h"
 #include "payments/Catalogues.h"
 #include "payments/Reference.h"
-#include "print/PaymentOrder.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBMemo.h"
+#include "widgets/DataSource.h"
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
@@ -63,31 +63,46 @@ QString widgetText(const QWidget* w) {
     return {};
 }
 
+// The model field beside a reference field.
+std::optional<F> modelOf(F field) {
+    if (field == F::PayerReference)
+        return F::PayerModel;
+    if (field == F::PayeeReference)
+        return F::PayeeModel;
+    return std::nullopt;
+}
+
 } // namespace
 
 QColor FieldChecks::findingColor() {
     return {255, 205, 205};
 }
 
-FieldChecks::FieldChecks(Tfmain& window) : QObject(&window), m_window(window) {
-    const std::pair<F, QWidget*> fields[] = {
-        {F::Payer, window.DBMemo3},          {F::Purpose, window.DBMemo1},
-        {F::Payee, window.DBMemo2},          {F::PaymentCode, window.DBEdit2},
-        {F::Currency, window.DBEdit3},       {F::Amount, window.DBEdit4},
-        {F::PayerAccount, window.DBEdit5},   {F::PayerModel, window.DBEdit6},
-        {F::PayerReference, window.DBEdit7}, {F::PayeeAccount, window.DBEdit8},
-        {F::PayeeModel, window.DBEdit9},     {F::PayeeReference, window.DBEdit10},
-    };
-    for (const auto& [field, widget] : fields) {
-        m_controls.push_back({field, widget, widget->palette()});
-        widget->installEventFilter(this);
-    }
+FieldChecks::FieldChecks(QWidget& window, const std::vector<BoundControl>& controls,
+                         widgets::DataSource& source, Deliver deliver)
+    : QObject(&window), m_source(source), m_deliver(std::move(deliver)) {
+    for (const BoundControl& control : controls)
+        if (const std::optional<F> field = orders::orderField(control.column)) {
+            m_controls.push_back({*field, control.widget, control.widget->palette()});
+            control.widget->installEventFilter(this);
+        }
     addCompleter();
-    addControlNumberAction(window.DBEdit7);
-    addControlNumberAction(window.DBEdit10);
-    connect(&window.DataSource1, &widgets::DataSource::currentChanged, this,
-            &FieldChecks::scheduleRecheck);
-    connect(&window.DataSource1, &widgets::DataSource::reset, this, &FieldChecks::scheduleRecheck);
+    for (const F reference : {F::PayerReference, F::PayeeReference})
+        if (widgets::DBEdit* e = edit(reference))
+            addControlNumberAction(e);
+    connect(&source, &widgets::DataSource::currentChanged, this, &FieldChecks::scheduleRecheck);
+    connect(&source, &widgets::DataSource::reset, this, &FieldChecks::scheduleRecheck);
+}
+
+widgets::DBEdit* FieldChecks::edit(F field) const {
+    for (const Control& c : m_controls)
+        if (c.field == field)
+            return qobject_cast<widgets::DBEdit*>(c.widget);
+    return nullptr;
+}
+
+bool FieldChecks::isReference(const QObject* control) const {
+    return control && (control == edit(F::PayerReference) || control == edit(F::PayeeReference));
 }
 
 void FieldChecks::addCompleter() {
@@ -96,11 +111,13 @@ void FieldChecks::addCompleter() {
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     // Wide enough for the names; the edit itself keeps its size.
     completer->popup()->setMinimumWidth(420);
-    widgets::DBEdit* edit = m_window.DBEdit2;
-    edit->setCompleter(completer);
+    widgets::DBEdit* code = edit(F::PaymentCode);
+    if (!code)
+        return;
+    code->setCompleter(completer);
     // The completer sets the text the way a program does; the order must see it as typed.
-    connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
-            [edit](const QString& code) { edit->enterText(code); });
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), code,
+            [code](const QString& text) { code->enterText(text); });
 }
 
 void FieldChecks::addControlNumberAction(widgets::DBEdit* reference) {
@@ -113,16 +130,17 @@ void FieldChecks::addControlNumberAction(widgets::DBEdit* reference) {
                 QAction* write = menu->addAction(QStringLiteral("Upiši kontrolni broj\tF4"));
                 write->setEnabled(!reference->isReadOnly());
                 connect(write, &QAction::triggered, this, [this, reference] {
-                    m_window.deliver([this, reference] { writeControlNumber(reference); });
+                    m_deliver([this, reference] { writeControlNumber(reference); });
                 });
                 menu->popup(reference->mapToGlobal(at));
             });
 }
 
 bool FieldChecks::writeControlNumber(widgets::DBEdit* reference) {
-    const bool payer = reference == m_window.DBEdit7;
-    const QString model = (payer ? m_window.DBEdit6 : m_window.DBEdit9)->text().trimmed();
-    if (model != QLatin1String("97") || reference->isReadOnly())
+    if (!isReference(reference))
+        return false;
+    const F field = reference == edit(F::PayerReference) ? F::PayerReference : F::PayeeReference;
+    if (!referenceUnderModel97(field) || reference->isReadOnly())
         return false;
     const std::optional<QString> written = payments::model97WithControl(reference->text());
     // Cut by the column, the reference would lose its end.
@@ -141,10 +159,8 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
         // The edit hands its text to the row in its own handler, after this one.
         scheduleRecheck();
     } else if (event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 &&
-               (watched == m_window.DBEdit7 || watched == m_window.DBEdit10)) {
-        m_window.deliver(
-            [this, watched] { writeControlNumber(static_cast<widgets::DBEdit*>(watched)); });
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 && isReference(watched)) {
+        m_deliver([this, watched] { writeControlNumber(static_cast<widgets::DBEdit*>(watched)); });
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -176,18 +192,17 @@ QString FieldChecks::information(F field, const QString& text) const {
 }
 
 bool FieldChecks::referenceUnderModel97(F field) const {
-    const widgets::DBEdit* model = field == F::PayerReference   ? m_window.DBEdit6
-                                   : field == F::PayeeReference ? m_window.DBEdit9
-                                                                : nullptr;
+    const std::optional<F> modelField = modelOf(field);
+    const widgets::DBEdit* model = modelField ? edit(*modelField) : nullptr;
     return model && model->text().trimmed() == QLatin1String("97");
 }
 
 void FieldChecks::recheck() {
-    db::Query& list = m_window.ZQuery1;
+    const db::Query* list = m_source.query();
     std::vector<payments::Finding> findings;
-    if (list.isOpen() && list.currentRow()) {
+    if (list && list->isOpen() && list->currentRow()) {
         try {
-            findings = payments::orderFindings(print::paymentOrder(list));
+            findings = payments::orderFindings(orders::readOrder(*list));
         } catch (const std::exception&) {
             // A row that cannot be read now marks nothing; reading it again will say why.
         }

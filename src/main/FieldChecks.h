@@ -3,6 +3,8 @@
 // refused gets a reddish background and the reasons as its tooltip, as soon as it loses
 // focus or the current row changes. Nothing is refused: the order is stored all the same.
 
+#include "main/Deliver.h"
+#include "main/Layout.h"
 #include "payments/OrderCheck.h"
 
 #include <QObject>
@@ -12,17 +14,19 @@
 class QWidget;
 
 namespace widgets {
+class DataSource;
 class DBEdit;
-}
+} // namespace widgets
 
 namespace mainwindow {
-
-class Tfmain;
 
 class FieldChecks : public QObject {
     Q_OBJECT
 public:
-    explicit FieldChecks(Tfmain& window);
+    // Checks the fields of the payment order among `controls` (the window's bound controls,
+    // boundControls), over the rows of `source`; a child of `window`.
+    FieldChecks(QWidget& window, const std::vector<BoundControl>& controls,
+                widgets::DataSource& source, Deliver deliver);
 
     // Checks the current order now (its typed text included) and marks its fields.
     void recheck();
@@ -50,8 +54,12 @@ private:
     QString information(payments::OrderField field, const QString& text) const;
     // A reference field whose model is 97, where the key writes a control number.
     bool referenceUnderModel97(payments::OrderField field) const;
+    // The line edit of a field, if the field has one.
+    widgets::DBEdit* edit(payments::OrderField field) const;
+    bool isReference(const QObject* control) const;
 
-    Tfmain& m_window;
+    widgets::DataSource& m_source;
+    Deliver m_deliver;
     std::vector<Control> m_controls;
     bool m_scheduled = false;
 };

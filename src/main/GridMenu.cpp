@@ -2,16 +2,15 @@
 
 #include "exchange/CsvIn.h"
 #include "exchange/Export.h"
+#include "main/Dialogs.h"
 #include "main/QrDrop.h"
-#include "main/Tfmain.h"
+#include "orders/OrderList.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QProgressDialog>
 #include <algorithm>
@@ -130,25 +129,24 @@ const std::vector<FormatChoice>& formatChoices() {
     return choices;
 }
 
-void exportList(Tfmain& window) {
+void exportList(const GridCommands& c) {
     const std::vector<FormatChoice>& choices = formatChoices();
     QStringList captions;
-    for (const FormatChoice& c : choices)
-        captions << c.caption;
-    bool ok = false;
-    const QString caption =
-        QInputDialog::getItem(&window, QStringLiteral("Izvoz naloga"),
-                              QStringLiteral("Format datoteke:"), captions, 0, false, &ok);
-    if (!ok)
+    for (const FormatChoice& f : choices)
+        captions << f.caption;
+    const std::optional<QString> caption = c.dialogs.chooseItem(
+        QStringLiteral("Izvoz naloga"), QStringLiteral("Format datoteke:"), captions);
+    if (!caption || !captions.contains(*caption))
         return;
-    const FormatChoice& choice = choices[static_cast<std::size_t>(captions.indexOf(caption))];
+    const FormatChoice& choice = choices[static_cast<std::size_t>(captions.indexOf(*caption))];
+    db::Query& list = c.orderList.query();
     exchange::ExportOptions options;
     options.format = choice.format;
     options.asseco.encoding = choice.encoding;
     if (choice.format != exchange::Format::Csv) {
         // A bank file is for one payer account: with several in the list, the user says
         // which. Orders without a valid account go into no bank file; they are named.
-        const exchange::PayerAccounts payers = exchange::payerAccounts(window.ZQuery1);
+        const exchange::PayerAccounts payers = exchange::payerAccounts(list);
         if (payers.accounts.size() > 1) {
             QString label =
                 QStringLiteral("Nalozi su sa više računa platioca. Datoteka je za račun:");
@@ -156,67 +154,66 @@ void exportList(Tfmain& window) {
                 label.prepend(QStringLiteral("Bez ispravnog računa platioca (ne ulaze u "
                                              "datoteku): %1.\n")
                                   .arg(orderIds(payers.withoutAccount)));
-            options.payerAccount = QInputDialog::getItem(&window, QStringLiteral("Izvoz naloga"),
-                                                         label, payers.accounts, 0, false, &ok);
-            if (!ok)
+            const std::optional<QString> account =
+                c.dialogs.chooseItem(QStringLiteral("Izvoz naloga"), label, payers.accounts);
+            if (!account)
                 return;
+            options.payerAccount = *account;
         }
     }
-    const QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Izvoz naloga"),
-                                                      choice.fileName, choice.filter);
+    const QString path =
+        c.dialogs.saveFile(QStringLiteral("Izvoz naloga"), choice.fileName, choice.filter);
     if (path.isEmpty())
         return;
     try {
-        const std::size_t count =
-            exchange::exportOrders(window.ZQuery1, options, path.toStdString());
-        window.dialogs().message(
+        const std::size_t count = exchange::exportOrders(list, options, path.toStdString());
+        c.dialogs.message(
             QStringLiteral("U %1 upisano naloga: %2.").arg(QFileInfo(path).fileName()).arg(count));
     } catch (const exchange::ExportRefused& refused) {
-        window.dialogs().error(
-            reasonList(QStringLiteral("Datoteka nije upisana:"), refused.reasons()));
+        c.dialogs.error(reasonList(QStringLiteral("Datoteka nije upisana:"), refused.reasons()));
     }
 }
 
-void importFile(Tfmain& window) {
-    const QString path = QFileDialog::getOpenFileName(&window, QStringLiteral("Uvoz naloga"), {},
-                                                      QStringLiteral("CSV (*.csv);;Sve (*)"));
+void importFile(const GridCommands& c) {
+    const QString path =
+        c.dialogs.openFile(QStringLiteral("Uvoz naloga"), QStringLiteral("CSV (*.csv);;Sve (*)"));
     if (path.isEmpty())
         return;
     const QString fileName = QFileInfo(path).fileName();
     std::size_t count = 0;
     try {
-        ImportProgressWindow progress(&window, fileName);
-        count = exchange::importCsv(window.ZConnection1, path.toStdString(), progress.callbacks());
+        ImportProgressWindow progress(&c.window, fileName);
+        count = exchange::importCsv(c.orderList.query().connection(), path.toStdString(),
+                                    progress.callbacks());
     } catch (const exchange::ImportRefused& refused) {
         QStringList problems;
         for (const exchange::ImportProblem& p : refused.problems())
             problems << p.text();
-        window.dialogs().error(
-            reasonList(QStringLiteral("Datoteka nije uvezena; ništa nije upisano:"), problems,
-                       static_cast<qsizetype>(refused.count())));
+        c.dialogs.error(reasonList(QStringLiteral("Datoteka nije uvezena; ništa nije upisano:"),
+                                   problems, static_cast<qsizetype>(refused.count())));
         return;
     } catch (const ImportStopped&) {
-        window.dialogs().message(
+        c.dialogs.message(
             QStringLiteral("Uvoz iz %1 je prekinut; ništa nije upisano.").arg(fileName));
         return;
     }
-    // The new orders show as the filter edits select them.
-    window.Edit3Change(nullptr);
-    window.dialogs().message(QStringLiteral("Iz %1 uvezeno naloga: %2.").arg(fileName).arg(count));
+    c.refilter();
+    c.dialogs.message(QStringLiteral("Iz %1 uvezeno naloga: %2.").arg(fileName).arg(count));
 }
 
 } // namespace
 
-void fillGridMenu(QMenu& menu, Tfmain& window) {
+void fillGridMenu(QMenu& menu, const GridCommands& commands) {
     QAction* exportAction = menu.addAction(QStringLiteral("Izvezi…"));
     exportAction->setObjectName(QStringLiteral("exportAction"));
-    QObject::connect(exportAction, &QAction::triggered, &window,
-                     [&window] { window.deliver([&window] { exportList(window); }); });
+    QObject::connect(exportAction, &QAction::triggered, &commands.window,
+                     [commands] { commands.deliver([&] { exportList(commands); }); });
     QAction* importAction = menu.addAction(QStringLiteral("Uvezi…"));
     importAction->setObjectName(QStringLiteral("importAction"));
-    QObject::connect(importAction, &QAction::triggered, &window,
-                     [&window] { window.deliver([&window] { importFile(window); }); });
-    addQrImportAction(menu, window, window.dialogs());
+    QObject::connect(importAction, &QAction::triggered, &commands.window,
+                     [commands] { commands.deliver([&] { importFile(commands); }); });
+    addQrImportAction(menu,
+                      {commands.window, commands.orderList, commands.dialogs, commands.deliver});
 }
 
 } // namespace mainwindow

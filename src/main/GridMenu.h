@@ -3,14 +3,33 @@
 // CSV or from bills' QR codes. One function fills it, so each new entry is one more line
 // there.
 
+#include "main/Deliver.h"
+
+#include <functional>
+
 class QMenu;
+class QWidget;
+
+namespace orders {
+class OrderList;
+}
 
 namespace mainwindow {
 
-class Tfmain;
+class Dialogs;
+
+// What the grid's commands use of the window.
+struct GridCommands {
+    QWidget& window; // the progress windows' parent
+    orders::OrderList& orderList;
+    Dialogs& dialogs;
+    Deliver deliver;
+    // Opens the list again as the filter edits select it (new orders then show).
+    std::function<void()> refilter;
+};
 
 // Adds the grid's commands to `menu`; each runs as an event of the window does (an error
 // goes to the default error display).
-void fillGridMenu(QMenu& menu, Tfmain& window);
+void fillGridMenu(QMenu& menu, const GridCommands& commands);
 
 } // namespace mainwindow

@@ -23,6 +23,7 @@ constexpr std::string_view kAboutLine =
 
 using K = Kind;
 using C = Colour;
+using F = orders::Column;
 
 } // namespace
 
@@ -57,33 +58,33 @@ const std::vector<ControlSpec>& controlSpecs() {
 
         {"Button9",   K::Button, "Panel2", 16,  8,   160, 25,  "Dupliraj nalog"},
 
-        {"DBMemo3",   K::DBMemo, "Panel4", 8,   27,  208, 45,  "", C::Inherit, C::Inherit, 0, false, "PL_OPIS"},
+        {"DBMemo3",   K::DBMemo, "Panel4", 8,   27,  208, 45,  "", C::Inherit, C::Inherit, 0, false, F::Payer},
         {"Label1",    K::Label,  "Panel4", 8,   8,   108, 15,  "dužnik-nalogodavac"},
-        {"DBMemo1",   K::DBMemo, "Panel4", 8,   96,  208, 44,  "", C::Inherit, C::Inherit, 0, false, "SV_OPIS"},
+        {"DBMemo1",   K::DBMemo, "Panel4", 8,   96,  208, 44,  "", C::Inherit, C::Inherit, 0, false, F::Purpose},
         {"Label2",    K::Label,  "Panel4", 8,   80,  76,  15,  "Svrha plaćanja"},
-        {"DBMemo2",   K::DBMemo, "Panel4", 8,   168, 208, 40,  "", C::Inherit, C::Inherit, 0, false, "PR_OPIS"},
+        {"DBMemo2",   K::DBMemo, "Panel4", 8,   168, 208, 40,  "", C::Inherit, C::Inherit, 0, false, F::Payee},
         {"Label3",    K::Label,  "Panel4", 8,   152, 102, 15,  "Poverilac -primalac"},
-        {"DBEdit2",   K::DBEdit, "Panel4", 248, 24,  48,  23,  "", C::Inherit, C::Inherit, 0, false, "SIFPL"},
+        {"DBEdit2",   K::DBEdit, "Panel4", 248, 24,  48,  23,  "", C::Inherit, C::Inherit, 0, false, F::PaymentCode},
         {"Label4",    K::Label,  "Panel4", 248, 8,   41,  15,  "Šif.plać."},
-        {"DBEdit3",   K::DBEdit, "Panel4", 304, 24,  32,  23,  "", C::Inherit, C::Inherit, 0, false, "VALUTA"},
+        {"DBEdit3",   K::DBEdit, "Panel4", 304, 24,  32,  23,  "", C::Inherit, C::Inherit, 0, false, F::Currency},
         {"Label5",    K::Label,  "Panel4", 304, 8,   32,  15,  "valuta"},
-        {"DBEdit4",   K::DBEdit, "Panel4", 352, 24,  112, 23,  "", C::Inherit, C::Inherit, 0, false, "IZNOS"},
+        {"DBEdit4",   K::DBEdit, "Panel4", 352, 24,  112, 23,  "", C::Inherit, C::Inherit, 0, false, F::Amount},
         {"Label6",    K::Label,  "Panel4", 352, 8,   27,  15,  "Iznos"},
-        {"DBEdit5",   K::DBEdit, "Panel4", 272, 72,  192, 23,  "", C::Inherit, C::Inherit, 0, false, "PL_TR"},
+        {"DBEdit5",   K::DBEdit, "Panel4", 272, 72,  192, 23,  "", C::Inherit, C::Inherit, 0, false, F::PayerAccount},
         {"Label7",    K::Label,  "Panel4", 272, 58,  75,  15,  "račun platioca"},
-        {"DBEdit6",   K::DBEdit, "Panel4", 248, 112, 48,  23,  "", C::Inherit, C::Inherit, 0, false, "PL_PNB11"},
+        {"DBEdit6",   K::DBEdit, "Panel4", 248, 112, 48,  23,  "", C::Inherit, C::Inherit, 0, false, F::PayerModel},
         {"Label8",    K::Label,  "Panel4", 248, 95,  48,  15,  "br.model"},
-        {"DBEdit7",   K::DBEdit, "Panel4", 304, 112, 160, 23,  "", C::Inherit, C::Inherit, 0, false, "PL_PNB12"},
+        {"DBEdit7",   K::DBEdit, "Panel4", 304, 112, 160, 23,  "", C::Inherit, C::Inherit, 0, false, F::PayerReference},
         {"Label9",    K::Label,  "Panel4", 304, 95,  131, 15,  "poziv na broj (zaduženje)"},
-        {"DBEdit8",   K::DBEdit, "Panel4", 272, 152, 192, 23,  "", C::Inherit, C::Inherit, 0, false, "PR_TR"},
+        {"DBEdit8",   K::DBEdit, "Panel4", 272, 152, 192, 23,  "", C::Inherit, C::Inherit, 0, false, F::PayeeAccount},
         {"Label10",   K::Label,  "Panel4", 272, 136, 83,  15,  "račun primaoca"},
-        {"DBEdit9",   K::DBEdit, "Panel4", 248, 192, 48,  23,  "", C::Inherit, C::Inherit, 0, false, "PR_PNB21"},
+        {"DBEdit9",   K::DBEdit, "Panel4", 248, 192, 48,  23,  "", C::Inherit, C::Inherit, 0, false, F::PayeeModel},
         {"Label11",   K::Label,  "Panel4", 248, 176, 48,  15,  "br.model"},
-        {"DBEdit10",  K::DBEdit, "Panel4", 304, 192, 160, 23,  "", C::Inherit, C::Inherit, 0, false, "PR_PNB22"},
+        {"DBEdit10",  K::DBEdit, "Panel4", 304, 192, 160, 23,  "", C::Inherit, C::Inherit, 0, false, F::PayeeReference},
         {"Label12",   K::Label,  "Panel4", 304, 176, 133, 15,  "poziv na broj (odobrenje)"},
-        {"DBEdit11",  K::DBEdit, "Panel4", 248, 241, 80,  23,  "", C::Inherit, C::Inherit, 0, false, "DATUM"},
+        {"DBEdit11",  K::DBEdit, "Panel4", 248, 241, 80,  23,  "", C::Inherit, C::Inherit, 0, false, F::ValueDate},
         {"Label13",   K::Label,  "Panel4", 249, 224, 70,  15,  "datum valute"},
-        {"DBEdit12",  K::DBEdit, "Panel4", 88,  248, 128, 23,  "", C::Inherit, C::Inherit, 0, false, "MESTODAT"},
+        {"DBEdit12",  K::DBEdit, "Panel4", 88,  248, 128, 23,  "", C::Inherit, C::Inherit, 0, false, F::Place},
         {"Label16",   K::Label,  "Panel4", 88,  272, 120, 15,  "mesto i datum prijema"},
         {"Label14",   K::Label,  "Panel4", 8,   216, 135, 15,  kSignatureLine},
         {"Label15",   K::Label,  "Panel4", 8,   232, 142, 15,  "pečat i potpis nalogodavca"},
@@ -162,13 +163,13 @@ QWidget* create(const ControlSpec& s, QWidget* parent, widgets::DataSource* sour
     case K::DBEdit: {
         auto* e = new widgets::DBEdit(parent);
         e->setDataSource(source);
-        e->setDataField(utf8(s.field));
+        e->setDataField(utf8(orders::columnName(*s.field)));
         return e;
     }
     case K::DBMemo: {
         auto* m = new widgets::DBMemo(parent);
         m->setDataSource(source);
-        m->setDataField(utf8(s.field));
+        m->setDataField(utf8(orders::columnName(*s.field)));
         return m;
     }
     case K::DBGrid: {
@@ -243,6 +244,15 @@ void buildLayout(QWidget* window, widgets::DataSource* source) {
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+std::vector<BoundControl> boundControls(const QWidget& window) {
+    std::vector<BoundControl> controls;
+    for (const ControlSpec& s : controlSpecs())
+        if (s.field)
+            if (auto* w = window.findChild<QWidget*>(utf8(s.name)))
+                controls.push_back({*s.field, w});
+    return controls;
 }
 
 } // namespace mainwindow

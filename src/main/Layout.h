@@ -1,6 +1,9 @@
 #pragma once
 // The main window's layout as data: one row a control, as a designer would store it.
 
+#include "orders/OrderColumns.h"
+
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,7 +28,7 @@ struct ControlSpec {
     Colour textColour = Colour::Inherit; // font colour
     int fontHeight = 0;                  // pixels; 0 inherits
     bool bold = false;
-    std::string_view field = {}; // bound column
+    std::optional<orders::Column> field = {}; // bound column
     bool visible = true;
 };
 
@@ -43,5 +46,13 @@ const std::vector<std::string_view>& tabOrder();
 
 // Creates every control on `window` with its name, geometry, look and binding.
 void buildLayout(QWidget* window, widgets::DataSource* source);
+
+// A control bound to a column, as buildLayout made it.
+struct BoundControl {
+    orders::Column column;
+    QWidget* widget;
+};
+// Every bound control of a window buildLayout made, in the layout's order.
+std::vector<BoundControl> boundControls(const QWidget& window);
 
 } // namespace mainwindow

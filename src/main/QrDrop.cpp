@@ -2,9 +2,9 @@
 
 #include "exchange/QrImport.h"
 #include "main/Dialogs.h"
-#include "main/Tfmain.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
+#include "store/ErrorText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,20 +38,35 @@ bool carriesBill(const QMimeData* data) {
     return data && (data->hasImage() || !localFiles(*data).isEmpty());
 }
 
-// Says how many orders were made, and what was not made into one.
+QString errorText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromStdString(store::userMessage(e));
+    }
+}
+
+// Says how many orders were made, what was not made into one, and what stopped the storing
+// if anything did: the orders stored before it stay, and the user must know of them.
 void tell(Dialogs& dialogs, const exchange::QrImport& result) {
-    const QString head =
+    QString text =
         result.stored.empty()
             ? QStringLiteral("Nijedan nalog nije napravljen iz QR koda.")
             : QStringLiteral("Iz QR kodova napravljeno naloga: %1.").arg(result.stored.size());
-    if (result.refused.empty()) {
-        dialogs.message(head);
-        return;
+    if (result.failure)
+        text += QStringLiteral("\n\nUpis je prekinut greškom; nije upisano kodova: %1.\n%2")
+                    .arg(result.unstored)
+                    .arg(errorText(result.failure));
+    if (!result.refused.empty()) {
+        QStringList lines;
+        for (const auto& refused : result.refused)
+            lines << refused.message;
+        text += QStringLiteral("\n\nOdbijeno:\n") + lines.join(u'\n');
     }
-    QStringList lines;
-    for (const auto& refused : result.refused)
-        lines << refused.message;
-    dialogs.message(head + QStringLiteral("\n\nOdbijeno:\n") + lines.join(u'\n'));
+    if (result.failure)
+        dialogs.error(text);
+    else
+        dialogs.message(text);
 }
 
 struct ReadingStopped {};
@@ -112,23 +127,23 @@ readAside(QWidget& parent,
     return stop ? std::nullopt : std::move(found);
 }
 
-void runImport(Tfmain& window, Dialogs& dialogs,
+void runImport(const QrImportTarget& target,
                const std::function<exchange::QrFound(const std::function<void()>&)>& read) {
     if (!exchange::qrReadingAvailable()) {
-        dialogs.message(exchange::qrUnavailableText());
+        target.dialogs.message(exchange::qrUnavailableText());
         return;
     }
-    std::optional<exchange::QrFound> found = readAside(window, read);
+    std::optional<exchange::QrFound> found = readAside(target.window, read);
     if (!found)
         return; // stopped by the user: nothing stored, nothing to say
-    tell(dialogs, exchange::storeQrCodes(window.orderList, std::move(*found)));
+    tell(target.dialogs, exchange::storeQrCodes(target.orderList, std::move(*found)));
 }
 
 // Files named in the data, else its image.
-void importData(Tfmain& window, Dialogs& dialogs, const QMimeData& data, const QString& imageName) {
+void importData(const QrImportTarget& target, const QMimeData& data, const QString& imageName) {
     const QStringList files = localFiles(data);
     const QImage image = files.isEmpty() ? qvariant_cast<QImage>(data.imageData()) : QImage();
-    runImport(window, dialogs, [&](const std::function<void()>& checkpoint) {
+    runImport(target, [&](const std::function<void()>& checkpoint) {
         return files.isEmpty() ? exchange::scanQrImage(image, imageName, checkpoint)
                                : exchange::scanQrFiles(files, checkpoint);
     });
@@ -136,8 +151,7 @@ void importData(Tfmain& window, Dialogs& dialogs, const QMimeData& data, const Q
 
 class QrDrop : public QObject {
 public:
-    QrDrop(Tfmain& window, Dialogs& dialogs)
-        : QObject(&window), m_window(window), m_dialogs(dialogs) {}
+    explicit QrDrop(const QrImportTarget& target) : QObject(&target.window), m_target(target) {}
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         switch (event->type()) {
@@ -154,9 +168,8 @@ public:
             if (!carriesBill(drop->mimeData()))
                 return false;
             drop->acceptProposedAction();
-            m_window.deliver([&] {
-                importData(m_window, m_dialogs, *drop->mimeData(),
-                           QStringLiteral("prevučena slika"));
+            m_target.deliver([&] {
+                importData(m_target, *drop->mimeData(), QStringLiteral("prevučena slika"));
             });
             return true;
         }
@@ -165,9 +178,8 @@ public:
             const QMimeData* clip = QApplication::clipboard()->mimeData();
             if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) || !carriesBill(clip))
                 return false;
-            m_window.deliver([&] {
-                importData(m_window, m_dialogs, *clip, QStringLiteral("slika iz međuspremnika"));
-            });
+            m_target.deliver(
+                [&] { importData(m_target, *clip, QStringLiteral("slika iz međuspremnika")); });
             return true;
         }
         default:
@@ -176,31 +188,30 @@ public:
     }
 
 private:
-    Tfmain& m_window;
-    Dialogs& m_dialogs;
+    QrImportTarget m_target;
 };
 
 } // namespace
 
-void installQrDrop(Tfmain& window, Dialogs& dialogs) {
-    auto* drop = new QrDrop(window, dialogs);
-    window.setAcceptDrops(true);
-    window.installEventFilter(drop);
+void installQrDrop(const QrImportTarget& target) {
+    auto* drop = new QrDrop(target);
+    target.window.setAcceptDrops(true);
+    target.window.installEventFilter(drop);
     // Controls that take drops or keys themselves see them first.
-    for (QWidget* child : window.findChildren<QWidget*>())
+    for (QWidget* child : target.window.findChildren<QWidget*>())
         child->installEventFilter(drop);
 }
 
-void addQrImportAction(QMenu& menu, Tfmain& window, Dialogs& dialogs) {
+void addQrImportAction(QMenu& menu, const QrImportTarget& target) {
     QAction* action = menu.addAction(QStringLiteral("Novi nalog iz QR koda…"));
     action->setObjectName(QStringLiteral("qrImportAction"));
-    QObject::connect(action, &QAction::triggered, &window, [&window, &dialogs] {
-        window.deliver([&] {
-            const QStringList files = dialogs.openFiles(
+    QObject::connect(action, &QAction::triggered, &target.window, [target] {
+        target.deliver([&] {
+            const QStringList files = target.dialogs.openFiles(
                 QStringLiteral("Novi nalog iz QR koda"),
                 QStringLiteral("Računi (*.png *.jpg *.jpeg *.pdf);;Sve datoteke (*)"));
             if (!files.isEmpty())
-                runImport(window, dialogs, [&](const std::function<void()>& checkpoint) {
+                runImport(target, [&](const std::function<void()>& checkpoint) {
                     return exchange::scanQrFiles(files, checkpoint);
                 });
         });

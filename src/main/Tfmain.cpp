@@ -8,6 +8,7 @@
 #include "main/QrDrop.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
+#include "orders/OrderColumns.h"
 #include "payments/Catalogues.h"
 #include "platform/BatchCommand.h"
 #include "platform/Installation.h"
@@ -49,14 +50,20 @@ const QString kUnreachableWarning = QStringLiteral(
     "podaci cuvaju na ovom racunaru  izaberete opciju instaliraj  u svakom drugom slucaju "
     "izaberite produži na pitanju koje ce se sada pojaviti.");
 
-// The grid's columns at 96 pixels per inch on a screen 1024 pixels wide.
+// The grid's columns at 96 pixels per inch on a screen 1024 pixels wide, each titled by its
+// column's name.
 std::vector<widgets::GridColumn> orderGridColumns() {
+    using orders::Column;
+    const auto column = [](Column c, int width, const QString& format = {}) {
+        const QString name = fromUtf8(orders::columnName(c));
+        return widgets::GridColumn{name, name, width, format};
+    };
     return {
-        {QStringLiteral("SIFKOM"), QStringLiteral("SIFKOM"), 50, {}},
-        {QStringLiteral("RBR"), QStringLiteral("RBR"), 30, {}},
-        {QStringLiteral("PL_OPIS"), QStringLiteral("PL_OPIS"), 150, {}},
-        {QStringLiteral("SV_OPIS"), QStringLiteral("SV_OPIS"), 150, {}},
-        {QStringLiteral("IZNOS"), QStringLiteral("IZNOS"), 85, QStringLiteral("#,##0.00")},
+        column(Column::ClientCode, 50),
+        column(Column::Number, 30),
+        column(Column::Payer, 150),
+        column(Column::Purpose, 150),
+        column(Column::Amount, 85, QStringLiteral("#,##0.00")),
     };
 }
 
@@ -77,7 +84,7 @@ Tfmain::Tfmain(Services services, QWidget* parent)
     buildLayout(this, &DataSource1);
     bindMembers();
     wireEvents();
-    m_fieldChecks = new FieldChecks(*this);
+    m_fieldChecks = new FieldChecks(*this, boundControls(*this), DataSource1, handlerRunner());
     deliver([this] { FormCreate(this); });
 }
 
@@ -113,7 +120,8 @@ void Tfmain::bindMembers() {
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        fillGridMenu(menu, *this);
+        fillGridMenu(menu, {*this, orderList, *m_services.dialogs, handlerRunner(),
+                            [this] { Edit3Change(nullptr); }});
         menu.exec(DBGrid1->viewport()->mapToGlobal(at));
     });
 }
@@ -139,7 +147,11 @@ void Tfmain::wireEvents() {
     for (const auto& [panel, handler] : panels)
         connect(panel, &Panel::clicked, this,
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
-    installQrDrop(*this, *m_services.dialogs);
+    installQrDrop({*this, orderList, *m_services.dialogs, handlerRunner()});
+}
+
+Deliver Tfmain::handlerRunner() {
+    return [this](const std::function<void()>& handler) { deliver(handler); };
 }
 
 void Tfmain::deliver(const std::function<void()>& handler) {
@@ -313,7 +325,6 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
 }
 
 void Tfmain::templateSequence(std::string_view templateName) {
-    const db::Query::WalkLock still(ZQuery1);
     // The preview's warnings name every printed order the form or the bank would refuse.
     frDBDataSet1.collectFindings();
     print::runTemplateSequence(

@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "main/Deliver.h"
 #include "main/Dialogs.h"
 #include "main/Scaling.h"
 #include "orders/OrderList.h"
@@ -106,6 +107,8 @@ public:
     Dialogs& dialogs() const { return *m_services.dialogs; }
 
 private:
+    // deliver, for the helpers that run handlers of the window.
+    Deliver handlerRunner();
     void bindMembers();
     void wireEvents();
     void templateSequence(std::string_view templateName);

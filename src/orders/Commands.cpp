@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
+#include "orders/StoredOrder.h"
 
 #include <array>
 #include <optional>
@@ -11,16 +12,15 @@ namespace orders {
 
 namespace {
 
-// The columns a duplicate carries, in the order they are read and written.
-constexpr std::array<std::size_t OrderColumns::*, 7> kCopiedColumns = {
-    &OrderColumns::payer,         &OrderColumns::purpose,      &OrderColumns::payee,
-    &OrderColumns::payerAccount,  &OrderColumns::payeeAccount, &OrderColumns::payeeModel,
-    &OrderColumns::payeeReference};
+// The columns a duplicate carries, in the order they are written.
+constexpr std::array<Column, 7> kCopiedColumns = {
+    Column::Payer,        Column::Purpose,    Column::Payee,         Column::PayerAccount,
+    Column::PayeeAccount, Column::PayeeModel, Column::PayeeReference};
 
 // Posts the new row and learns its identifier from the insert.
 std::string postNewOrder(db::Query& list) {
     list.post();
-    return list.fieldText("id");
+    return list.fieldText(columnName(Column::Id));
 }
 
 } // namespace
@@ -37,7 +37,7 @@ void addOrder(OrderList& list) {
 std::string appendOrder(OrderList& orders, const std::function<void(db::Query&)>& fill) {
     db::Query& list = orders.query();
     list.append();
-    list.setFieldText("pl_tr", "");
+    list.setFieldText(columnName(Column::PayerAccount), "");
     if (fill)
         fill(list);
     return postNewOrder(list);
@@ -49,18 +49,16 @@ void deleteOrder(OrderList& list) {
 
 void duplicateOrder(OrderList& orders) {
     db::Query& list = orders.query();
-    std::array<std::string, kCopiedColumns.size()> texts;
     std::optional<OrderColumns> columns;
+    StoredOrder copied;
     if (list.isOpen()) {
         columns.emplace(list);
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts[i] = list.text((*columns).*kCopiedColumns[i]);
+        copied = readOrder(list, *columns);
     }
     list.append(); // refused on a closed list
     if (!columns)
         columns.emplace(list);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        list.setText((*columns).*kCopiedColumns[i], texts[i]);
+    writeOrder(list, *columns, copied, kCopiedColumns);
     reloadAtOrder(orders, postNewOrder(list));
 }
 
@@ -73,7 +71,7 @@ void confirmRefresh(OrderList& orders,
         list.post();
     std::string id = "1";
     if (list.isOpen())
-        id = list.fieldText("id");
+        id = list.fieldText(columnName(Column::Id));
     list.close();
     for (int i = 0; i < 3; ++i)
         writeTextFilter(i, "*");

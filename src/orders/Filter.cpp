@@ -1,5 +1,7 @@
 #include "orders/Filter.h"
 
+#include "orders/OrderColumns.h"
+
 namespace orders {
 
 std::string strtobroj(std::string_view s) {
@@ -38,15 +40,16 @@ ListQuery filteredQuery(const FilterTexts& texts) {
     std::string where = "sifkom >= " + texts.from + " and sifkom <= " + texts.to;
     struct TextFilter {
         const std::string& text;
-        const char* column;
+        Column column;
     };
     for (const TextFilter& f :
-         {TextFilter{texts.payer, "pl_opis"}, TextFilter{texts.purpose, "sv_opis"},
-          TextFilter{texts.payee, "pr_opis"}}) {
+         {TextFilter{texts.payer, Column::Payer}, TextFilter{texts.purpose, Column::Purpose},
+          TextFilter{texts.payee, Column::Payee}}) {
         if (f.text == "*")
             continue;
         // The cast keeps a pattern longer than the column from being refused as too long.
-        where += std::string(" and upper(") + f.column + ") like cast(? as varchar(8191))";
+        where +=
+            " and upper(" + std::string(columnName(f.column)) + ") like cast(? as varchar(8191))";
         q.params.emplace_back(likePattern(f.text));
     }
     // Firebird follows an index on (sifkom, rbr) for this order whenever there is one,

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "orders/OrderColumns.h"
 
 #include <variant>
 
@@ -89,7 +90,7 @@ bool OrderList::locate(std::string_view id) {
     m_locating = true;
     bool found = false;
     try {
-        found = m_query.locate("id", id);
+        found = m_query.locate(columnName(Column::Id), id);
     } catch (...) {
         m_locating = false;
         throw;
@@ -100,7 +101,8 @@ bool OrderList::locate(std::string_view id) {
     return found;
 }
 
-RowWalk::RowWalk(db::Query& list) : m_list(list) {
+// An edit settles under the lock as a move settles it.
+RowWalk::RowWalk(db::Query& list) : m_list(list), m_still(list) {
     m_list.settle();
     reach();
 }

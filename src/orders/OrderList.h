@@ -67,10 +67,13 @@ bool sampleKeepsFew(db::Connection& connection, const ListQuery& list);
 
 // Reads an open list's rows by position, from its first to its last, fetching more as
 // needed, without moving the list: the grid and the bound fields stay where they are. A
-// pending edit is settled first, so what is read is what the user sees.
+// pending edit is settled first, so what is read is what the user sees, and the walk holds
+// db::Query::WalkLock while it lives, so no control changes the rows under it.
 class RowWalk {
 public:
     explicit RowWalk(db::Query& list);
+    RowWalk(const RowWalk&) = delete;
+    RowWalk& operator=(const RowWalk&) = delete;
 
     db::Query& list() const { return m_list; }
     bool atEnd() const { return m_end; }
@@ -81,14 +84,14 @@ private:
     void reach();
 
     db::Query& m_list;
+    db::Query::WalkLock m_still;
     std::size_t m_row = 0;
     bool m_end = false;
 };
 
 // Reads a list by position from its first row to its end, one fetched row after another,
 // instead of moving the list row by row: every move would redraw the grid and the bound
-// fields, which costs far more than reading the row. Whoever walks the whole list holds
-// db::Query::WalkLock meanwhile, so no control changes the rows under it.
+// fields, which costs far more than reading the row. Held still as a RowWalk is.
 class ListWalk {
 public:
     // Settles a pending edit (a move does) and stands on the first row, if there is one.

@@ -1,6 +1,7 @@
 #include "print/OrderName.h"
 
 #include "db/Query.h"
+#include "orders/OrderColumns.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,19 +9,21 @@
 namespace print {
 namespace {
 
-QString textOf(const db::Query& list, std::size_t row, const char* column) {
-    const std::optional<std::size_t> index = list.findField(column);
+using orders::Column;
+
+QString textOf(const db::Query& list, std::size_t row, Column column) {
+    const std::optional<std::size_t> index = list.findField(orders::columnName(column));
     return index ? QString::fromStdString(list.textAt(row, *index)).trimmed() : QString();
 }
 
 } // namespace
 
 QString orderName(const db::Query& list, std::size_t row) {
-    const QString client = textOf(list, row, "SIFKOM");
-    const QString number = textOf(list, row, "RBR");
-    const QString id = textOf(list, row, "ID");
+    const QString client = textOf(list, row, Column::ClientCode);
+    const QString number = textOf(list, row, Column::Number);
+    const QString id = textOf(list, row, Column::Id);
     // The payer's first line, as the grid's cell begins.
-    const QString payer = textOf(list, row, "PL_OPIS")
+    const QString payer = textOf(list, row, Column::Payer)
                               .section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0)
                               .trimmed();
     QString name = QStringLiteral("Nalog");

@@ -16,7 +16,6 @@ std::size_t writePrintFile(db::Query& list, const std::string& path) {
     std::size_t records = 0;
     std::optional<orders::OrderColumns>
         columns; // resolved at the first row: an empty list needs none
-    const db::Query::WalkLock still(list);
     for (orders::ListWalk walk(list); !walk.atEnd(); walk.next()) {
         if (!columns)
             columns.emplace(list);

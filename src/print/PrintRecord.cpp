@@ -2,8 +2,10 @@
 
 #include "db/Query.h"
 #include "platform/AtomicFile.h"
+#include "print/OrderName.h"
 #include "text/Formats.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 
 namespace print {
@@ -18,18 +20,6 @@ bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The value in a slot of exactly 40 bytes: filled up with spaces, or cut.
-void appendSlot(std::string& line, std::string_view value) {
-    // Our choice for a letter that straddles byte 40: keep whole letters only and fill the
-    // rest with spaces, so the file stays valid UTF-8 for every tool that reads it.
-    std::size_t cut = std::min(value.size(), kSlotBytes);
-    if (cut < value.size())
-        while (cut > 0 && isContinuationByte(value[cut]))
-            --cut;
-    line.append(value.substr(0, cut));
-    line.append(kSlotBytes - cut, ' ');
-}
-
 // Removes every CR and LF byte from `text` from position `from` on.
 void removeLineBreaks(std::string& text, std::size_t from) {
     auto begin = text.begin() + static_cast<std::ptrdiff_t>(from);
@@ -37,14 +27,56 @@ void removeLineBreaks(std::string& text, std::size_t from) {
                text.end());
 }
 
-// A value's control bytes other than CR and LF become spaces, so no printer command
-// comes from data; every other byte stays as it is.
-std::string printable(std::string text) {
-    for (char& c : text)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') || c == '\x7F')
-            c = ' ';
-    return text;
-}
+// The record as it is built: values go into it as UTF-8 where they stand, with no copy of
+// their own, since the print file makes one record for every order of the list.
+class Record {
+public:
+    Record() { m_text.reserve(1024); }
+
+    std::string& text() { return m_text; }
+
+    // A value; its control bytes other than CR and LF become spaces, so no printer command
+    // comes from data, and every other byte stays as it is.
+    void value(const QString& v) {
+        const std::size_t from = m_text.size();
+        m_text.resize(from + static_cast<std::size_t>(m_utf8.requiredSpace(v.size())));
+        const char* end = m_utf8.appendToBuffer(m_text.data() + from, v);
+        m_text.resize(static_cast<std::size_t>(end - m_text.data()));
+        printable(from);
+    }
+    void value(std::string_view v) {
+        const std::size_t from = m_text.size();
+        m_text.append(v);
+        printable(from);
+    }
+
+    // A value in a slot of exactly 40 bytes: filled up with spaces, or cut.
+    void slot(const QString& v) {
+        const std::size_t from = m_text.size();
+        value(v);
+        // Our choice for a letter that straddles byte 40: keep whole letters only and fill
+        // the rest with spaces, so the file stays valid UTF-8 for every tool that reads it.
+        const std::size_t size = m_text.size() - from;
+        std::size_t cut = std::min(size, kSlotBytes);
+        if (cut < size)
+            while (cut > 0 && isContinuationByte(m_text[from + cut]))
+                --cut;
+        m_text.resize(from + cut);
+        m_text.append(kSlotBytes - cut, ' ');
+    }
+
+private:
+    void printable(std::size_t from) {
+        for (std::size_t i = from; i < m_text.size(); ++i) {
+            char& c = m_text[i];
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') || c == '\x7F')
+                c = ' ';
+        }
+    }
+
+    std::string m_text;
+    QStringEncoder m_utf8{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+};
 
 } // namespace
 
@@ -61,66 +93,18 @@ std::string amountText(db::Decimal amount) {
     return text;
 }
 
-std::string amountText(const db::Value& amount) {
-    if (const auto* d = std::get_if<db::Decimal>(&amount))
-        return amountText(*d);
-    if (const auto* i = std::get_if<std::int64_t>(&amount))
-        return amountText(db::Decimal{*i, 0});
-    std::string text = db::valueToText(amount);
-    if (auto parsed = text::parseDecimal(text, 2))
-        return amountText(*parsed);
-    throw AmountError("\"" + text + "\" nije ispravan iznos");
+std::string dateText(db::Date date) {
+    return text::formatDate(date);
 }
 
-std::string dateText(const db::Value& date) {
-    if (const auto* d = std::get_if<db::Date>(&date))
-        return text::formatDate(*d);
-    if (const auto* t = std::get_if<db::Timestamp>(&date))
-        return text::formatDate(t->date);
-    return db::valueToText(date);
-}
-
-namespace {
-
-// A value that cannot be printed names its order, so the user can find and mend it.
-std::string amountOfRow(const db::Query& list, std::size_t row, const orders::OrderColumns& c) {
-    try {
-        return amountText(list.valueAt(row, c.amount));
-    } catch (const AmountError& e) {
-        const std::string order = c.id ? "Nalog ID " + list.textAt(row, *c.id)
-                                       : "Nalog u redu " + std::to_string(row + 1);
-        throw AmountError(order + ", kolona IZNOS: " + e.what());
-    }
-}
-
-} // namespace
-
-PrintedOrder printedOrder(const db::Query& list, std::size_t row, const orders::OrderColumns& c) {
-    const auto text = [&](std::size_t column) { return list.textAt(row, column); };
-    PrintedOrder o;
-    o.payer = text(c.payer);
-    o.payerAccount = text(c.payerAccount);
-    o.payerModel = text(c.payerModel);
-    o.payerReference = text(c.payerReference);
-    o.paymentCode = text(c.paymentCode);
-    o.currency = text(c.currency);
-    o.amount = amountOfRow(list, row, c);
-    o.payee = text(c.payee);
-    o.payeeAccount = text(c.payeeAccount);
-    o.payeeModel = text(c.payeeModel);
-    o.payeeReference = text(c.payeeReference);
-    o.purpose = text(c.purpose);
-    o.place = text(c.place);
-    o.valueDate = dateText(list.valueAt(row, c.valueDate));
-    return o;
-}
-
-std::string printRecord(const PrintedOrder& o) {
+std::string printRecord(const orders::StoredOrder& o) {
+    if (o.unreadAmount)
+        throw AmountError("\"" + o.unreadAmount->toStdString() + "\" nije ispravan iznos");
     static const std::string k60 = replicate(" ", 60), k53 = replicate(" ", 53),
                              k18 = replicate(" ", 18), k10 = replicate(" ", 10),
                              k8 = replicate(" ", 8);
-    std::string r;
-    r.reserve(1024);
+    Record record;
+    std::string& r = record.text();
     std::size_t line = 0;
     // Every line loses its CR and LF bytes once it is formed (after any slot is cut), so
     // a record is always 24 lines whatever the values hold.
@@ -138,48 +122,65 @@ std::string printRecord(const PrintedOrder& o) {
     r.append(" ");
     endLine();
     r.append(kMargin);
-    appendSlot(r, printable(o.payer));
-    r.append(k10).append(kMargin).append(printable(o.paymentCode)).append("    ");
-    r.append(printable(o.currency));
-    r.append(k8).append("=").append(printable(o.amount));
+    record.slot(o.payer);
+    r.append(k10).append(kMargin);
+    record.value(o.paymentCode);
+    r.append("    ");
+    record.value(o.currency);
+    r.append(k8).append("=");
+    record.value(amountText(db::Decimal{o.amountHundredths, 2}));
     endLine();
     blankLine();
     blankLine();
-    r.append(kMargin).append(k60).append(printable(o.payerAccount));
+    r.append(kMargin).append(k60);
+    record.value(o.payerAccount);
     endLine();
     blankLine();
     r.append(kMargin);
-    appendSlot(r, printable(o.purpose));
+    record.slot(o.purpose);
     endLine();
-    r.append(kMargin).append(k53).append(printable(o.payerModel)).append("     ");
-    r.append(printable(o.payerReference));
+    r.append(kMargin).append(k53);
+    record.value(o.payerModel);
+    r.append("     ");
+    record.value(o.payerReference);
     endLine();
     blankLine();
     blankLine();
-    r.append(kMargin).append(k60).append(printable(o.payeeAccount));
+    r.append(kMargin).append(k60);
+    record.value(o.payeeAccount);
     endLine();
     r.append(kMargin);
-    appendSlot(r, printable(o.payee));
+    record.slot(o.payee);
     endLine();
     blankLine();
-    r.append(kMargin).append(k53).append(printable(o.payeeModel)).append("     ");
-    r.append(printable(o.payeeReference));
+    r.append(kMargin).append(k53);
+    record.value(o.payeeModel);
+    r.append("     ");
+    record.value(o.payeeReference);
     endLine();
     blankLine();
     blankLine();
     r.append(k18);
-    appendSlot(r, printable(o.place));
-    r.append(printable(o.valueDate));
+    record.slot(o.place);
+    if (o.valueDate)
+        record.value(dateText(*o.valueDate));
     endLine();
     for (int i = 0; i < 6; ++i)
         blankLine();
-    return r;
+    return std::move(r);
 }
 
 void virout(const db::Query& list, std::size_t row, const orders::OrderColumns& c,
             platform::AtomicFile& out) {
     // The record is built whole and handed to the buffered writer in one piece.
-    out.write(printRecord(printedOrder(list, row, c)));
+    try {
+        out.write(printRecord(orders::readOrder(list, c, row)));
+    } catch (const AmountError& e) {
+        // The user must find the order to mend it.
+        throw AmountError(orderName(list, row).toStdString() + ", kolona " +
+                          std::string(orders::columnName(orders::Column::Amount)) + ": " +
+                          e.what());
+    }
 }
 
 } // namespace print

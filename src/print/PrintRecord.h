@@ -4,10 +4,10 @@
 
 #include "db/Value.h"
 #include "orders/OrderColumns.h"
+#include "orders/StoredOrder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,30 +33,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The amount column of a row as the print file shows it (also from an integer or a text);
-// throws AmountError for a text that is no amount.
-std::string amountText(const db::Value& amount);
-// The date column in the short date format.
-std::string dateText(const db::Value& date);
+// A date in the short date format.
+std::string dateText(db::Date date);
 
-// The texts a print record places, the amount and the date already in their printed form.
-struct PrintedOrder {
-    std::string payer, payerAccount, payerModel, payerReference;
-    std::string paymentCode, currency, amount;
-    std::string payee, payeeAccount, payeeModel, payeeReference;
-    std::string purpose, place, valueDate;
-};
+// The order's record, its texts as the stored order keeps them, the amount and the value
+// date in their printed form. CR and LF are removed from every line, and other control
+// bytes of a value become spaces, so the record is always 24 lines. Throws AmountError for
+// an order without an amount (orders::StoredOrder::unreadAmount).
+std::string printRecord(const orders::StoredOrder& order);
 
-// The order at a fetched row (its edit buffer if it is the row being edited). A value
-// that cannot be printed throws AmountError naming the order's ID and the column.
-PrintedOrder printedOrder(const db::Query& list, std::size_t row,
-                          const orders::OrderColumns& columns);
-
-// The order's record. CR and LF are removed from every line, and other control bytes of
-// a value become spaces, so the record is always 24 lines.
-std::string printRecord(const PrintedOrder& order);
-
-// Appends the print record of a fetched row; does not move the list.
+// Appends the print record of a fetched row (its edit buffer if it is the row being
+// edited); does not move the list. An amount that cannot be printed throws AmountError
+// naming the order (orderName) and the column.
 void virout(const db::Query& list, std::size_t row, const orders::OrderColumns& columns,
             platform::AtomicFile& out);
 

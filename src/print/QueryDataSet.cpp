@@ -2,9 +2,10 @@
 
 #include "db/Query.h"
 #include "orders/OrderList.h"
+#include "orders/StoredOrder.h"
 #include "payments/OrderCheck.h"
 #include "print/OrderName.h"
-#include "print/PaymentOrder.h"
+#include "print/SlipCode.h"
 
 namespace print {
 
@@ -61,9 +62,9 @@ QStringList QueryDataSet::columnNames() const {
 QString QueryDataSet::ipsQr() const {
     const std::optional<std::size_t> row = walkRow();
     if (!row)
-        return ipsQrText(paymentOrder(m_query));
+        return ipsQrText(orders::readOrder(m_query));
     if (m_codeRow != row) {
-        m_code = ipsQrText(paymentOrder(m_query, columns(), row));
+        m_code = ipsQrText(orders::readOrder(m_query, columns(), row));
         m_codeRow = row;
     }
     return m_code;
@@ -81,7 +82,8 @@ void QueryDataSet::checkCurrentRow() {
         return;
     const std::size_t row = m_walk->row();
     m_checkedRows = row + 1;
-    const QStringList problems = payments::orderProblems(paymentOrder(m_query, columns(), row));
+    const QStringList problems =
+        payments::orderProblems(orders::readOrder(m_query, columns(), row));
     if (problems.isEmpty())
         return;
     if (++m_ordersWithFindings > kListedOrders)

@@ -1,7 +1,7 @@
 #pragma once
 // The report engine's view of the order list: every row from the first to the last, in
 // the list's order, all columns by name, and the computed IPS_QR and its caption
-// (PaymentOrder.h).
+// (SlipCode.h).
 
 #include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
@@ -25,6 +25,10 @@ public:
     bool eof() const override;
     QStringList columnNames() const override;
     report::Value value(const QString& column) const override;
+
+    // Ends the walk first() began, and with it the walk's hold on the list (orders::RowWalk):
+    // whoever prepares a report from the window's list calls it once the report is done.
+    void endWalk() { m_walk.reset(); }
 
     // From now on every row a walk reaches is checked (payments::orderFindings), and
     // rowWarnings() names those with findings; each call starts a new list.

@@ -8,6 +8,8 @@
 
 namespace print {
 
+class QueryDataSet;
+
 struct ReportOutput {
     report::PreviewPresenter& preview;
     report::ErrorSink& errors;
@@ -17,8 +19,9 @@ struct ReportOutput {
 // Loads `templateName` from the current directory into `report` when a regular file of
 // that name is there (a directory of that name counts as missing), then shows the report:
 // with no template loaded yet, nothing opens. A file that is not a template throws
-// report::ReportError and nothing is shown.
-void runTemplateSequence(report::Report& report, report::DataSet& data,
-                         std::string_view templateName, const ReportOutput& output);
+// report::ReportError and nothing is shown. The list is held still while the report is
+// prepared from it, and let go when the sequence ends, whichever way.
+void runTemplateSequence(report::Report& report, QueryDataSet& data, std::string_view templateName,
+                         const ReportOutput& output);
 
 } // namespace print

@@ -1,12 +1,12 @@
 #include "store/ErrorText.h"
 
 #include "db/DatabaseError.h"
+#include "orders/OrderColumns.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
 #include <filesystem>
 #include <string_view>
-#include <utility>
 
 namespace store {
 
@@ -38,28 +38,8 @@ const char* lead(db::ErrorKind kind) {
 
 // The order table's columns under the names the window gives their fields.
 std::string fieldName(const std::string& column) {
-    static const std::pair<std::string_view, std::string_view> names[] = {
-        {"SIFKOM", "šifra komitenta"},
-        {"RBR", "redni broj"},
-        {"PL_OPIS", "dužnik-nalogodavac"},
-        {"PL_TR", "račun platioca"},
-        {"PL_PNB11", "br.model (zaduženje)"},
-        {"PL_PNB12", "poziv na broj (zaduženje)"},
-        {"SIFPL", "šifra plaćanja"},
-        {"VALUTA", "valuta"},
-        {"IZNOS", "iznos"},
-        {"PR_OPIS", "poverilac-primalac"},
-        {"PR_TR", "račun primaoca"},
-        {"PR_PNB21", "br.model (odobrenje)"},
-        {"PR_PNB22", "poziv na broj (odobrenje)"},
-        {"SV_OPIS", "svrha plaćanja"},
-        {"MESTODAT", "mesto i datum prijema"},
-        {"DATUM", "datum valute"},
-    };
-    for (const auto& [name, label] : names)
-        if (name == column)
-            return std::string(label);
-    return column;
+    const std::string_view label = orders::columnLabel(column);
+    return std::string(label.empty() ? std::string_view(column) : label);
 }
 
 std::string databaseText(const db::DatabaseError& e) {

@@ -15,7 +15,7 @@ namespace {
 std::vector<BankOrder> mapped(const FieldLimits& limits) {
     std::vector<Refusal> refusals;
     std::vector<BankOrder> orders;
-    for (const VirmanRow& row : test::twoOrders())
+    for (const auto& row : test::twoOrders())
         if (auto o = bankOrder(row, limits, refusals))
             orders.push_back(*o);
     for (const Refusal& r : refusals)

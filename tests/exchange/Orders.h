@@ -2,16 +2,16 @@
 // Two orders of one payer for the format tests: a firm with its address on a second line
 // paying a utility, and the same payer paying a person written in Cyrillic.
 
-#include "exchange/VirmanRow.h"
+#include "orders/StoredOrder.h"
 
 #include <chrono>
 #include <vector>
 
 namespace exchange::test {
 
-inline std::vector<VirmanRow> twoOrders() {
+inline std::vector<orders::StoredOrder> twoOrders() {
     using namespace std::chrono;
-    VirmanRow a;
+    orders::StoredOrder a;
     a.id = 7;
     a.payer = QStringLiteral("Žitopromet d.o.o.\r\nCara Dušana 101");
     a.payerAccount = QStringLiteral("160-5100000000123-09");
@@ -25,9 +25,9 @@ inline std::vector<VirmanRow> twoOrders() {
     a.payeeModel = QStringLiteral("97");
     a.payeeReference = QStringLiteral("3512345678901");
     a.purpose = QStringLiteral("Voda za novembar\r\n2026");
-    a.placeAndDate = QStringLiteral("Šabac, 17.12.2026");
+    a.place = QStringLiteral("Šabac, 17.12.2026");
     a.valueDate = year{2026} / 12 / 18;
-    VirmanRow b = a;
+    orders::StoredOrder b = a;
     b.id = 12;
     b.payee = QStringLiteral("Љубица Јовић\nЧачак");
     b.payeeAccount = QStringLiteral("205000000000000185");

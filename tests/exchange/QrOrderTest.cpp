@@ -13,10 +13,10 @@ namespace {
 
 using Columns = std::map<std::string, QString>;
 
-Columns columns(const exchange::QrOrder& order) {
+Columns columns(const exchange::QrOrder& qr) {
     Columns out;
-    for (const exchange::OrderText& t : order.texts)
-        out[t.column] = t.text;
+    for (const exchange::QrField& f : qr.given)
+        out[std::string(orders::columnName(f.column))] = qr.order.text(f.column);
     return out;
 }
 
@@ -91,7 +91,7 @@ TEST(QrOrder, ValidCodesGiveTheOrdersValues) {
         ASSERT_TRUE(r.order) << c.code.toStdString() << ": " << r.refusal.toStdString();
         EXPECT_TRUE(r.refusal.isEmpty());
         EXPECT_EQ(columns(*r.order), c.expected) << c.code.toStdString();
-        EXPECT_EQ(r.order->amountHundredths, c.hundredths) << c.code.toStdString();
+        EXPECT_EQ(r.order->order.amountHundredths, c.hundredths) << c.code.toStdString();
     }
 }
 

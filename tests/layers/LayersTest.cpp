@@ -375,3 +375,14 @@ TEST(Layers, CatchesAWrongIncludeHoweverItIsSpelled) {
                                         "src/db/Bad.cpp: ../orders/Order.h (orders)",
                                         "src/db/Bad.cpp: orders/Order.h (orders)"}));
 }
+
+// The window's helpers get what they use of it, not the window: none includes its class.
+TEST(Layers, NoHelperOfTheWindowIncludesTheWindow) {
+    const fs::path main = fs::canonical(fs::path(TALUPEX_SOURCE_DIR) / "src" / "main");
+    for (const auto& entry : fs::directory_iterator(main)) {
+        if (entry.path().stem() == "Tfmain")
+            continue;
+        for (const std::string& name : quotedIncludes(entry.path()))
+            EXPECT_NE(fs::path(name).filename(), "Tfmain.h") << entry.path().filename();
+    }
+}

@@ -1,13 +1,13 @@
 // The grid's context menu in the real window: export of the list as filtered, import of a
-// CSV file, the modal dialogs answered as the user would.
-#include "ModalAnswers.h"
+// CSV file, the window's questions answered as the user would.
 #include "WindowHarness.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
-using testsupport::ModalAnswers;
 using testsupport::WindowHarness;
 
 namespace {
@@ -27,21 +26,44 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Right click in the grid: the menu opens, and the planned answers take it from there.
-void openGridMenu(WindowHarness& h) {
+// Right click in the grid, then the menu's entry `name`, which must read `caption`; the
+// window's questions take the answers planned in h.dialogs.
+void chooseInGridMenu(WindowHarness& h, const char* name, const QString& caption) {
+    QTimer::singleShot(0, [name, caption] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "the grid's menu did not open";
+            return;
+        }
+        auto* action = menu->findChild<QAction*>(QLatin1String(name));
+        menu->close();
+        if (!action) {
+            ADD_FAILURE() << "no menu entry " << name;
+            return;
+        }
+        EXPECT_EQ(action->text(), caption);
+        action->trigger();
+    });
     QWidget* viewport = h.w().DBGrid1->viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
                             viewport->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(viewport, &event);
 }
 
+void chooseExport(WindowHarness& h) {
+    chooseInGridMenu(h, "exportAction", QStringLiteral("Izvezi…"));
+}
+
+void chooseImport(WindowHarness& h, const std::string& path) {
+    h.dialogs.pathAnswers = {QString::fromStdString(path)};
+    chooseInGridMenu(h, "importAction", QStringLiteral("Uvezi…"));
+}
+
 // "Izvezi…", CSV, into `path`.
 void exportAsCsv(WindowHarness& h, const std::string& path) {
-    ModalAnswers answers;
-    answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
-    answers.then(ModalAnswers::item(QStringLiteral("CSV (sve kolone)")));
-    answers.then(ModalAnswers::file(QString::fromStdString(path)));
-    openGridMenu(h);
+    h.dialogs.itemAnswers = {QStringLiteral("CSV (sve kolone)")};
+    h.dialogs.pathAnswers = {QString::fromStdString(path)};
+    chooseExport(h);
 }
 
 void insertTwoPayers(const WindowHarness& h) {
@@ -74,14 +96,11 @@ TEST(GridMenu, ExportWritesTheListAsFilteredAndRefusesWhatTheFormatCannotCarry) 
     // format cannot carry (a Russian letter in Windows-1250); nothing is written.
     h.w().Edit3->setText(QStringLiteral("*"));
     const std::string halcom = h.folder.file("nalozi.txt");
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
-        answers.then(ModalAnswers::item(QStringLiteral("Halcom (Multi E-bank)")));
-        answers.then(ModalAnswers::item(QStringLiteral("205000000000000185")));
-        answers.then(ModalAnswers::file(QString::fromStdString(halcom)));
-        openGridMenu(h);
-    }
+    h.dialogs.itemAnswers = {QStringLiteral("Halcom (Multi E-bank)"),
+                             QStringLiteral("205000000000000185")};
+    h.dialogs.pathAnswers = {QString::fromStdString(halcom)};
+    chooseExport(h);
+    EXPECT_TRUE(h.dialogs.itemAnswers.empty() && h.dialogs.pathAnswers.empty());
     EXPECT_FALSE(std::filesystem::exists(halcom));
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_EQ(h.dialogs.errors()[0],
@@ -95,12 +114,7 @@ TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
     std::ofstream(good, std::ios::binary) << "SIFKOM,PL_OPIS,IZNOS\r\n"
                                              "5,\"Perić, Petar\",\"1,234.50\"\r\n"
                                              "6,Ana,7\r\n";
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Uvezi…")));
-        answers.then(ModalAnswers::file(QString::fromStdString(good)));
-        openGridMenu(h);
-    }
+    chooseImport(h, good);
     EXPECT_EQ(h.dialogs.messages(),
               std::vector<QString>{QStringLiteral("Iz dobri.csv uvezeno naloga: 2.")});
     EXPECT_TRUE(h.dialogs.errors().empty());
@@ -109,12 +123,7 @@ TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
 
     const std::string bad = h.folder.file("losi.csv");
     std::ofstream(bad, std::ios::binary) << "SIFKOM,IZNOS\r\n7,1\r\n8,jedan\r\n";
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Uvezi…")));
-        answers.then(ModalAnswers::file(QString::fromStdString(bad)));
-        openGridMenu(h);
-    }
+    chooseImport(h, bad);
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_EQ(h.dialogs.errors()[0],
               QStringLiteral("Datoteka nije uvezena; ništa nije upisano:\nred 3, IZNOS: "
@@ -152,25 +161,15 @@ TEST(GridMenu, BankExportOffersOnlyRealAccountsAndNamesTheOrdersWithoutOne) {
         QString::fromStdString(h.folder.scalar("select id from virman where sifkom = '0'"));
     h.createWindow();
     const std::string halcom = h.folder.file("nalozi.txt");
-    QStringList offered;
-    QString label;
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
-        answers.then(ModalAnswers::item(QStringLiteral("Halcom (Multi E-bank)")));
-        answers.then(ModalAnswers::WidgetAction([&](QWidget& w) {
-            auto* dialog = qobject_cast<QInputDialog*>(&w);
-            ASSERT_NE(dialog, nullptr);
-            offered = dialog->comboBoxItems();
-            label = dialog->labelText();
-            dialog->setTextValue(QStringLiteral("160510000000012309"));
-            dialog->accept();
-        }));
-        answers.then(ModalAnswers::file(QString::fromStdString(halcom)));
-        openGridMenu(h);
-    }
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("160510000000012309"),
-                                    QStringLiteral("205000000000000185")}));
+    h.dialogs.itemAnswers = {QStringLiteral("Halcom (Multi E-bank)"),
+                             QStringLiteral("160510000000012309")};
+    h.dialogs.pathAnswers = {QString::fromStdString(halcom)};
+    chooseExport(h);
+    const std::vector<testsupport::ShownDialog> choices = h.dialogs.choices();
+    ASSERT_EQ(choices.size(), 2u);
+    const QString& label = choices[1].text;
+    EXPECT_EQ(choices[1].items, (QStringList{QStringLiteral("160510000000012309"),
+                                             QStringLiteral("205000000000000185")}));
     EXPECT_TRUE(label.startsWith(
         QStringLiteral("Bez ispravnog računa platioca (ne ulaze u datoteku): nalog %1.\n")
             .arg(without)))
@@ -185,13 +184,10 @@ TEST(GridMenu, BankExportOffersOnlyRealAccountsAndNamesTheOrdersWithoutOne) {
     h.w().Edit3->setText(QStringLiteral("e"));
     h.dialogs.shown.clear();
     std::filesystem::remove(halcom);
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Izvezi…")));
-        answers.then(ModalAnswers::item(QStringLiteral("Halcom (Multi E-bank)")));
-        answers.then(ModalAnswers::file(QString::fromStdString(halcom)));
-        openGridMenu(h);
-    }
+    h.dialogs.itemAnswers = {QStringLiteral("Halcom (Multi E-bank)")};
+    h.dialogs.pathAnswers = {QString::fromStdString(halcom)};
+    chooseExport(h);
+    EXPECT_EQ(h.dialogs.choices().size(), 1u) << "a second choice was asked for";
     EXPECT_FALSE(std::filesystem::exists(halcom));
     EXPECT_EQ(h.dialogs.errors(),
               std::vector<QString>{
@@ -222,12 +218,7 @@ TEST(GridMenu, ImportStoppedWhileStoringStoresNothing) {
         stopper.stop();
     });
     stopper.start(5);
-    {
-        ModalAnswers answers;
-        answers.then(ModalAnswers::menuEntry(QStringLiteral("Uvezi…")));
-        answers.then(ModalAnswers::file(QString::fromStdString(many)));
-        openGridMenu(h);
-    }
+    chooseImport(h, many);
     EXPECT_FALSE(stopper.isActive()) << "the import never came to storing";
     EXPECT_EQ(caption, QStringLiteral("Prekini"));
     EXPECT_EQ(h.dialogs.messages(), std::vector<QString>{QStringLiteral(

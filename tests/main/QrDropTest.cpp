@@ -113,6 +113,32 @@ TEST(QrDrop, TheGridMenuMakesOrdersFromChosenFilesAndSaysWhatItRefused) {
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
 }
 
+// The database refuses the second order: the box says that the first was made and why the
+// rest was not, and the list stands on the order made.
+TEST(QrDrop, AnErrorWhileStoringSaysWhatWasMadeBeforeIt) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    WindowHarness h({.createWindow = false});
+    h.folder.execute("alter table virman add constraint bez_122 check (sifpl <> '122')");
+    openWindow(h);
+    codeImage(h, testsupport::kNbsSampleF1, "eps.png");
+    codeImage(h, testsupport::kInfostanSample, "info.png");
+    h.dialogs.fileAnswers.push_back({QString::fromStdString(h.folder.file("eps.png")),
+                                     QString::fromStdString(h.folder.file("info.png"))});
+    chooseQrImport(h);
+
+    ASSERT_EQ(h.dialogs.errors().size(), 1u);
+    const QString said = h.dialogs.errors()[0];
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Iz QR kodova napravljeno naloga: 1.\n\n"
+                                               "Upis je prekinut greškom; nije upisano kodova: "
+                                               "1.\n")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("BEZ_122"))) << said.toStdString();
+    EXPECT_TRUE(h.dialogs.messages().empty());
+    EXPECT_EQ(h.w().DBMemo2->toPlainText(), QStringLiteral("JP EPS BEOGRAD"));
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
+}
+
 // A PDF whose page tree names itself never ends in the PDF library: the window stays served,
 // its progress window's "Prekini" stops the reading, and nothing is stored or reported.
 TEST(QrDrop, AReadingThatNeverEndsIsStoppedFromItsProgressWindow) {

@@ -1,7 +1,9 @@
 #include "orders/Commands.h"
 
 #include "WindowHarness.h"
+#include "db/DatabaseError.h"
 #include "orders/Filter.h"
+#include "orders/OrderList.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,4 +192,29 @@ TEST(AddOrder, AnotherDesksInsertBetweenOurPostAndTheReloadDoesNotTakeOurPlace) 
     EXPECT_NE(list.fieldText("pl_opis"), "theirs");
     EXPECT_EQ(list.fieldText("id"), h.folder.scalar("select min(id) from virman"));
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
+}
+
+// Every walk over the list (the print file, the checks, the bank files) holds it still while
+// it lives, once a pending edit is stored.
+TEST(RowWalk, StoresAPendingEditThenHoldsTheListStillWhileItLives) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder("sifkom, pl_opis", "'1', 'Prvi'");
+    h.folder.insertOrder("sifkom, pl_opis", "'2', 'Drugi'");
+    h.createWindow();
+    db::Query& q = h.w().ZQuery1;
+    q.setFieldText("pl_opis", "Izmenjen");
+    {
+        orders::RowWalk walk(q);
+        EXPECT_EQ(q.state(), db::QueryState::Browse);
+        EXPECT_TRUE(q.walkLocked());
+        EXPECT_THROW(q.edit(), db::DatabaseError);
+        std::size_t rows = 0;
+        for (; !walk.atEnd(); walk.next())
+            ++rows;
+        EXPECT_EQ(rows, 2u);
+    }
+    EXPECT_FALSE(q.walkLocked());
+    EXPECT_EQ(h.folder.scalar("select pl_opis from virman where sifkom = '1'"), "Izmenjen");
+    q.edit();
+    EXPECT_EQ(q.state(), db::QueryState::Edit);
 }

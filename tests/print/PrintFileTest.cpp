@@ -233,8 +233,9 @@ TEST_F(PrintFile, ABadValueNamesItsOrderAndColumnAndLeavesTheOldFile) {
         print::writePrintFile(openList(), path);
         FAIL() << "a missing amount went unnoticed";
     } catch (const print::AmountError& e) {
+        // Named as the window's list shows it.
         EXPECT_EQ(std::string(e.what()),
-                  "Nalog ID " + id + ", kolona IZNOS: \"\" nije ispravan iznos");
+                  "Nalog 1/1 (ID " + id + ", Platilac 1), kolona IZNOS: \"\" nije ispravan iznos");
     }
     EXPECT_EQ(readFile(path), "stari sadržaj");
     EXPECT_EQ(fs::directory_iterator(folder.path()) == fs::directory_iterator(), false);

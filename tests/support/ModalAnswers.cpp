@@ -2,10 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,62 +34,6 @@ ModalAnswers::Action ModalAnswers::escape() {
 
 ModalAnswers::Action ModalAnswers::closeWindow() {
     return [](QMessageBox& box) { box.close(); };
-}
-
-ModalAnswers::WidgetAction ModalAnswers::menuEntry(const QString& caption) {
-    return [caption](QWidget& w) {
-        auto* menu = qobject_cast<QMenu*>(&w);
-        for (QAction* a : menu ? menu->actions() : QList<QAction*>())
-            if (a->text() == caption) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << caption.toStdString();
-        w.close();
-    };
-}
-
-ModalAnswers::WidgetAction ModalAnswers::item(const QString& caption) {
-    return [caption](QWidget& w) {
-        auto* dialog = qobject_cast<QInputDialog*>(&w);
-        if (!dialog || !dialog->comboBoxItems().contains(caption)) {
-            ADD_FAILURE() << "no choice " << caption.toStdString();
-            w.close();
-            return;
-        }
-        dialog->setTextValue(caption);
-        dialog->accept();
-    };
-}
-
-ModalAnswers::WidgetAction ModalAnswers::file(const QString& path) {
-    return [path](QWidget& w) {
-        auto* dialog = qobject_cast<QFileDialog*>(&w);
-        if (!dialog) {
-            ADD_FAILURE() << "no file dialog for " << path.toStdString();
-            w.close();
-            return;
-        }
-        // Typed, as the user does: selectFile() leaves a focused name field as it is.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            ADD_FAILURE() << "file dialog without its name field";
-            dialog->reject();
-            return;
-        }
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as its button does
-    };
-}
-
-ModalAnswers::WidgetAction ModalAnswers::cancel() {
-    return [](QWidget& w) {
-        if (auto* dialog = qobject_cast<QDialog*>(&w))
-            dialog->reject();
-        else
-            w.close();
-    };
 }
 
 void ModalAnswers::poll() {

@@ -1,7 +1,8 @@
 #pragma once
 // Answers the real modal message boxes of the program as they open, one planned action
-// each, in order, and records what every box said. Other modal dialogs (a file dialog, a
-// choice of items) and popup menus are answered the same way by widget actions.
+// each, in order, and records what every box said. Popup menus and other modal dialogs
+// are answered the same way by widget actions. (The window's own questions go through
+// mainwindow::Dialogs, which window tests answer instead.)
 
 #include <QMessageBox>
 #include <QObject>
@@ -32,13 +33,6 @@ public:
     static Action ok();
     static Action escape();
     static Action closeWindow();
-    // A popup menu: triggers the entry with this caption.
-    static WidgetAction menuEntry(const QString& caption);
-    // A QInputDialog choosing among items: picks this one and accepts.
-    static WidgetAction item(const QString& caption);
-    // A QFileDialog: selects this path and accepts; `cancel` closes it without one.
-    static WidgetAction file(const QString& path);
-    static WidgetAction cancel();
 
     QStringList texts; // of every box, in order
     int unplanned = 0; // boxes that came when no answer was left (closed with Escape)

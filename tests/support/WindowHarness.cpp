@@ -2,16 +2,17 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
 void RecordingDialogs::message(const QString& text) {
-    shown.push_back({ShownDialog::Message, text, {}});
+    shown.push_back({ShownDialog::Message, text, {}, {}});
 }
 
 int RecordingDialogs::question(const QString& title, const QString& text,
                                const std::vector<mainwindow::QuestionButton>& /*buttons*/) {
-    shown.push_back({ShownDialog::Question, text, title});
+    shown.push_back({ShownDialog::Question, text, title, {}});
     if (questionAnswers.empty())
         return 0;
     int answer = questionAnswers.front();
@@ -20,12 +21,50 @@ int RecordingDialogs::question(const QString& title, const QString& text,
 }
 
 bool RecordingDialogs::confirm(const QString& text) {
-    shown.push_back({ShownDialog::Confirm, text, {}});
+    shown.push_back({ShownDialog::Confirm, text, {}, {}});
     return confirmAnswer;
 }
 
 void RecordingDialogs::error(const QString& text) {
-    shown.push_back({ShownDialog::Error, text, {}});
+    shown.push_back({ShownDialog::Error, text, {}, {}});
+}
+
+namespace {
+
+QString nextAnswer(std::deque<QString>& answers) {
+    if (answers.empty())
+        return {};
+    QString answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+std::optional<QString> RecordingDialogs::chooseItem(const QString& title, const QString& label,
+                                                    const QStringList& items) {
+    shown.push_back({ShownDialog::Choice, label, title, items});
+    if (itemAnswers.empty())
+        return std::nullopt;
+    QString answer = nextAnswer(itemAnswers);
+    // As the real choice offers nothing else.
+    if (!items.contains(answer)) {
+        ADD_FAILURE() << "no choice " << answer.toStdString() << " in "
+                      << items.join(QLatin1Char('|')).toStdString();
+        return std::nullopt;
+    }
+    return answer;
+}
+
+QString RecordingDialogs::saveFile(const QString& title, const QString& fileName,
+                                   const QString& /*filter*/) {
+    shown.push_back({ShownDialog::SaveFile, fileName, title, {}});
+    return nextAnswer(pathAnswers);
+}
+
+QString RecordingDialogs::openFile(const QString& title, const QString& /*filter*/) {
+    shown.push_back({ShownDialog::OpenFile, {}, title, {}});
+    return nextAnswer(pathAnswers);
 }
 
 QStringList RecordingDialogs::openFiles(const QString& /*title*/, const QString& /*filter*/) {
@@ -34,6 +73,14 @@ QStringList RecordingDialogs::openFiles(const QString& /*title*/, const QString&
     QStringList answer = fileAnswers.front();
     fileAnswers.pop_front();
     return answer;
+}
+
+std::vector<ShownDialog> RecordingDialogs::choices() const {
+    std::vector<ShownDialog> out;
+    for (const ShownDialog& d : shown)
+        if (d.kind == ShownDialog::Choice)
+            out.push_back(d);
+    return out;
 }
 
 std::vector<QString> RecordingDialogs::texts(ShownDialog::Kind kind) const {

@@ -16,9 +16,10 @@ class QAbstractButton;
 namespace testsupport {
 
 struct ShownDialog {
-    enum Kind { Message, Question, Confirm, Error } kind;
-    QString text;
+    enum Kind { Message, Question, Confirm, Error, Choice, SaveFile, OpenFile } kind;
+    QString text; // a choice's label
     QString title;
+    QStringList items; // offered by a choice
 };
 
 class RecordingDialogs : public mainwindow::Dialogs {
@@ -26,16 +27,24 @@ public:
     std::vector<ShownDialog> shown;
     std::deque<int> questionAnswers; // 0 when empty: closed without a button
     bool confirmAnswer = true;
-    std::deque<QStringList> fileAnswers; // none left: the choice is cancelled
+    std::deque<QStringList> fileAnswers; // openFiles; none left: the choice is cancelled
+    std::deque<QString> itemAnswers;     // chooseItem; none left: cancelled
+    std::deque<QString> pathAnswers;     // saveFile and openFile; none left: cancelled
 
     void message(const QString& text) override;
     int question(const QString& title, const QString& text,
                  const std::vector<mainwindow::QuestionButton>& buttons) override;
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    std::optional<QString> chooseItem(const QString& title, const QString& label,
+                                      const QStringList& items) override;
+    QString saveFile(const QString& title, const QString& fileName, const QString& filter) override;
+    QString openFile(const QString& title, const QString& filter) override;
     QStringList openFiles(const QString& title, const QString& filter) override;
 
     std::vector<QString> texts(ShownDialog::Kind kind) const;
+    // The choices asked for, in order.
+    std::vector<ShownDialog> choices() const;
     std::vector<QString> errors() const { return texts(ShownDialog::Error); }
     std::vector<QString> messages() const { return texts(ShownDialog::Message); }
 };

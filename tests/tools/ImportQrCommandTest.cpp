@@ -113,6 +113,32 @@ TEST(ImportQrCommand, RefusedCodesAreListedAndTheValidOnesStored) {
     }
 }
 
+// The database refuses the second of three orders: the first stays stored and is listed,
+// and the command ends with the error, saying how many codes were not stored.
+TEST(ImportQrCommand, AnErrorWhileStoringListsTheOrdersStoredBeforeIt) {
+    if (!exchange::qrReadingAvailable())
+        GTEST_SKIP() << "this build reads no QR codes";
+    TempWorkingFolder folder;
+    folder.execute("alter table virman add constraint bez_122 check (sifpl <> '122')");
+    const std::pair<const char*, QByteArray> codes[] = {{"eps.png", testsupport::kNbsSampleF1},
+                                                        {"info.png", testsupport::kInfostanSample},
+                                                        {"eps2.png", testsupport::kNbsSampleF2}};
+    for (const auto& [name, code] : codes)
+        ASSERT_TRUE(testsupport::writeQrPng(code, QString::fromStdString(folder.file(name))));
+
+    const ToolRun r = admin(folder, "import-qr eps.png info.png eps2.png");
+    EXPECT_EQ(r.status, 1);
+    const std::string id = folder.scalar("select list(id) from virman");
+    EXPECT_NE(r.out.find("eps.png: novi nalog " + id + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Novih naloga: 1."), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Upis je prekinut greškom; nije upisano kodova: 2.\n"
+                         "talupex-admin import-qr: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("BEZ_122"), std::string::npos) << r.err;
+    EXPECT_EQ(folder.scalar("select list(pr_opis) from virman"), "JP EPS BEOGRAD");
+}
+
 // A PDF whose page tree names itself sends the PDF library into an endless loop: it is
 // refused by name once its time is up, and the other files are read all the same.
 TEST(ImportQrCommand, APdfThatNeverEndsIsRefusedAndTheOthersRead) {

@@ -6,8 +6,9 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
+#include "orders/StoredOrder.h"
 #include "payments/IpsQr.h"
-#include "print/PaymentOrder.h"
+#include "print/SlipCode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +98,7 @@ TEST(IpsSlip, CodesOnTheSlipsDecodeToTheBuiltStringsAndCheckNamesTheRest) {
         const std::size_t client = list.fieldIndex("SIFKOM");
         const std::size_t number = list.fieldIndex("RBR");
         for (std::size_t row = 0; row < list.fetchedCount() || list.fetchMore(64) > 0; ++row) {
-            const QString code = print::ipsQrText(print::paymentOrder(list, row));
+            const QString code = print::ipsQrText(orders::readOrder(list, row));
             // Named as the window's list shows it, the ID beside.
             if (code.isEmpty())
                 without.insert("Nalog " + db::valueToText(list.valueAt(row, client)) + "/" +

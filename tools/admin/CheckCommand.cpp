@@ -6,8 +6,8 @@
 #include "ListOptions.h"
 #include "db/Query.h"
 #include "orders/OrderList.h"
+#include "orders/StoredOrder.h"
 #include "print/OrderName.h"
-#include "print/PaymentOrder.h"
 
 #include <iostream>
 
@@ -19,12 +19,10 @@ int runCheck(Args args) {
     db::Query& list = working.query();
     const orders::OrderColumns columns(list);
     bool listed = false;
-    const db::Query::WalkLock still(list);
     for (orders::ListWalk walk(list); !walk.atEnd(); walk.next()) {
         throwIfInterrupted();
         const std::size_t row = walk.row();
-        const QStringList reasons =
-            payments::orderProblems(print::paymentOrder(list, columns, row));
+        const QStringList reasons = payments::orderProblems(orders::readOrder(list, columns, row));
         if (reasons.isEmpty())
             continue;
         listed = true;

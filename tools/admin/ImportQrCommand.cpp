@@ -1,13 +1,15 @@
 // import-qr FILE...: a new order from every valid NBS IPS QR code (K:PR) in bills' images and
 // PDFs, as "Dodaj" makes one. Each new order is listed on standard output and each refused
 // code or unreadable file on standard error; the valid codes are stored all the same, and
-// the exit status is 1 when anything was refused.
+// the exit status is 1 when anything was refused. An error while storing ends the command
+// with that error, after the orders stored before it are listed.
 #include "Commands.h"
 #include "Interruption.h"
 #include "ListOptions.h"
 #include "exchange/QrImport.h"
 
 #include <QStringList>
+#include <exception>
 #include <iostream>
 #include <stdexcept>
 
@@ -37,6 +39,10 @@ int runImportQr(Args args) {
     if (!result.refused.empty())
         std::cout << ", odbijeno: " << result.refused.size();
     std::cout << ".\n";
+    if (result.failure) {
+        std::cerr << "Upis je prekinut greškom; nije upisano kodova: " << result.unstored << ".\n";
+        std::rethrow_exception(result.failure);
+    }
     return result.refused.empty() ? 0 : 1;
 }
 
