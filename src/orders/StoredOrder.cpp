@@ -125,20 +125,9 @@ void writeOrder(db::Query& list, const OrderColumns& columns, const StoredOrder&
         const std::size_t index = columns[field];
         if (field == Column::Amount)
             list.setValue(index, db::Decimal{order.amountHundredths, 2});
-        else if (field == Column::ValueDate && order.valueDate)
-            list.setValue(index, *order.valueDate);
-        else if (field == Column::ValueDate)
-            list.setText(index, "");
         else
             list.setText(index, order.text(field).toStdString());
     }
-}
-
-Column columnOf(payments::OrderField field) {
-    const auto* found = std::find_if(kOrderColumns.begin(), kOrderColumns.end(),
-                                     [field](const OrderColumn& c) { return c.field == field; });
-    assert(found != kOrderColumns.end() && "every field of the payment order has its column");
-    return found->column;
 }
 
 std::optional<payments::OrderField> orderField(Column column) {

@@ -42,13 +42,12 @@ StoredOrder readOrder(const db::Query& list, const OrderColumns& columns,
 // The same for one order, its columns looked up on the spot.
 StoredOrder readOrder(const db::Query& list, std::optional<std::size_t> row = {});
 
-// Writes the `fields` of `order` into the list's current row (a browsed row goes into edit
-// state first). The ID, the number and the client code are not the order's to write.
+// Writes the `fields` of `order`, its texts and its amount, into the list's current row (a
+// browsed row goes into edit state first).
 void writeOrder(db::Query& list, const OrderColumns& columns, const StoredOrder& order,
                 std::span<const Column> fields);
 
-// The column that holds a field of the payment order, and the field a column holds.
-Column columnOf(payments::OrderField field);
+// The field of the payment order a column holds, if it holds one.
 std::optional<payments::OrderField> orderField(Column column);
 
 } // namespace orders
