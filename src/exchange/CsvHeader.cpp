@@ -1,6 +1,7 @@
 #include "exchange/CsvHeader.h"
 
 #include "orders/Filter.h"
+#include "orders/OrderColumns.h"
 
 #include <QString>
 #include <set>
@@ -22,7 +23,7 @@ CsvHeader::CsvHeader(std::vector<db::FieldInfo> table, const std::vector<std::st
             m_problems.push_back({line, name, QStringLiteral("tabela VIRMAN nema tu kolonu")});
         else if (!seen.insert(name).second)
             m_problems.push_back({line, name, QStringLiteral("kolona se ponavlja")});
-        else if (name == QStringLiteral("ID"))
+        else if (name == QString::fromUtf8(orders::columnName(orders::Column::Id)))
             column.reset();
         else
             m_stored.push_back(*column);
