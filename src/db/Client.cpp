@@ -52,6 +52,9 @@ Client::Client(const std::string& path) {
 
 void Client::shutdownAll() noexcept {
     const std::lock_guard<std::mutex> hold(registryLock());
+    // The client library unloads the embedded engine at shutdown, and on Windows the
+    // engine's last threads may still be ending in it then: it stays until the process ends.
+    platform::keepLoadedUntilExit("Engine12.dll");
     for (auto& [path, client] : registry()) {
         detail::Status st(*client);
         // Nothing to report at exit: a failed shutdown only means threads die with us.

@@ -7,6 +7,9 @@
 
 namespace testsupport {
 
+// True when the test runs under Wine rather than on the system itself.
+bool underWine();
+
 // Files and other handles this process holds open now.
 std::size_t openHandles();
 

@@ -17,4 +17,8 @@ void* loadLibrarySymbol(const std::string& path, const char* symbol, std::string
     return address;
 }
 
+void keepLoadedUntilExit(const char* /*fileName*/) {
+    // Firebird's engine on Linux waits for its threads before it is unloaded.
+}
+
 } // namespace platform

@@ -39,4 +39,9 @@ void* loadLibrarySymbol(const std::string& path, const char* symbol, std::string
     return reinterpret_cast<void*>(address);
 }
 
+void keepLoadedUntilExit(const char* fileName) {
+    HMODULE module = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, windows::widen(fileName).c_str(), &module);
+}
+
 } // namespace platform

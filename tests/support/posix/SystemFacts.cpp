@@ -8,6 +8,10 @@
 
 namespace testsupport {
 
+bool underWine() {
+    return false;
+}
+
 std::size_t openHandles() {
     namespace fs = std::filesystem;
     return static_cast<std::size_t>(
