@@ -6,6 +6,7 @@
 #include "main/Maker.h"
 #include "main/Panel.h"
 #include "main/QrDrop.h"
+#include "main/RowFindings.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
 #include "orders/OrderColumns.h"
@@ -115,6 +116,7 @@ void Tfmain::bindMembers() {
     as("DBEdit11", DBEdit11), as("DBEdit12", DBEdit12);
     as("Bevel1", Bevel1);
     DBGrid1->setColumns(orderGridColumns());
+    DBGrid1->queryModel()->setRowNotes(orderFindingsNote, FieldChecks::findingColor());
     DBGrid1->setConfirmDelete(
         [this](const QString& question) { return m_services.dialogs->confirm(question); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
