@@ -4,6 +4,7 @@
 #include "exchange/Export.h"
 #include "main/Dialogs.h"
 #include "main/QrDrop.h"
+#include "main/RestoreDeleted.h"
 #include "orders/OrderList.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
@@ -214,6 +215,8 @@ void fillGridMenu(QMenu& menu, const GridCommands& commands) {
                      [commands] { commands.deliver([&] { importFile(commands); }); });
     addQrImportAction(menu,
                       {commands.window, commands.orderList, commands.dialogs, commands.deliver});
+    if (auto* restore = commands.window.findChild<QAction*>(RestoreDeleted::actionName()))
+        menu.addAction(restore);
 }
 
 } // namespace mainwindow

@@ -6,6 +6,7 @@
 #include "main/Maker.h"
 #include "main/Panel.h"
 #include "main/QrDrop.h"
+#include "main/RestoreDeleted.h"
 #include "main/RowFindings.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
@@ -90,8 +91,8 @@ Tfmain::Tfmain(Services services, QWidget* parent)
 }
 
 Tfmain::~Tfmain() {
-    // The controls refer to the data source and the query: they go first.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    // The controls and the helpers refer to the data source and the query: they go first.
+    for (QObject* child : findChildren<QObject*>(Qt::FindDirectChildrenOnly))
         delete child;
 }
 
@@ -150,6 +151,7 @@ void Tfmain::wireEvents() {
         connect(panel, &Panel::clicked, this,
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
     installQrDrop({*this, orderList, *m_services.dialogs, handlerRunner()});
+    new RestoreDeleted(*this, orderList, *m_services.dialogs, handlerRunner());
 }
 
 Deliver Tfmain::handlerRunner() {

@@ -1,9 +1,11 @@
-// The grid's rows in the real window: orders with findings marked in the row indicator.
+// The grid's rows in the real window: orders with findings marked in the row indicator,
+// deleted orders put back.
 #include "WindowHarness.h"
 #include "main/FieldChecks.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -31,6 +33,16 @@ void retype(widgets::DBEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+}
+
+// Every column of the order `id`, trailing blanks and line breaks as stored.
+std::string wholeRow(const WindowHarness& h, const std::string& id) {
+    return h.folder.scalar(
+        "select id||'|'||rbr||'|'||sifkom||'|'||pl_opis||'|'||pl_tr||'|'||pl_pnb11||'|'||"
+        "pl_pnb12||'|'||pl_pnb21||'|'||pl_pnb22||'|'||sifpl||'|'||valuta||'|'||iznos||'|'||"
+        "pr_sifra||'|'||pr_opis||'|'||pr_tr||'|'||pr_pnb21||'|'||pr_pnb22||'|'||sv_sifra||'|'||"
+        "sv_opis||'|'||sv_pnb21||'|'||sv_pnb22||'|'||mestodat||'|'||datum from virman where id = " +
+        id);
 }
 
 QVariant indicator(WindowHarness& h, int row, int role = Qt::DisplayRole) {
@@ -76,5 +88,64 @@ TEST(GridRows, AnOrderWithFindingsIsMarkedInTheRowIndicatorWithItsReasons) {
     h.w().DBEdit2->setFocus(); // the typed text goes to the row
     EXPECT_EQ(indicator(h, 1, Qt::ToolTipRole).toString(),
               QStringLiteral("račun platioca ima pogrešan kontrolni broj"));
+    EXPECT_TRUE(h.dialogs.errors().empty());
+}
+
+TEST(GridRows, CtrlZPutsTheOrdersDeletedLastBackByteForByte) {
+    WindowHarness h({.createWindow = false});
+    h.folder.insertOrder(
+        "sifkom, rbr, pl_opis, pl_tr, pl_pnb11, pl_pnb12, pl_pnb21, pl_pnb22, sifpl, valuta, "
+        "iznos, pr_sifra, pr_opis, pr_tr, pr_pnb21, pr_pnb22, sv_sifra, sv_opis, sv_pnb21, "
+        "sv_pnb22, mestodat, datum",
+        "'7', 3, 'Đorđe Šćekić' || ascii_char(13) || ascii_char(10) || 'Niš  ', "
+        "'160-5100000000123-09', '97', '12 345', '', '  ', '221', 'RSD', 1234567.89, 'P1', "
+        "'JKP Čistoća', '840-0000000123456-09', '97', '16 3220000111111111000', 'S9', "
+        "'Račun 11/2026 ', '1', '2', 'Beograd, 3.11.2026', '2026-11-30'");
+    h.folder.insertOrder("sifkom, rbr, pl_opis", "'8', 1, 'Ana'");
+    const std::string first = h.folder.scalar("select id from virman where sifkom = '7'");
+    const std::string second = h.folder.scalar("select id from virman where sifkom = '8'");
+    const std::string firstRow = wholeRow(h, first);
+    const std::string secondRow = wholeRow(h, second);
+    open(h);
+    auto& w = h.w();
+
+    // "Briši" on the first order, then Ctrl+Delete in the grid on the second: both gone.
+    click(w.Button3);
+    w.DBGrid1->setFocus();
+    QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "0");
+
+    // Ctrl+Z puts back the one deleted last, ID and all, and shows it; again, the other.
+    QTest::keyClick(w.DBGrid1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(wholeRow(h, second), secondRow);
+    EXPECT_EQ(w.ZQuery1.fieldText("id"), second);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(wholeRow(h, first), firstRow);
+    EXPECT_EQ(w.ZQuery1.fieldText("id"), first);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
+    EXPECT_TRUE(h.dialogs.messages().empty());
+
+    // Nothing left to put back; in a text field Ctrl+Z is the field's own undo.
+    QTest::keyClick(w.DBGrid1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<QString>{QStringLiteral("Nema obrisanih naloga za vraćanje.")});
+    click(w.Button3);
+    retype(w.DBEdit5, QStringLiteral("1"));
+    QTest::keyClick(w.DBEdit5, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "1");
+
+    // The grid's menu does the same; an order another desk put back already is not doubled.
+    auto* restore = w.findChild<QAction*>(QStringLiteral("restoreDeletedAction"));
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->text(), QStringLiteral("Vrati obrisani nalog"));
+    restore->trigger();
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
+    click(w.Button3);
+    h.folder.insertOrder("id, sifkom", first + ", '7'");
+    restore->trigger();
+    EXPECT_EQ(h.dialogs.messages().back(),
+              QStringLiteral("Nalog ID %1 je već u bazi (vraćen je na drugom mestu); ništa "
+                             "nije upisano.")
+                  .arg(QString::fromStdString(first)));
     EXPECT_TRUE(h.dialogs.errors().empty());
 }
