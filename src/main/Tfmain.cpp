@@ -8,6 +8,7 @@
 #include "main/QrDrop.h"
 #include "main/RestoreDeleted.h"
 #include "main/RowFindings.h"
+#include "main/SelectionMenu.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
 #include "orders/OrderColumns.h"
@@ -123,8 +124,18 @@ void Tfmain::bindMembers() {
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        fillGridMenu(menu, {*this, orderList, *m_services.dialogs, handlerRunner(),
-                            [this] { Edit3Change(nullptr); }});
+        const GridCommands commands{*this, orderList, *m_services.dialogs, handlerRunner(),
+                                    [this] { Edit3Change(nullptr); }};
+        fillGridMenu(menu, commands);
+        addSelectionMenu(menu, {commands,
+                                [this] {
+                                    ZQuery1.settle();
+                                    return DBGrid1->selectedRows();
+                                },
+                                {Button5, Button6, Button7, Button8},
+                                [this](QPushButton* button, const std::vector<std::size_t>& rows) {
+                                    printRows(button, rows);
+                                }});
         menu.exec(DBGrid1->viewport()->mapToGlobal(at));
     });
 }
@@ -328,7 +339,24 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
     templateSequence("vir03z.lrf");
 }
 
-void Tfmain::templateSequence(std::string_view templateName) {
+void Tfmain::printRows(QPushButton* button, const std::vector<std::size_t>& rows) {
+    if (button == Button5) {
+        print::writePrintFile(ZQuery1, platform::inCurrentDirectory(print::kPrintFileName), rows);
+        templateSequence("vir03b.lrf", rows);
+    } else if (button == Button6)
+        templateSequence("vir01.lrf", rows);
+    else if (button == Button7)
+        templateSequence("vir03.lrf", rows);
+    else if (button == Button8)
+        templateSequence("vir03z.lrf", rows);
+}
+
+void Tfmain::templateSequence(std::string_view templateName, const orders::RowWalk::Rows& rows) {
+    frDBDataSet1.onlyRows(rows);
+    struct WholeListAgain {
+        print::QueryDataSet& data;
+        ~WholeListAgain() { data.onlyRows(std::nullopt); }
+    } wholeListAgain{frDBDataSet1};
     // The preview's warnings name every printed order the form or the bank would refuse.
     frDBDataSet1.collectFindings();
     print::runTemplateSequence(

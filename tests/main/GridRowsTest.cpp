@@ -1,14 +1,21 @@
 // The grid's rows in the real window: orders with findings marked in the row indicator,
-// deleted orders put back.
+// deleted orders put back, a selection printed and exported.
+#include "LrfBuilder.h"
 #include "WindowHarness.h"
 #include "main/FieldChecks.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using testsupport::click;
 using testsupport::WindowHarness;
@@ -43,6 +50,33 @@ std::string wholeRow(const WindowHarness& h, const std::string& id) {
         "pr_sifra||'|'||pr_opis||'|'||pr_tr||'|'||pr_pnb21||'|'||pr_pnb22||'|'||sv_sifra||'|'||"
         "sv_opis||'|'||sv_pnb21||'|'||sv_pnb22||'|'||mestodat||'|'||datum from virman where id = " +
         id);
+}
+
+// Right click in the grid, then the entry `name` of its "Samo izabrane naloge".
+void chooseForSelection(WindowHarness& h, const char* name) {
+    QTimer::singleShot(0, [name] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto* only = menu ? menu->findChild<QMenu*>(QStringLiteral("selectionMenu")) : nullptr;
+        auto* action = only ? only->findChild<QAction*>(QLatin1String(name)) : nullptr;
+        if (menu)
+            menu->close();
+        if (!only || !action) {
+            ADD_FAILURE() << "no entry " << name << " under the selection's menu";
+            return;
+        }
+        EXPECT_EQ(only->title(), QStringLiteral("Samo izabrane naloge"));
+        action->trigger();
+    });
+    QWidget* viewport = h.w().DBGrid1->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            viewport->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(viewport, &event);
+}
+
+void clickRow(WindowHarness& h, int row, Qt::KeyboardModifiers modifiers = {}) {
+    widgets::DBGrid* grid = h.w().DBGrid1;
+    const QRect cell = grid->visualRect(grid->model()->index(row, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
 QVariant indicator(WindowHarness& h, int row, int role = Qt::DisplayRole) {
@@ -147,5 +181,62 @@ TEST(GridRows, CtrlZPutsTheOrdersDeletedLastBackByteForByte) {
               QStringLiteral("Nalog ID %1 je već u bazi (vraćen je na drugom mestu); ništa "
                              "nije upisano.")
                   .arg(QString::fromStdString(first)));
+    EXPECT_TRUE(h.dialogs.errors().empty());
+}
+
+TEST(GridRows, PrintingAndExportingASelectionTakeOnlyItAndLeaveTheListWhereItWas) {
+    WindowHarness h({.createWindow = false});
+    for (const char* payer : {"Prvi", "Drugi", "Treći", "Četvrti"})
+        h.folder.insertOrder("sifkom, pl_opis, iznos", std::string("'1', '") + payer + "', 5");
+    const QByteArray slip =
+        report::test::LrfBuilder()
+            .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,
+                  QStringLiteral("<DatasetStr Value=\"frDBDataSet1\"/>"))
+            .memo(QStringLiteral("Payer"), 0, 0, 300, 20, QStringLiteral("[PL_OPIS]"))
+            .bytes();
+    for (const char* name : {"vir01.lrf", "vir03b.lrf"})
+        std::ofstream(h.folder.file(name), std::ios::binary).write(slip.data(), slip.size());
+    open(h);
+    auto& w = h.w();
+    QTRY_COMPARE(w.DBGrid1->model()->rowCount(), 4);
+    clickRow(h, 3);
+    clickRow(h, 1, Qt::ControlModifier);
+    clickRow(h, 0, Qt::ControlModifier);
+    EXPECT_EQ(w.DBGrid1->selectedRows(), (std::vector<std::size_t>{0, 1, 3}));
+    clickRow(h, 1, Qt::ControlModifier); // off again
+    ASSERT_EQ(w.ZQuery1.currentRow(), std::optional<std::size_t>(1));
+    EXPECT_EQ(w.DBGrid1->selectedRows(), (std::vector<std::size_t>{0, 3}));
+
+    chooseForSelection(h, "Button6Selection");
+    ASSERT_EQ(h.preview.shown.size(), 1u);
+    EXPECT_EQ(h.preview.lastTexts(),
+              (QStringList{QStringLiteral("Prvi"), QStringLiteral("Četvrti")}));
+    EXPECT_EQ(w.ZQuery1.currentRow(), std::optional<std::size_t>(1));
+    EXPECT_EQ(w.DBGrid1->selectedRows(), (std::vector<std::size_t>{0, 3}));
+
+    // The form-filling entry writes only the selection into the print file as well.
+    chooseForSelection(h, "Button5Selection");
+    ASSERT_EQ(h.preview.shown.size(), 2u);
+    EXPECT_EQ(h.preview.lastTexts(),
+              (QStringList{QStringLiteral("Prvi"), QStringLiteral("Četvrti")}));
+    std::ifstream printFile(h.folder.file("virman.txt"), std::ios::binary);
+    const std::string records{std::istreambuf_iterator<char>(printFile), {}};
+    EXPECT_NE(records.find("Prvi"), std::string::npos);
+    EXPECT_NE(records.find("Četvrti"), std::string::npos);
+    EXPECT_EQ(records.find("Drugi"), std::string::npos);
+    EXPECT_EQ(records.find("Treći"), std::string::npos);
+
+    // Exported as CSV: the two orders alone.
+    const std::string csv = h.folder.file("izabrani.csv");
+    h.dialogs.itemAnswers = {QStringLiteral("CSV (sve kolone)")};
+    h.dialogs.pathAnswers = {QString::fromStdString(csv)};
+    chooseForSelection(h, "exportSelectionAction");
+    EXPECT_EQ(h.dialogs.messages().back(), QStringLiteral("U izabrani.csv upisano naloga: 2."));
+    EXPECT_EQ(w.ZQuery1.currentRow(), std::optional<std::size_t>(1));
+
+    // The print button still prints the whole list.
+    click(w.Button6);
+    ASSERT_EQ(h.preview.shown.size(), 3u);
+    EXPECT_EQ(h.preview.lastTexts().size(), 4);
     EXPECT_TRUE(h.dialogs.errors().empty());
 }
