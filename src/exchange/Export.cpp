@@ -10,6 +10,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace exchange {
 namespace {
@@ -72,10 +73,10 @@ QString chosenAccount(const ExportOptions& options) {
 }
 
 // Every order of the list, read in place.
-std::vector<orders::StoredOrder> storedOrders(db::Query& list) {
+std::vector<orders::StoredOrder> storedOrders(db::Query& list, const orders::RowWalk::Rows& only) {
     const orders::OrderColumns columns(list);
     std::vector<orders::StoredOrder> rows;
-    for (orders::RowWalk walk(list); !walk.atEnd(); walk.next())
+    for (orders::RowWalk walk(list, only); !walk.atEnd(); walk.next())
         rows.push_back(orders::readOrder(list, columns, walk.row()));
     return rows;
 }
@@ -108,14 +109,14 @@ std::optional<Format> formatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-PayerAccounts payerAccounts(db::Query& list) {
+PayerAccounts payerAccounts(db::Query& list, const orders::RowWalk::Rows& rows) {
     // Two columns of each order, not the whole order: the list may be long.
     const orders::OrderColumns columns(list);
     const std::size_t column = columns[orders::Column::PayerAccount];
     const std::optional<std::size_t> idColumn = columns.find(orders::Column::Id);
     PayerAccounts out;
     QSet<QString> seen; // one lookup an order, however many accounts the list holds
-    for (orders::RowWalk walk(list); !walk.atEnd(); walk.next()) {
+    for (orders::RowWalk walk(list, rows); !walk.atEnd(); walk.next()) {
         const std::optional<QString> account =
             validAccount(QString::fromStdString(db::valueToText(list.valueAt(walk.row(), column))));
         if (!account) {
@@ -135,19 +136,21 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
     if (options.format == Format::Csv) {
         const std::size_t payer = orders::OrderColumns(list)[orders::Column::PayerAccount];
         std::size_t rows = 0;
-        const std::string text = csvText(
-            list,
-            account.isEmpty() ? std::function<bool(std::size_t)>()
-                              : [&](std::size_t r) {
-                                    return accountKey(QString::fromStdString(
-                                               db::valueToText(list.valueAt(r, payer)))) == account;
-                                },
-            rows);
+        std::function<bool(std::size_t)> keep;
+        if (!account.isEmpty() || options.rows)
+            keep = [&](std::size_t r) {
+                if (options.rows &&
+                    !std::binary_search(options.rows->begin(), options.rows->end(), r))
+                    return false;
+                return account.isEmpty() || accountKey(QString::fromStdString(db::valueToText(
+                                                list.valueAt(r, payer)))) == account;
+            };
+        const std::string text = csvText(list, keep, rows);
         write(path, text.data(), text.size());
         return rows;
     }
 
-    std::vector<orders::StoredOrder> rows = storedOrders(list);
+    std::vector<orders::StoredOrder> rows = storedOrders(list, options.rows);
     if (!account.isEmpty())
         std::erase_if(rows, [&](const orders::StoredOrder& r) {
             return accountKey(r.payerAccount) != account;

@@ -4,6 +4,7 @@
 // (platform::AtomicFile).
 
 #include "exchange/Asseco.h"
+#include "orders/OrderList.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ struct ExportOptions {
     // in a bank file.
     QString payerAccount;
     AssecoOptions asseco;
+    // Only these rows of the list (a selection in the grid, fetched rows ascending); none:
+    // every order of the list.
+    orders::RowWalk::Rows rows;
 };
 
 // The file was not written; `reasons` says why, one line each (Serbian).
@@ -51,7 +55,7 @@ struct PayerAccounts {
     QStringList accounts;
     std::vector<std::int64_t> withoutAccount;
 };
-PayerAccounts payerAccounts(db::Query& list);
+PayerAccounts payerAccounts(db::Query& list, const orders::RowWalk::Rows& rows = std::nullopt);
 
 // Writes the orders of the open `list` to `path` in `options.format`; returns how many
 // went in. A bank file refuses orders its format cannot carry (ExportRefused, with each

@@ -4,6 +4,7 @@
 #include "exchange/Export.h"
 #include "main/Dialogs.h"
 #include "main/QrDrop.h"
+#include "main/RestoreDeleted.h"
 #include "orders/OrderList.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
@@ -129,7 +130,9 @@ const std::vector<FormatChoice>& formatChoices() {
     return choices;
 }
 
-void exportList(const GridCommands& c) {
+} // namespace
+
+void exportList(const GridCommands& c, const orders::RowWalk::Rows& rows) {
     const std::vector<FormatChoice>& choices = formatChoices();
     QStringList captions;
     for (const FormatChoice& f : choices)
@@ -143,10 +146,11 @@ void exportList(const GridCommands& c) {
     exchange::ExportOptions options;
     options.format = choice.format;
     options.asseco.encoding = choice.encoding;
+    options.rows = rows;
     if (choice.format != exchange::Format::Csv) {
         // A bank file is for one payer account: with several in the list, the user says
         // which. Orders without a valid account go into no bank file; they are named.
-        const exchange::PayerAccounts payers = exchange::payerAccounts(list);
+        const exchange::PayerAccounts payers = exchange::payerAccounts(list, rows);
         if (payers.accounts.size() > 1) {
             QString label =
                 QStringLiteral("Nalozi su sa više računa platioca. Datoteka je za račun:");
@@ -173,6 +177,8 @@ void exportList(const GridCommands& c) {
         c.dialogs.error(reasonList(QStringLiteral("Datoteka nije upisana:"), refused.reasons()));
     }
 }
+
+namespace {
 
 void importFile(const GridCommands& c) {
     const QString path =
@@ -214,6 +220,8 @@ void fillGridMenu(QMenu& menu, const GridCommands& commands) {
                      [commands] { commands.deliver([&] { importFile(commands); }); });
     addQrImportAction(menu,
                       {commands.window, commands.orderList, commands.dialogs, commands.deliver});
+    if (auto* restore = commands.window.findChild<QAction*>(RestoreDeleted::actionName()))
+        menu.addAction(restore);
 }
 
 } // namespace mainwindow

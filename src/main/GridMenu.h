@@ -4,15 +4,12 @@
 // there.
 
 #include "main/Deliver.h"
+#include "orders/OrderList.h"
 
 #include <functional>
 
 class QMenu;
 class QWidget;
-
-namespace orders {
-class OrderList;
-}
 
 namespace mainwindow {
 
@@ -27,6 +24,9 @@ struct GridCommands {
     // Opens the list again as the filter edits select it (new orders then show).
     std::function<void()> refilter;
 };
+
+// "Izvezi…": the list, or only `rows` of it, out to a file the user chooses.
+void exportList(const GridCommands& commands, const orders::RowWalk::Rows& rows = std::nullopt);
 
 // Adds the grid's commands to `menu`; each runs as an event of the window does (an error
 // goes to the default error display).

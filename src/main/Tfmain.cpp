@@ -6,6 +6,9 @@
 #include "main/Maker.h"
 #include "main/Panel.h"
 #include "main/QrDrop.h"
+#include "main/RestoreDeleted.h"
+#include "main/RowFindings.h"
+#include "main/SelectionMenu.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
 #include "orders/OrderColumns.h"
@@ -89,8 +92,8 @@ Tfmain::Tfmain(Services services, QWidget* parent)
 }
 
 Tfmain::~Tfmain() {
-    // The controls refer to the data source and the query: they go first.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    // The controls and the helpers refer to the data source and the query: they go first.
+    for (QObject* child : findChildren<QObject*>(Qt::FindDirectChildrenOnly))
         delete child;
 }
 
@@ -115,13 +118,24 @@ void Tfmain::bindMembers() {
     as("DBEdit11", DBEdit11), as("DBEdit12", DBEdit12);
     as("Bevel1", Bevel1);
     DBGrid1->setColumns(orderGridColumns());
+    DBGrid1->queryModel()->setRowNotes(orderFindingsNote, FieldChecks::findingColor());
     DBGrid1->setConfirmDelete(
         [this](const QString& question) { return m_services.dialogs->confirm(question); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        fillGridMenu(menu, {*this, orderList, *m_services.dialogs, handlerRunner(),
-                            [this] { Edit3Change(nullptr); }});
+        const GridCommands commands{*this, orderList, *m_services.dialogs, handlerRunner(),
+                                    [this] { Edit3Change(nullptr); }};
+        fillGridMenu(menu, commands);
+        addSelectionMenu(menu, {commands,
+                                [this] {
+                                    ZQuery1.settle();
+                                    return DBGrid1->selectedRows();
+                                },
+                                {Button5, Button6, Button7, Button8},
+                                [this](QPushButton* button, const std::vector<std::size_t>& rows) {
+                                    printRows(button, rows);
+                                }});
         menu.exec(DBGrid1->viewport()->mapToGlobal(at));
     });
 }
@@ -148,6 +162,7 @@ void Tfmain::wireEvents() {
         connect(panel, &Panel::clicked, this,
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
     installQrDrop({*this, orderList, *m_services.dialogs, handlerRunner()});
+    new RestoreDeleted(*this, orderList, *m_services.dialogs, handlerRunner());
 }
 
 Deliver Tfmain::handlerRunner() {
@@ -324,7 +339,24 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
     templateSequence("vir03z.lrf");
 }
 
-void Tfmain::templateSequence(std::string_view templateName) {
+void Tfmain::printRows(QPushButton* button, const std::vector<std::size_t>& rows) {
+    if (button == Button5) {
+        print::writePrintFile(ZQuery1, platform::inCurrentDirectory(print::kPrintFileName), rows);
+        templateSequence("vir03b.lrf", rows);
+    } else if (button == Button6)
+        templateSequence("vir01.lrf", rows);
+    else if (button == Button7)
+        templateSequence("vir03.lrf", rows);
+    else if (button == Button8)
+        templateSequence("vir03z.lrf", rows);
+}
+
+void Tfmain::templateSequence(std::string_view templateName, const orders::RowWalk::Rows& rows) {
+    frDBDataSet1.onlyRows(rows);
+    struct WholeListAgain {
+        print::QueryDataSet& data;
+        ~WholeListAgain() { data.onlyRows(std::nullopt); }
+    } wholeListAgain{frDBDataSet1};
     // The preview's warnings name every printed order the form or the bank would refuse.
     frDBDataSet1.collectFindings();
     print::runTemplateSequence(

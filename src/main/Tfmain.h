@@ -111,7 +111,10 @@ private:
     Deliver handlerRunner();
     void bindMembers();
     void wireEvents();
-    void templateSequence(std::string_view templateName);
+    // A print button's template sequence, over the whole list or only `rows` of it.
+    void templateSequence(std::string_view templateName, const orders::RowWalk::Rows& rows = {});
+    // What a print button (Button5 to Button8) does, for only `rows` of the list.
+    void printRows(QPushButton* button, const std::vector<std::size_t>& rows);
     // The start-up's "Instaliraj server"; true when the folder is ready and a restart was
     // asked for.
     bool installServer();

@@ -102,7 +102,8 @@ bool OrderList::locate(std::string_view id) {
 }
 
 // An edit settles under the lock as a move settles it.
-RowWalk::RowWalk(db::Query& list) : m_list(list), m_still(list) {
+RowWalk::RowWalk(db::Query& list, Rows rows)
+    : m_list(list), m_still(list), m_only(std::move(rows)) {
     m_list.settle();
     reach();
 }
@@ -110,11 +111,18 @@ RowWalk::RowWalk(db::Query& list) : m_list(list), m_still(list) {
 void RowWalk::next() {
     if (m_end)
         return;
+    ++m_index;
     ++m_row;
     reach();
 }
 
 void RowWalk::reach() {
+    if (m_only) {
+        m_end = m_index >= m_only->size() || (*m_only)[m_index] >= m_list.fetchedCount();
+        if (!m_end)
+            m_row = (*m_only)[m_index];
+        return;
+    }
     m_end = m_row >= m_list.fetchedCount() && m_list.fetchMore(kWalkBatch) == 0;
 }
 

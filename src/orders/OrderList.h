@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -71,7 +73,12 @@ bool sampleKeepsFew(db::Connection& connection, const ListQuery& list);
 // db::Query::WalkLock while it lives, so no control changes the rows under it.
 class RowWalk {
 public:
-    explicit RowWalk(db::Query& list);
+    // Fetched rows of a list, ascending: a selection.
+    using Rows = std::optional<std::vector<std::size_t>>;
+
+    // Every row, or only `rows` when it holds some (settle the list before taking them:
+    // a dropped new row would move them).
+    explicit RowWalk(db::Query& list, Rows rows = std::nullopt);
     RowWalk(const RowWalk&) = delete;
     RowWalk& operator=(const RowWalk&) = delete;
 
@@ -85,6 +92,8 @@ private:
 
     db::Query& m_list;
     db::Query::WalkLock m_still;
+    Rows m_only;
+    std::size_t m_index = 0; // into m_only
     std::size_t m_row = 0;
     bool m_end = false;
 };

@@ -9,14 +9,19 @@
 
 namespace print {
 
-std::size_t writePrintFile(db::Query& list, const std::string& path) {
+namespace {
+
+// `startWalk` is called once the file is there, so a file that cannot be made leaves the
+// list where it was.
+template <typename StartWalk>
+std::size_t writeRecords(db::Query& list, const std::string& path, const StartWalk& startWalk) {
     // A failure anywhere below leaves the old file as it was: half a file would be
     // printed onto real forms.
     platform::AtomicFile out(path);
     std::size_t records = 0;
     std::optional<orders::OrderColumns>
         columns; // resolved at the first row: an empty list needs none
-    for (orders::ListWalk walk(list); !walk.atEnd(); walk.next()) {
+    for (auto walk = startWalk(); !walk.atEnd(); walk.next()) {
         if (!columns)
             columns.emplace(list);
         virout(list, walk.row(), *columns, out);
@@ -24,5 +29,16 @@ std::size_t writePrintFile(db::Query& list, const std::string& path) {
     }
     out.commit();
     return records;
+}
+
+} // namespace
+
+std::size_t writePrintFile(db::Query& list, const std::string& path) {
+    return writeRecords(list, path, [&list] { return orders::ListWalk(list); });
+}
+
+std::size_t writePrintFile(db::Query& list, const std::string& path,
+                           const std::vector<std::size_t>& rows) {
+    return writeRecords(list, path, [&] { return orders::RowWalk(list, rows); });
 }
 } // namespace print

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace db {
 class Query;
@@ -21,5 +22,9 @@ inline constexpr const char* kPrintFileName = "virman.txt";
 // when a write or the replacement fails; data-layer errors while walking pass through.
 // On every error the old file stays as it was and no temporary file is left.
 std::size_t writePrintFile(db::Query& list, const std::string& path);
+// The same for only `rows` of the list (fetched rows, ascending), read in place: the list
+// does not move.
+std::size_t writePrintFile(db::Query& list, const std::string& path,
+                           const std::vector<std::size_t>& rows);
 
 } // namespace print

@@ -15,30 +15,36 @@ constexpr std::size_t kListedOrders = 1000;
 } // namespace
 
 void QueryDataSet::openIfClosed() {
-    m_walk.reset(); // a new walk starts at first()
+    endWalk(); // a new walk starts at first()
     if (!m_query.isOpen())
         m_query.open();
 }
 
 void QueryDataSet::first() {
-    m_walk.reset();
-    m_walk.emplace(m_query); // posts a pending edit, as any move does
+    endWalk();
+    if (m_only)
+        m_selectedWalk.emplace(m_query, m_only);
+    else
+        m_walk.emplace(m_query); // posts a pending edit, as any move does
     m_columns.reset();
     m_codeRow.reset(); // the first row may be another one now
     checkCurrentRow();
 }
 
 void QueryDataSet::next() {
-    if (!m_walk) {
+    if (!walking()) {
         m_query.next();
         return;
     }
-    m_walk->next();
+    if (m_walk)
+        m_walk->next();
+    else
+        m_selectedWalk->next();
     checkCurrentRow();
 }
 
 bool QueryDataSet::eof() const {
-    return m_walk ? m_walk->atEnd() : m_query.eof();
+    return walking() ? walkAtEnd() : m_query.eof();
 }
 
 const orders::OrderColumns& QueryDataSet::columns() const {
@@ -48,7 +54,11 @@ const orders::OrderColumns& QueryDataSet::columns() const {
 }
 
 std::optional<std::size_t> QueryDataSet::walkRow() const {
-    return m_walk ? std::optional<std::size_t>(m_walk->row()) : std::nullopt;
+    if (m_walk)
+        return m_walk->row();
+    if (m_selectedWalk)
+        return m_selectedWalk->row();
+    return std::nullopt;
 }
 
 QStringList QueryDataSet::columnNames() const {
@@ -78,9 +88,9 @@ void QueryDataSet::collectFindings() {
 }
 
 void QueryDataSet::checkCurrentRow() {
-    if (!m_collecting || !m_walk || m_walk->atEnd() || m_walk->row() < m_checkedRows)
+    if (!m_collecting || !walking() || walkAtEnd() || *walkRow() < m_checkedRows)
         return;
-    const std::size_t row = m_walk->row();
+    const std::size_t row = *walkRow();
     m_checkedRows = row + 1;
     const QStringList problems =
         payments::orderProblems(orders::readOrder(m_query, columns(), row));

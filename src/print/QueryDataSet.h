@@ -28,7 +28,13 @@ public:
 
     // Ends the walk first() began, and with it the walk's hold on the list (orders::RowWalk):
     // whoever prepares a report from the window's list calls it once the report is done.
-    void endWalk() { m_walk.reset(); }
+    void endWalk() {
+        m_walk.reset();
+        m_selectedWalk.reset();
+    }
+    // From now on walks read only `rows` of the list (a selection: fetched rows, ascending),
+    // in place, so the list does not move; none: every row, from the first to the last.
+    void onlyRows(orders::RowWalk::Rows rows) { m_only = std::move(rows); }
 
     // From now on every row a walk reaches is checked (payments::orderFindings), and
     // rowWarnings() names those with findings; each call starts a new list.
@@ -43,8 +49,13 @@ private:
 
     db::Query& m_query;
     QString m_name;
-    // Rows are read by position (orders::ListWalk) from first() on.
+    // Rows are read by position (orders::ListWalk, or a RowWalk of the selection) from
+    // first() on.
     std::optional<orders::ListWalk> m_walk;
+    std::optional<orders::RowWalk> m_selectedWalk;
+    orders::RowWalk::Rows m_only;
+    bool walking() const { return m_walk || m_selectedWalk; }
+    bool walkAtEnd() const { return m_walk ? m_walk->atEnd() : m_selectedWalk->atEnd(); }
     // Looked up once a walk needs them: a list of other columns can still be walked.
     const orders::OrderColumns& columns() const;
     mutable std::optional<orders::OrderColumns> m_columns;

@@ -39,7 +39,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new QueryTableMode
     setItemDelegate(new CellDelegate(*m_model, this));
     setShowGrid(true);
     setTabKeyNavigation(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -77,6 +77,16 @@ DBGrid::~DBGrid() {
 
 QString DBGrid::deleteQuestion() {
     return QStringLiteral("Obrisati zapis?");
+}
+
+std::vector<std::size_t> DBGrid::selectedRows() const {
+    std::vector<std::size_t> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(static_cast<std::size_t>(row));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void DBGrid::setDataSource(DataSource* source) {

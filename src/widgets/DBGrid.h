@@ -6,6 +6,7 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 namespace widgets {
 
@@ -37,6 +38,8 @@ public:
     static QString deleteQuestion();
 
     QueryTableModel* queryModel() const { return m_model; }
+    // The rows with a selected cell (Ctrl and Shift add to the selection), ascending.
+    std::vector<std::size_t> selectedRows() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,6 +9,9 @@ namespace widgets {
 
 namespace {
 
+// Notes kept at most: a few screens of rows.
+constexpr std::size_t kKeptNotes = 512;
+
 int toInt(std::size_t n) {
     return static_cast<int>(n);
 }
@@ -65,6 +68,30 @@ void QueryTableModel::setDataSource(DataSource* source) {
         connect(m_source, &DataSource::stateChanged, this, &QueryTableModel::onIndicatorChanged);
     }
     onReset();
+}
+
+void QueryTableModel::setRowNotes(RowNotes notes, QColor background) {
+    m_rowNotes = std::move(notes);
+    m_noteBackground = background;
+    forgetNotes();
+    if (m_rowCount > 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rowCount - 1);
+}
+
+void QueryTableModel::forgetNotes() {
+    m_notes.clear();
+}
+
+const RowNote& QueryTableModel::rowNote(std::size_t row) const {
+    static const RowNote kNone;
+    const db::Query* query = openQuery();
+    if (!m_rowNotes || !query || row >= query->fetchedCount())
+        return kNone;
+    if (const auto known = m_notes.find(row); known != m_notes.end())
+        return known->second;
+    if (m_notes.size() >= kKeptNotes)
+        m_notes.clear();
+    return m_notes.emplace(row, m_rowNotes(*query, row)).first->second;
 }
 
 void QueryTableModel::setColumns(std::vector<GridColumn> columns) {
@@ -150,11 +177,20 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    if (role != Qt::DisplayRole || section < 0 || section >= m_rowCount)
+    if (section < 0 || section >= m_rowCount)
+        return {};
+    const auto row = static_cast<std::size_t>(section);
+    if (role == Qt::ToolTipRole || role == Qt::BackgroundRole) {
+        const RowNote& note = rowNote(row);
+        if (note.mark.isEmpty())
+            return {};
+        return role == Qt::ToolTipRole ? QVariant(note.reasons) : QVariant(m_noteBackground);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     const db::Query* query = openQuery();
-    if (!query || !query->currentRow() || query->currentRow() != static_cast<std::size_t>(section))
-        return QString();
+    if (!query || !query->currentRow() || query->currentRow() != row)
+        return rowNote(row).mark;
     switch (query->state()) {
     case db::QueryState::Edit:
         return editIndicator();
@@ -235,6 +271,7 @@ void QueryTableModel::syncRows() {
 
 void QueryTableModel::onReset() {
     const QScopedValueRollback resetting(m_resetting, true);
+    forgetNotes();
     beginResetModel();
     resolveFields();
     const db::Query* query = openQuery();
@@ -245,6 +282,7 @@ void QueryTableModel::onReset() {
 }
 
 void QueryTableModel::onRowAboutToBeInserted(std::size_t row) {
+    forgetNotes(); // the rows below move
     const int at = toInt(row);
     const db::Query* query = openQuery();
     // Only a model that shows every row the query holds takes the row in at its place;
@@ -266,6 +304,7 @@ void QueryTableModel::onRowInserted(std::size_t /*row*/) {
 }
 
 void QueryTableModel::onRowAboutToBeRemoved(std::size_t row) {
+    forgetNotes();
     const int at = toInt(row);
     if (at >= m_rowCount)
         return;
@@ -285,8 +324,11 @@ void QueryTableModel::onRowRemoved(std::size_t /*row*/) {
 
 void QueryTableModel::onRowChanged(std::size_t row) {
     const int at = toInt(row);
+    m_notes.erase(row);
     if (at < m_rowCount && columnCount() > 0)
         Q_EMIT dataChanged(index(at, 0), index(at, columnCount() - 1));
+    if (at < m_rowCount)
+        Q_EMIT headerDataChanged(Qt::Vertical, at, at);
 }
 
 void QueryTableModel::onIndicatorChanged() {

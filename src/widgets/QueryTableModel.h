@@ -3,9 +3,12 @@
 #include "widgets/DataSource.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace widgets {
@@ -17,6 +20,16 @@ struct GridColumn {
     int width = 64;        // pixels
     QString displayFormat; // FormatFloat pattern for numbers ("#,##0.00"); empty: plain text
 };
+
+// What a row says of itself in the row indicator: a short mark (shown when the row is not
+// the current one) and the reasons behind it (the indicator's tooltip). An empty mark: the
+// row has nothing to say.
+struct RowNote {
+    QString mark;
+    QString reasons;
+};
+// The note of a fetched row of the open query; asked only for rows the view shows.
+using RowNotes = std::function<RowNote(const db::Query& query, std::size_t row)>;
 
 // A table model over the data source's query. It reports only the rows the query has
 // fetched and fetches more in batches as the view scrolls, so opening a long list reads
@@ -38,6 +51,10 @@ public:
     // Without columns every field of the query is shown under its own name.
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return m_columns; }
+
+    // Notes of the rows, shown on a `background` in the row indicator. Notes are asked for
+    // as rows are painted and kept for a few screens of rows only.
+    void setRowNotes(RowNotes notes, QColor background);
 
     // Indicator texts of the vertical header.
     static QString browseIndicator();
@@ -80,6 +97,8 @@ private:
     void onRowRemoved(std::size_t row);
     void onRowChanged(std::size_t row);
     void onIndicatorChanged();
+    const RowNote& rowNote(std::size_t row) const;
+    void forgetNotes();
 
     QPointer<DataSource> m_source;
     std::vector<GridColumn> m_columns;
@@ -91,6 +110,11 @@ private:
     Change m_change = Change::None;
     bool m_resetting = false;
     bool m_lastWriteFailed = false;
+    RowNotes m_rowNotes;
+    QColor m_noteBackground;
+    // The notes of rows shown lately; emptied when rows change and when it is full, so it
+    // never holds more than a few screens of rows.
+    mutable std::unordered_map<std::size_t, RowNote> m_notes;
 };
 
 } // namespace widgets
