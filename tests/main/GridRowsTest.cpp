@@ -91,6 +91,9 @@ TEST(GridRows, AnOrderWithFindingsIsMarkedInTheRowIndicatorWithItsReasons) {
     h.folder.insertOrder(kColumns, order(2, "160-602-17"));
     h.folder.insertOrder(kColumns, order(3, "160-602-16", "0"));
     open(h);
+    // Focus moves between the fields below only in an active window, as a user's is.
+    h.w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.w()));
     QTRY_COMPARE(h.w().DBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(indicator(h, 1).toString(), QStringLiteral("!"));
     EXPECT_EQ(indicator(h, 1, Qt::ToolTipRole).toString(),
@@ -142,6 +145,9 @@ TEST(GridRows, CtrlZPutsTheOrdersDeletedLastBackByteForByte) {
     const std::string secondRow = wholeRow(h, second);
     open(h);
     auto& w = h.w();
+    // Ctrl+Z is the window's shortcut: it needs the window active, as a user's is.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     // "Briši" on the first order, then Ctrl+Delete in the grid on the second: both gone.
     click(w.Button3);
