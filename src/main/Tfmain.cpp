@@ -5,6 +5,7 @@
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
+#include "main/PartyCompletion.h"
 #include "main/QrDrop.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
@@ -85,6 +86,8 @@ Tfmain::Tfmain(Services services, QWidget* parent)
     bindMembers();
     wireEvents();
     m_fieldChecks = new FieldChecks(*this, boundControls(*this), DataSource1, handlerRunner());
+    m_partyCompletion = new PartyCompletion(*this, boundControls(*this), DataSource1, ZConnection1,
+                                            handlerRunner());
     deliver([this] { FormCreate(this); });
 }
 
