@@ -4,6 +4,7 @@
 #include "exchange/Export.h"
 #include "main/Dialogs.h"
 #include "main/QrDrop.h"
+#include "orders/Commands.h"
 #include "orders/OrderList.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
@@ -214,6 +215,12 @@ void fillGridMenu(QMenu& menu, const GridCommands& commands) {
                      [commands] { commands.deliver([&] { importFile(commands); }); });
     addQrImportAction(menu,
                       {commands.window, commands.orderList, commands.dialogs, commands.deliver});
+    QAction* samePayee =
+        menu.addAction(QStringLiteral("Novi nalog za istog primaoca\tCtrl+Shift+N"));
+    samePayee->setObjectName(QStringLiteral("samePayeeAction"));
+    QObject::connect(samePayee, &QAction::triggered, &commands.window, [commands] {
+        commands.deliver([&] { orders::newOrderForSamePayee(commands.orderList); });
+    });
 }
 
 } // namespace mainwindow

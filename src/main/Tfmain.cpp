@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <filesystem>
 #include <stdexcept>
@@ -151,6 +152,10 @@ void Tfmain::wireEvents() {
         connect(panel, &Panel::clicked, this,
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
     installQrDrop({*this, orderList, *m_services.dialogs, handlerRunner()});
+    // The grid menu's "Novi nalog za istog primaoca", from anywhere in the window.
+    auto* samePayee = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")), this);
+    connect(samePayee, &QShortcut::activated, this,
+            [this] { deliver([this] { orders::newOrderForSamePayee(orderList); }); });
 }
 
 Deliver Tfmain::handlerRunner() {

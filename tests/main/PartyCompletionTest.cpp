@@ -4,6 +4,7 @@
 
 #include "WindowHarness.h"
 #include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
 #include "widgets/DBMemo.h"
 
 #include <QAbstractItemView>
@@ -181,5 +182,44 @@ TEST(PartyCompletion, ADatabaseWithoutThePartiesOffersNothingAndStoresAsBefore) 
     EXPECT_FALSE(w.partyCompletion().offers(PartySide::Payee, true)->popup()->isVisible());
     click(w.Button4);
     EXPECT_EQ(h.folder.scalar("select count(*) from virman where pr_tr = '115-9'"), "1");
+    EXPECT_TRUE(h.dialogs.errors().empty());
+}
+
+TEST(PartyCompletion, ANewOrderForTheSamePayeeStartsFromItsLatestOrder) {
+    WindowHarness h({.createWindow = false});
+    for (const char* values : {"1, 'Firma', '160-1-11', '253', 'Poreska uprava', '840-1-11', "
+                               "'97', '5511', 'Porez 1'",
+                               "2, 'Firma', '160-1-11', '254', 'Poreska uprava', '840-1-12', "
+                               "'97', '5511', 'Porez 2'",
+                               "3, 'Firma', '160-1-11', '221', 'Pekara Šumadija', '325-2-22', "
+                               "'', '10/2026', 'Hleb'",
+                               "4, 'Firma', '160-1-11', '221', 'Pekara Šumadija', '325-2-22', "
+                               "'', '11/2026', 'Hleb'"})
+        h.folder.insertOrder(kColumns, values);
+    h.folder.execute("update virman set iznos = 100, datum = '2020-01-01'");
+    open(h);
+    auto& w = h.w();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        int from; // RBR of the current order
+        std::string expected;
+    } cases[] = {
+        {1, "Firma|160-1-11|254|Poreska uprava|840-1-12|97|5511|Porez 2|0.00|1"},
+        {3, "Firma|160-1-11|221|Pekara Šumadija|325-2-22|||Hleb|0.00|1"},
+    };
+    for (const auto& c : cases) {
+        w.ZQuery1.locate("rbr", std::to_string(c.from));
+        QTest::keyClick(w.DBGrid1, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        const std::string id = h.folder.scalar("select max(id) from virman");
+        EXPECT_EQ(w.ZQuery1.fieldText("id"), id);
+        EXPECT_EQ(h.folder.scalar("select pl_opis || '|' || pl_tr || '|' || sifpl || '|' || "
+                                  "pr_opis || '|' || pr_tr || '|' || pr_pnb21 || '|' || pr_pnb22 "
+                                  "|| '|' || sv_opis || '|' || iznos || '|' || "
+                                  "iif(datum = current_date, 1, 0) from virman where id = " +
+                                  id),
+                  c.expected)
+            << c.from;
+    }
     EXPECT_TRUE(h.dialogs.errors().empty());
 }
