@@ -4,7 +4,7 @@
 //   bench_window FIGURE [--runs K] [--prefix N]
 //
 // FIGURE: startup, filter-selective, filter-unselective, filter-nomatch, filter-range,
-// filter-range-few, add, duplicate,
+// filter-range-few, add, duplicate, complete-payee, complete-payer, complete-account,
 // confirm-filter, confirm-plain, delete, scroll, last, print-file, or template:NAME.lrf (which
 // also prints pdf:NAME, and the plain painting of the same pages onto an image,
 // paint:NAME, and into a PDF through Qt alone, paintpdf:NAME).
@@ -12,17 +12,23 @@
 // work at large N. Each figure runs in its own process, so the peak is that figure's.
 #include "BenchCommon.h"
 #include "main/Dialogs.h"
+#include "main/PartyCompletion.h"
 #include "main/Tfmain.h"
 #include "orders/Filter.h"
 #include "orders/OrderList.h"
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "report/Pdf.h"
+#include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
+#include "widgets/DBMemo.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFont>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
@@ -161,6 +167,14 @@ double paintPlain(const report::PreparedReport& r, bool pdf) {
     return ms;
 }
 
+// One key typed into a field, as the keyboard sends it.
+void typeKey(QWidget* field, QChar c) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &release);
+}
+
 // The list as the window has it: the unfiltered list with its statement for reading many
 // orders, or a prefix of it.
 void setListSql(orders::OrderList& list, const std::string& sql) {
@@ -248,6 +262,46 @@ int main(int argc, char** argv) try {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button9); });
     } else if (figure == "delete") {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button3); });
+    } else if (figure == "complete-payee" || figure == "complete-payer" ||
+               figure == "complete-account") {
+        // A new order, then its name (or account) typed again and again: the keystroke
+        // that reaches the start a lookup needs, until the list of offers is shown.
+        const bool payee = figure == "complete-payee";
+        const bool account = figure == "complete-account";
+        const QString start = payee     ? QStringLiteral("JK")
+                              : account ? QStringLiteral("160")
+                                        : QStringLiteral("Mi");
+        QWidget* field = payee     ? static_cast<QWidget*>(w.DBMemo2)
+                         : account ? static_cast<QWidget*>(w.DBEdit8)
+                                   : static_cast<QWidget*>(w.DBMemo3);
+        QCompleter* offers = w.partyCompletion().offers(
+            payee || account ? orders::PartySide::Payee : orders::PartySide::Payer, account);
+        click(b, w.Button2);
+        field->setFocus();
+        std::int64_t reads = 0;
+        ms = bench::medianMs(
+            runs,
+            [&] {
+                offers->popup()->hide();
+                if (auto* m = qobject_cast<widgets::DBMemo*>(field))
+                    m->selectAll();
+                else
+                    static_cast<widgets::DBEdit*>(field)->selectAll();
+                for (qsizetype i = 0; i + 1 < start.size(); ++i)
+                    typeKey(field, start[i]);
+                b.shown();
+            },
+            [&] {
+                const std::int64_t before = w.ZConnection1.pageReads();
+                typeKey(field, start.back());
+                b.shown();
+                reads += w.ZConnection1.pageReads() - before;
+                if (!offers->popup()->isVisible())
+                    throw std::runtime_error("nothing was offered for " + start.toStdString());
+            });
+        note = "typed='" + start.toStdString() +
+               "',offered=" + std::to_string(offers->completionModel()->rowCount()) +
+               ",page-reads-all-runs=" + std::to_string(reads);
     } else if (figure == "confirm-filter") {
         ms = bench::medianMs(
             runs, [&] { typeInto(w.Edit3, "DUŠAN ČOLIĆ"); }, [&] { click(b, w.Button4); });

@@ -5,6 +5,7 @@
 #include "main/Dialogs.h"
 #include "main/QrDrop.h"
 #include "main/RestoreDeleted.h"
+#include "orders/Commands.h"
 #include "orders/OrderList.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
@@ -222,6 +223,12 @@ void fillGridMenu(QMenu& menu, const GridCommands& commands) {
                       {commands.window, commands.orderList, commands.dialogs, commands.deliver});
     if (auto* restore = commands.window.findChild<QAction*>(RestoreDeleted::actionName()))
         menu.addAction(restore);
+    QAction* samePayee =
+        menu.addAction(QStringLiteral("Novi nalog za istog primaoca\tCtrl+Shift+N"));
+    samePayee->setObjectName(QStringLiteral("samePayeeAction"));
+    QObject::connect(samePayee, &QAction::triggered, &commands.window, [commands] {
+        commands.deliver([&] { orders::newOrderForSamePayee(commands.orderList); });
+    });
 }
 
 } // namespace mainwindow

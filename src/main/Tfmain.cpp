@@ -5,6 +5,7 @@
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
+#include "main/PartyCompletion.h"
 #include "main/QrDrop.h"
 #include "main/RestoreDeleted.h"
 #include "main/RowFindings.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <filesystem>
 #include <stdexcept>
@@ -88,6 +90,8 @@ Tfmain::Tfmain(Services services, QWidget* parent)
     bindMembers();
     wireEvents();
     m_fieldChecks = new FieldChecks(*this, boundControls(*this), DataSource1, handlerRunner());
+    m_partyCompletion = new PartyCompletion(*this, boundControls(*this), DataSource1, ZConnection1,
+                                            handlerRunner());
     deliver([this] { FormCreate(this); });
 }
 
@@ -163,6 +167,10 @@ void Tfmain::wireEvents() {
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
     installQrDrop({*this, orderList, *m_services.dialogs, handlerRunner()});
     new RestoreDeleted(*this, orderList, *m_services.dialogs, handlerRunner());
+    // The grid menu's "Novi nalog za istog primaoca", from anywhere in the window.
+    auto* samePayee = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")), this);
+    connect(samePayee, &QShortcut::activated, this,
+            [this] { deliver([this] { orders::newOrderForSamePayee(orderList); }); });
 }
 
 Deliver Tfmain::handlerRunner() {

@@ -35,6 +35,7 @@ namespace mainwindow {
 
 class FieldChecks;
 class Panel;
+class PartyCompletion;
 class ReportPrinting;
 
 // What the window needs from its surroundings; tests supply their own.
@@ -103,6 +104,8 @@ public:
     const store::ConnectionSettings& connectionSettings() const { return m_settings; }
     // The current order's field marks (a child of the window).
     FieldChecks& fieldChecks() { return *m_fieldChecks; }
+    // The parties of earlier orders offered in the name and account fields.
+    PartyCompletion& partyCompletion() { return *m_partyCompletion; }
     // Where the window's messages go, for the commands wired from other files.
     Dialogs& dialogs() const { return *m_services.dialogs; }
 
@@ -125,6 +128,7 @@ private:
     // through deliver is shown the same way.
     widgets::ErrorDisplay m_errorDisplay{[this](const std::exception& e) { showError(e); }};
     FieldChecks* m_fieldChecks = nullptr;
+    PartyCompletion* m_partyCompletion = nullptr;
     store::ConnectionSettings m_settings;
     // Connections the bootstrap leaves attached; they go with the window.
     std::vector<std::unique_ptr<db::Connection>> m_bootstrapConnections;

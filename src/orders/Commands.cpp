@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "orders/OrderColumns.h"
 #include "orders/OrderList.h"
+#include "orders/Parties.h"
 #include "orders/StoredOrder.h"
 
 #include <array>
@@ -16,6 +17,13 @@ namespace {
 constexpr std::array<Column, 7> kCopiedColumns = {
     Column::Payer,        Column::Purpose,    Column::Payee,         Column::PayerAccount,
     Column::PayeeAccount, Column::PayeeModel, Column::PayeeReference};
+
+// The columns a new order for the same payee carries; the reference only when it does not
+// change from order to order.
+constexpr std::array<Column, 9> kSamePayeeColumns = {
+    Column::Payer,        Column::PayerAccount, Column::PaymentCode,
+    Column::Currency,     Column::Purpose,      Column::Payee,
+    Column::PayeeAccount, Column::PayeeModel,   Column::PayeeReference};
 
 // Posts the new row and learns its identifier from the insert.
 std::string postNewOrder(db::Query& list) {
@@ -59,6 +67,30 @@ void duplicateOrder(OrderList& orders) {
     if (!columns)
         columns.emplace(list);
     writeOrder(list, *columns, copied, kCopiedColumns);
+    reloadAtOrder(orders, postNewOrder(list));
+}
+
+void newOrderForSamePayee(OrderList& orders) {
+    db::Query& list = orders.query();
+    if (!list.isOpen())
+        list.append(); // refused on a closed list, as the other commands are
+    StoredOrder latest = readOrder(list);
+    bool keepReference = false;
+    Party current;
+    current.name = latest.payee;
+    db::Connection& connection = list.connection();
+    if (current.firstLine().size() >= 2 && partyObjects(connection).parties)
+        for (const Party& p : partiesNamed(connection, PartySide::Payee, current.firstLine()))
+            if (p.firstLine().compare(current.firstLine(), Qt::CaseInsensitive) == 0) {
+                if (std::optional<StoredOrder> stored = storedOrder(connection, p.latestOrder))
+                    latest = std::move(*stored);
+                keepReference = !p.referencesChange;
+                break;
+            }
+    if (!keepReference)
+        latest.payeeReference.clear();
+    list.append();
+    writeOrder(list, OrderColumns(list), latest, kSamePayeeColumns);
     reloadAtOrder(orders, postNewOrder(list));
 }
 

@@ -27,6 +27,11 @@ void deleteOrder(OrderList& list);
 // "Dupliraj nalog": a new order with the payer, purpose and payee texts, both accounts and
 // the payee's model and reference number of the current one.
 void duplicateOrder(OrderList& list);
+// "Novi nalog za istog primaoca": a new order from the current payee's latest order (or the
+// current one, when the database keeps no parties): payer, accounts, payment code, currency,
+// purpose and the payee's model; its reference only when the payee's references do not
+// change; the amount, the value date (today) and everything else at their defaults.
+void newOrderForSamePayee(OrderList& list);
 // "Potvrdi/osveži": stores pending edits, clears the three text filters through
 // `writeTextFilter(i, "*")` (i = 0, 1, 2: payer, purpose, payee; each write that changes
 // an edit reruns the filter at once), then returns to the order that was current.

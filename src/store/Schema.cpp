@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "orders/Parties.h"
 
 namespace store {
 
@@ -49,12 +50,138 @@ std::string tableStatement() {
     return text;
 }
 
+namespace {
+
+// The lookups find the objects under the names made here.
+static_assert(kPartyTableName == orders::kPartyTable);
+static_assert(kPayerAccountIndexName == orders::kPayerAccountIndex);
+static_assert(kPayeeAccountIndexName == orders::kPayeeAccountIndex);
+
+const std::string kPartyTable = "CREATE TABLE STRANKA ("
+                                " VRSTA CHAR(1) NOT NULL,"
+                                " KLJUC VARCHAR(50) CHARACTER SET UTF8 NOT NULL,"
+                                " NAZIV VARCHAR(50) CHARACTER SET UTF8,"
+                                " RACUN VARCHAR(25) CHARACTER SET UTF8,"
+                                " POSLEDNJI INTEGER NOT NULL,"
+                                " BROJ INTEGER NOT NULL,"
+                                " POZIV VARCHAR(25) CHARACTER SET UTF8,"
+                                " PRETHODNI_POZIV VARCHAR(25) CHARACTER SET UTF8,"
+                                " CONSTRAINT PK_STRANKA PRIMARY KEY (VRSTA, KLJUC))";
+
+// The first line of a name in capitals, the parties' key.
+std::string keyOf(const std::string& name) {
+    const std::string lf = "position(ascii_char(10) in " + name + ")";
+    return "upper(trim(replace(iif(" + lf + " > 0, left(" + name + ", " + lf + " - 1), " + name +
+           "), ascii_char(13), '')))";
+}
+
+// Notes one order's party: an order that names another party than before leaves the old
+// one, the latest order's account and reference are kept, and the reference before it.
+const std::string kPartyProcedure =
+    "CREATE PROCEDURE STRANKA_UPIS (VRSTA CHAR(1), STARI VARCHAR(50) CHARACTER SET UTF8, "
+    "NOVI VARCHAR(50) CHARACTER SET UTF8, RACUN VARCHAR(25) CHARACTER SET UTF8, ID INTEGER, "
+    "POZIV VARCHAR(25) CHARACTER SET UTF8) AS "
+    "DECLARE K VARCHAR(50) CHARACTER SET UTF8; DECLARE S VARCHAR(50) CHARACTER SET UTF8; "
+    "BEGIN "
+    "K = " +
+    keyOf("NOVI") + "; S = " + keyOf("STARI") +
+    "; "
+    "IF (S IS DISTINCT FROM K AND CHAR_LENGTH(S) >= 2 AND S <> '.') THEN "
+    "UPDATE STRANKA SET BROJ = BROJ - 1 WHERE VRSTA = :VRSTA AND KLJUC = :S AND BROJ > 0; "
+    "IF (K IS NULL OR CHAR_LENGTH(K) < 2 OR K = '.') THEN EXIT; "
+    "UPDATE STRANKA SET BROJ = BROJ + IIF(:S IS DISTINCT FROM :K, 1, 0), "
+    "PRETHODNI_POZIV = IIF(:ID > POSLEDNJI, POZIV, PRETHODNI_POZIV), "
+    "NAZIV = IIF(:ID >= POSLEDNJI, :NOVI, NAZIV), "
+    "RACUN = IIF(:ID >= POSLEDNJI, :RACUN, RACUN), "
+    "POZIV = IIF(:ID >= POSLEDNJI, :POZIV, POZIV), "
+    "POSLEDNJI = MAXVALUE(POSLEDNJI, :ID) "
+    "WHERE VRSTA = :VRSTA AND KLJUC = :K; "
+    "IF (ROW_COUNT = 0) THEN "
+    "INSERT INTO STRANKA (VRSTA, KLJUC, NAZIV, RACUN, POSLEDNJI, BROJ, POZIV) "
+    "VALUES (:VRSTA, :K, :NOVI, :RACUN, :ID, 1, :POZIV); "
+    "END";
+
+// An order is stored whatever happens to its parties: a party row another desk holds (a
+// conflict, a lock that does not come) only leaves that party as it was.
+const std::string kPartyTrigger =
+    "CREATE TRIGGER STRANKA_IZ_NALOGA FOR VIRMAN ACTIVE AFTER INSERT OR UPDATE POSITION 10 AS "
+    "BEGIN "
+    "IF (NEW.PL_OPIS IS DISTINCT FROM OLD.PL_OPIS OR NEW.PL_TR IS DISTINCT FROM OLD.PL_TR) THEN "
+    "BEGIN EXECUTE PROCEDURE STRANKA_UPIS('P', OLD.PL_OPIS, NEW.PL_OPIS, NEW.PL_TR, NEW.ID, "
+    "NULL); WHEN ANY DO BEGIN END END "
+    "IF (NEW.PR_OPIS IS DISTINCT FROM OLD.PR_OPIS OR NEW.PR_TR IS DISTINCT FROM OLD.PR_TR OR "
+    "NEW.PR_PNB22 IS DISTINCT FROM OLD.PR_PNB22) THEN "
+    "BEGIN EXECUTE PROCEDURE STRANKA_UPIS('R', OLD.PR_OPIS, NEW.PR_OPIS, NEW.PR_TR, NEW.ID, "
+    "NEW.PR_PNB22); WHEN ANY DO BEGIN END END "
+    "END";
+
+// The parties of the orders stored before the trigger was there.
+const std::string kLearnParties =
+    "EXECUTE BLOCK AS DECLARE ID INTEGER; "
+    "DECLARE A VARCHAR(50) CHARACTER SET UTF8; DECLARE B VARCHAR(25) CHARACTER SET UTF8; "
+    "DECLARE C VARCHAR(50) CHARACTER SET UTF8; DECLARE D VARCHAR(25) CHARACTER SET UTF8; "
+    "DECLARE E VARCHAR(25) CHARACTER SET UTF8; "
+    "BEGIN FOR SELECT ID, PL_OPIS, PL_TR, PR_OPIS, PR_TR, PR_PNB22 FROM VIRMAN ORDER BY ID "
+    "INTO :ID, :A, :B, :C, :D, :E DO BEGIN "
+    "EXECUTE PROCEDURE STRANKA_UPIS('P', NULL, :A, :B, :ID, NULL); "
+    "EXECUTE PROCEDURE STRANKA_UPIS('R', NULL, :C, :D, :ID, :E); "
+    "END END";
+
+bool hasObject(db::Connection& connection, const char* table, const char* column,
+               std::string_view name) {
+    db::Query q(connection);
+    q.setSql(std::string("select 1 from ") + table + " where " + column + " = ?");
+    q.setParams({std::string(name)});
+    q.open();
+    return !q.isEmpty();
+}
+
+// Adds the parties' objects that are missing, in the order that loses no order: the
+// trigger before the orders already stored are learnt.
+void addPartyObjects(db::Connection& connection, std::vector<std::string>* added) {
+    const auto note = [added](std::string_view name) {
+        if (added)
+            added->emplace_back(name);
+    };
+    for (const std::string_view index : {kPayerAccountIndexName, kPayeeAccountIndexName})
+        if (!hasObject(connection, "rdb$indices", "rdb$index_name", index)) {
+            connection.executeDirect("CREATE INDEX " + std::string(index) + " ON VIRMAN (" +
+                                     (index == kPayerAccountIndexName ? "PL_TR" : "PR_TR") + ")");
+            note(index);
+        }
+    bool learn = false;
+    if (!hasObject(connection, "rdb$relations", "rdb$relation_name", kPartyTableName)) {
+        connection.executeDirect(kPartyTable);
+        note(kPartyTableName);
+        learn = true;
+    }
+    if (!hasObject(connection, "rdb$procedures", "rdb$procedure_name", kPartyProcedureName)) {
+        connection.executeDirect(kPartyProcedure);
+        note(kPartyProcedureName);
+    }
+    if (!hasObject(connection, "rdb$triggers", "rdb$trigger_name", kPartyTriggerName)) {
+        connection.executeDirect(kPartyTrigger);
+        note(kPartyTriggerName);
+    }
+    if (learn)
+        connection.executeDirect(kLearnParties);
+}
+
+} // namespace
+
 void createSchema(db::Connection& connection) {
     connection.executeDirect(tableStatement());
     connection.executeDirect(kCreateGenerator);
     connection.executeDirect(kSetGenerator);
     connection.executeDirect(kCreateTrigger);
     connection.executeDirect(kCreateListIndex);
+    addPartyObjects(connection, nullptr);
+}
+
+bool hasPartyObjects(db::Connection& connection) {
+    return hasObject(connection, "rdb$relations", "rdb$relation_name", kPartyTableName) &&
+           hasObject(connection, "rdb$indices", "rdb$index_name", kPayerAccountIndexName) &&
+           hasObject(connection, "rdb$indices", "rdb$index_name", kPayeeAccountIndexName);
 }
 
 bool hasListIndex(db::Connection& connection) {
@@ -71,7 +198,23 @@ std::vector<std::string> upgradeSchema(db::Connection& connection) {
         connection.executeDirect(kCreateListIndex);
         added.emplace_back(kListIndexName);
     }
+    addPartyObjects(connection, &added);
     return added;
+}
+
+std::string addedObjectText(std::string_view name) {
+    const std::string n(name);
+    if (name == kListIndexName)
+        return "Dodat indeks " + n + " (lista naloga po šifri komitenta i rednom broju).";
+    if (name == kPayerAccountIndexName)
+        return "Dodat indeks " + n + " (nalogodavci ranijih naloga po računu).";
+    if (name == kPayeeAccountIndexName)
+        return "Dodat indeks " + n + " (primaoci ranijih naloga po računu).";
+    if (name == kPartyTableName)
+        return "Dodata tabela " + n + " (nalogodavci i primaoci ranijih naloga).";
+    if (name == kPartyProcedureName)
+        return "Dodata procedura " + n + " (upis stranke jednog naloga).";
+    return "Dodat okidač " + n + " (stranke svakog sačuvanog naloga, sa svih računara).";
 }
 
 } // namespace store

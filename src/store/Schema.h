@@ -33,15 +33,33 @@ inline constexpr std::string_view kListIndexName = "VIRMAN_SIFKOM_RBR";
 inline constexpr std::string_view kCreateListIndex =
     "CREATE INDEX VIRMAN_SIFKOM_RBR ON VIRMAN (SIFKOM, RBR);";
 
-// Creates the table, its generator, its trigger and the list index on an attached
-// connection (a new, empty database).
+// The parties of earlier orders, for completing the payer and the payee: one row a kind
+// ('P' payer, 'R' payee) and name (its first line, in capitals), kept by a trigger on the
+// orders table from every desk's orders, with the latest order's account, ID and reference,
+// the number of orders and whether the references change from order to order. A database
+// without them keeps working: the window then offers no parties.
+inline constexpr std::string_view kPartyTableName = "STRANKA";
+inline constexpr std::string_view kPartyProcedureName = "STRANKA_UPIS";
+inline constexpr std::string_view kPartyTriggerName = "STRANKA_IZ_NALOGA";
+// The accounts of earlier orders, for offering the party of a typed account.
+inline constexpr std::string_view kPayerAccountIndexName = "VIRMAN_PL_TR";
+inline constexpr std::string_view kPayeeAccountIndexName = "VIRMAN_PR_TR";
+
+// Creates the table, its generator, its trigger, the list index and the parties' objects on
+// an attached connection (a new, empty database).
 void createSchema(db::Connection& connection);
 
 // Whether the database holds the list index.
 bool hasListIndex(db::Connection& connection);
 
-// Adds what a database made by older programs lacks (today the list index only);
-// returns the names of the objects added, none when nothing was missing.
+// Whether the database holds the parties' table and the account indexes.
+bool hasPartyObjects(db::Connection& connection);
+
+// Adds what a database made by older programs lacks (the list index, the parties' objects,
+// the parties then learnt from the orders already stored); returns the names of the objects
+// added, none when nothing was missing.
 std::vector<std::string> upgradeSchema(db::Connection& connection);
+// What upgradeSchema added under `name`, as a line for the user ("Dodat indeks ...").
+std::string addedObjectText(std::string_view name);
 
 } // namespace store

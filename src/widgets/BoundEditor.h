@@ -3,6 +3,8 @@
 #include "widgets/FieldDataLink.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
 
 namespace widgets {
 
@@ -23,9 +25,18 @@ public:
     // Hands the typed text to the column now, as leaving the control does; conversion
     // errors propagate.
     void handOver() { m_link.updateRecord(); }
+    // A list of offers shown under the control: while it is open, Escape and Return are its
+    // (to close it, to choose), not the control's.
+    void setOffersPopup(QWidget* popup) { m_offersPopup = popup; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        if (m_offersPopup && m_offersPopup->isVisible() &&
+            (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+             event->key() == Qt::Key_Enter)) {
+            event->ignore();
+            return;
+        }
         if (event->key() == Qt::Key_Escape && m_link.isModified()) {
             m_link.revert();
             reverted();
@@ -43,6 +54,7 @@ protected:
     virtual void reverted() {}
 
     FieldDataLink m_link;
+    QPointer<QWidget> m_offersPopup;
 };
 
 } // namespace widgets

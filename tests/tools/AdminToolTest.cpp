@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -113,19 +114,31 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
     EXPECT_TRUE(fs::exists(folder + "/libfbclient.so")) << "client library not reachable";
     const char* userObjects[][2] = {
         {"select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0",
-         "VIRMAN"},
+         "VIRMAN STRANKA"},
         {"select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = "
          "0",
          "VIRMAN_GEN"},
         {"select trim(rdb$trigger_name) from rdb$triggers where coalesce(rdb$system_flag, 0) = 0",
-         "VIRMAN_ID"},
+         "STRANKA_IZ_NALOGA VIRMAN_ID"},
+        {"select trim(rdb$procedure_name) from rdb$procedures where coalesce(rdb$system_flag, 0) "
+         "= 0",
+         "STRANKA_UPIS"},
         {"select trim(rdb$character_set_name) from rdb$database", "UTF8"},
     };
-    for (const auto& [sql, name] : userObjects)
-        EXPECT_EQ(column(folder, sql), std::vector<std::string>{name}) << sql;
+    for (const auto& [sql, names] : userObjects) {
+        std::vector<std::string> found = column(folder, sql);
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected;
+        for (std::istringstream in(names); in;)
+            if (std::string name; in >> name)
+                expected.push_back(name);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << sql;
+    }
     EXPECT_EQ(column(folder, "select trim(rdb$index_name) from rdb$indices where "
                              "rdb$relation_name = 'VIRMAN' order by 1"),
-              (std::vector<std::string>{"PK_VIRMAN", "VIRMAN_SIFKOM_RBR"}));
+              (std::vector<std::string>{"PK_VIRMAN", "VIRMAN_PL_TR", "VIRMAN_PR_TR",
+                                        "VIRMAN_SIFKOM_RBR"}));
     // Every shipped template is copied (none may be shipped yet).
     const fs::path templates = TALUPEX_SOURCE_TEMPLATES;
     if (fs::is_directory(templates)) {
@@ -147,13 +160,28 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
 
 TEST_F(AdminTool, UpgradeAddsTheListIndexToAnOlderDatabaseOnceAndSaysSo) {
     const std::string folder = initFolder();
+    // An older program's database: its orders stored without the parties' objects.
+    for (const char* drop :
+         {"drop trigger STRANKA_IZ_NALOGA", "drop procedure STRANKA_UPIS", "drop table STRANKA",
+          "drop index VIRMAN_PL_TR", "drop index VIRMAN_PR_TR"})
+        connectTo(folder)->executeDirect(drop);
     ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "30"})));
     connectTo(folder)->executeDirect("drop index VIRMAN_SIFKOM_RBR");
     const std::vector<std::string> before = column(folder, "select id from virman order by id");
 
     ToolRun first = runAdmin(folder, {"upgrade"});
     EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_NE(first.out.find("Dodat indeks VIRMAN_SIFKOM_RBR"), std::string::npos) << first.out;
+    for (const char* line : {"Dodat indeks VIRMAN_SIFKOM_RBR", "Dodat indeks VIRMAN_PL_TR",
+                             "Dodat indeks VIRMAN_PR_TR", "Dodata tabela STRANKA",
+                             "Dodata procedura STRANKA_UPIS", "Dodat okidač STRANKA_IZ_NALOGA"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << first.out;
+    // The parties of the orders already stored are learnt: the demo's 16 payees, each with
+    // its latest order.
+    EXPECT_EQ(column(folder, "select count(*) from stranka where vrsta = 'R'"),
+              std::vector<std::string>{"16"});
+    EXPECT_EQ(column(folder, "select sum(broj) || ' ' || max(poslednji) from stranka where "
+                             "vrsta = 'R'"),
+              column(folder, "select count(*) || ' ' || max(id) from virman"));
     // Not a terminal: no progress line.
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(column(folder, "select count(*) from rdb$indices where rdb$index_name = "

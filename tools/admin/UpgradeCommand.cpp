@@ -17,8 +17,8 @@ int runUpgrade(Args args) {
     connectWorkingFolder(connection);
     std::vector<std::string> added;
     {
-        // Building the index reads every order; a termination signal cancels it and the
-        // database stays as it was.
+        // Building the indexes and learning the parties read every order; a termination signal
+        // cancels it and the database stays as it was.
         CancelOnTermination cancel(connection);
         Progress progress("Dopunjavam bazu");
         progress.tickWhileWaiting();
@@ -32,8 +32,7 @@ int runUpgrade(Args args) {
         return 0;
     }
     for (const std::string& name : added)
-        std::cout << "Dodat indeks " << name
-                  << " (lista naloga po šifri komitenta i rednom broju).\n";
+        std::cout << store::addedObjectText(name) << '\n';
     return 0;
 }
 
