@@ -5,9 +5,8 @@
 #include "platform/windows/Text.h"
 
 #include <windows.h>
-#else
-#include <filesystem>
 #endif
+#include <filesystem>
 
 namespace platform {
 
@@ -52,6 +51,48 @@ std::string inCurrentDirectory(std::string_view name) {
     path.push_back(pathSeparator());
     path.append(name);
     return path;
+}
+
+PathKind pathKind(std::string_view utf8) {
+#ifdef _WIN32
+    // Opened for no access at all, which reads nothing and waits for nothing; a folder
+    // opens only with backup semantics.
+    const HANDLE handle = ::CreateFileW(
+        windows::widen(utf8).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        switch (::GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return PathKind::Missing;
+        case ERROR_PIPE_BUSY: // a pipe whose every instance is taken
+            return PathKind::Other;
+        default:
+            return PathKind::Unknown;
+        }
+    }
+    PathKind kind = PathKind::Other;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info))
+        kind = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder
+                                                                : PathKind::RegularFile;
+    ::CloseHandle(handle);
+    return kind;
+#else
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    switch (fs::status(fileSystemPath(utf8), ec).type()) {
+    case fs::file_type::not_found:
+        return PathKind::Missing;
+    case fs::file_type::regular:
+        return PathKind::RegularFile;
+    case fs::file_type::directory:
+        return PathKind::Folder;
+    default:
+        return ec ? PathKind::Unknown : PathKind::Other;
+    }
+#endif
 }
 
 std::filesystem::path fileSystemPath(std::string_view utf8) {

@@ -1,17 +1,14 @@
 #include "report/InputFile.h"
 
+#include "platform/Paths.h"
 #include "report/ReportError.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace report {
 
 void openRegularFile(QFile& file, const QString& path) {
     // Asked before opening: opening a pipe for reading waits for a writer.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path.toStdU16String(), ec);
-    if (!ec && status.type() != std::filesystem::file_type::regular)
+    const platform::PathKind kind = platform::pathKind(path.toStdString());
+    if (kind == platform::PathKind::Folder || kind == platform::PathKind::Other)
         throw ReportError(QStringLiteral("%1 nije obična datoteka").arg(path), path);
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))

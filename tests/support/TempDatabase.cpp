@@ -163,4 +163,16 @@ std::string TempWorkingFolder::scalar(std::string_view sql) const {
     return q.text(0);
 }
 
+std::string removeClientLibrary(const TempWorkingFolder& folder) {
+    const std::string own = folder.file(std::string(platform::clientLibraryName()));
+    fs::remove(platform::fileSystemPath(own));
+    if (platform::programClientLibrary()) {
+        const std::string ini = folder.file(store::kSettingsFileName);
+        const bool existed = fs::exists(platform::fileSystemPath(ini));
+        std::ofstream out(platform::fileSystemPath(ini), std::ios::binary | std::ios::app);
+        out << (existed ? "" : "[firebird]\n") << "ClientLibrary=" << own << "\n";
+    }
+    return std::string(platform::clientLibraryName());
+}
+
 } // namespace testsupport

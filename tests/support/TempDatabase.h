@@ -85,4 +85,9 @@ private:
     std::string m_database;
 };
 
+// Leaves the folder's connections without a client library: the folder's own removed, and
+// where the program would then use its own (Windows), ClientLibrary in connection.ini naming
+// the missing one instead. Returns that name as the program's error shows it.
+std::string removeClientLibrary(const TempWorkingFolder& folder);
+
 } // namespace testsupport

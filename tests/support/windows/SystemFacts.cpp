@@ -1,5 +1,11 @@
 #include "SystemFacts.h"
 
+#include "platform/Paths.h"
+#include "platform/windows/Text.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
 #include <windows.h>
 
 namespace testsupport {
@@ -14,8 +20,56 @@ bool writesThroughReadOnlyMode() {
     return false; // the read-only attribute binds every account
 }
 
+std::string nativePath(const std::string& path) {
+    return platform::utf8Path(platform::fileSystemPath(path).lexically_normal().make_preferred());
+}
+
+bool databaseFolderNameWorks(const std::string& name) {
+    const std::wstring wide = platform::windows::widen(name);
+    BOOL lossy = FALSE;
+    return ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, nullptr, 0,
+                                 nullptr, &lossy) > 0 &&
+           !lossy;
+}
+
+void setEnvironment(const char* name, const char* value) {
+    // The C run-time's copy for getenv, the system's for the processes started.
+    ::_putenv_s(name, value ? value : "");
+    ::SetEnvironmentVariableW(platform::windows::widen(name).c_str(),
+                              value ? platform::windows::widen(value).c_str() : nullptr);
+}
+
 std::unique_ptr<FullDisk> FullDisk::at(std::uintmax_t /*bytes*/) {
     return nullptr; // no per-process limit of a file's size
+}
+
+namespace {
+
+class NamedPipe : public SpecialFiles {
+public:
+    NamedPipe() {
+        static std::atomic<int> made{0};
+        device = "NUL";
+        pipe = "\\\\.\\pipe\\talupex-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+               std::to_string(++made);
+        m_pipe =
+            ::CreateNamedPipeW(platform::windows::widen(pipe).c_str(), PIPE_ACCESS_OUTBOUND,
+                               PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+        if (m_pipe == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("no named pipe " + pipe);
+    }
+    ~NamedPipe() override { ::CloseHandle(m_pipe); }
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+
+private:
+    HANDLE m_pipe;
+};
+
+} // namespace
+
+std::unique_ptr<SpecialFiles> SpecialFiles::in(const std::string& /*folder*/) {
+    return std::make_unique<NamedPipe>();
 }
 
 } // namespace testsupport
