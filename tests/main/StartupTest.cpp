@@ -59,9 +59,8 @@ TEST(Startup, ReachableDatabaseShowsTheOrdersWithoutAnyDialog) {
     EXPECT_EQ(h.w().ZConnection1.properties,
               (std::vector<std::string>{"AutoEncodeStrings=", "codepage=UTF8", "codepage=UTF8"}));
     if (h.w().connectionSettings().host.empty()) { // embedded: the file in the working folder
-        const std::string folder =
-            platform::utf8Path(platform::fileSystemPath(h.folder.path()).make_preferred());
-        EXPECT_EQ(h.w().ZConnection1.database, folder + platform::pathSeparator() + "talupex.fdb");
+        EXPECT_EQ(h.w().ZConnection1.database, testsupport::nativePath(h.folder.path()) +
+                                                   platform::pathSeparator() + "talupex.fdb");
     }
     // Text order of the client code; codes above 999 too, since start-up does not filter.
     EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"10", "10", "1000", "9"}));
