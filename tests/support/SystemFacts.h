@@ -17,6 +17,15 @@ bool writesThroughReadOnlyMode();
 // directory): on Windows with backslashes, a doubled separator made one; elsewhere as it is.
 std::string nativePath(const std::string& path);
 
+// A path the test's environment names (TALUPEX_TEST_SERVER_INI, say), as this program
+// sees it: under Wine an absolute path of the Unix side is on drive Z:.
+std::string environmentPath(const std::string& path);
+
+// Runs `command` (a path, no shell words) with `argument` and waits for it; false when it
+// could not be run or, where its status is known, failed. Under Wine the status of a
+// Unix program does not come back: then only that it ran.
+bool runCommand(const std::string& command, const std::string& argument);
+
 // False where a local database cannot live in a folder named `name`: Firebird for Windows
 // opens its files in the system's code page, so a letter outside it fails there.
 bool databaseFolderNameWorks(const std::string& name);

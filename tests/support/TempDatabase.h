@@ -21,6 +21,8 @@ const std::optional<store::ConnectionSettings>& testServer();
 inline bool onServer() {
     return testServer().has_value();
 }
+// The path on the test server of a database `name`.fdb beside the one its settings name.
+std::string serverDatabaseBeside(const std::string& name);
 
 // Makes `dir` the current directory until destruction.
 class CurrentDirectory {

@@ -25,6 +25,15 @@ std::string nativePath(const std::string& path) {
     return path;
 }
 
+std::string environmentPath(const std::string& path) {
+    return path;
+}
+
+bool runCommand(const std::string& command, const std::string& argument) {
+    // Quoted for the shell; the tests' commands and arguments hold no quote.
+    return std::system(("'" + command + "' '" + argument + "' >/dev/null").c_str()) == 0;
+}
+
 bool databaseFolderNameWorks(const std::string& /*name*/) {
     return true;
 }

@@ -24,6 +24,30 @@ std::string nativePath(const std::string& path) {
     return platform::utf8Path(platform::fileSystemPath(path).lexically_normal().make_preferred());
 }
 
+std::string environmentPath(const std::string& path) {
+    return path.starts_with('/') ? TALUPEX_TEST_DRIVE + path : path;
+}
+
+bool runCommand(const std::string& command, const std::string& argument) {
+    const std::wstring program =
+        platform::fileSystemPath(environmentPath(command)).make_preferred().wstring();
+    std::wstring line = L"\"" + program + L"\" \"" + platform::windows::widen(argument) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &started))
+        return false;
+    ::CloseHandle(started.hThread);
+    DWORD status = 1;
+    ::WaitForSingleObject(started.hProcess, INFINITE);
+    ::GetExitCodeProcess(started.hProcess, &status);
+    ::CloseHandle(started.hProcess);
+    // A program of the Unix side, which Wine runs without handing its status back.
+    const bool unixProgram = command.starts_with('/') && *TALUPEX_TEST_DRIVE != '\0';
+    return status == 0 || unixProgram;
+}
+
 bool databaseFolderNameWorks(const std::string& name) {
     const std::wstring wide = platform::windows::widen(name);
     BOOL lossy = FALSE;
