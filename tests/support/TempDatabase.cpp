@@ -83,24 +83,28 @@ std::string serverDatabaseBeside(const std::string& name) {
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& dir)
-    : m_previous(fs::current_path().string()) {
-    fs::current_path(dir);
+    : m_previous(platform::utf8Path(fs::current_path())) {
+    fs::current_path(platform::fileSystemPath(dir));
 }
 
 CurrentDirectory::~CurrentDirectory() {
     std::error_code ec;
-    fs::current_path(m_previous, ec);
+    fs::current_path(platform::fileSystemPath(m_previous), ec);
 }
 
 TempDir::TempDir(std::string_view label) {
     // A new folder under a name nobody has taken (create_directory fails on an existing one).
     std::random_device random;
-    const std::string base = fs::temp_directory_path().string() + "/talupex-test-" +
-                             (label.empty() ? "" : std::string(label) + "-");
+    // UTF-8 throughout: on Windows narrow text would be read in another character set.
+    std::string temp = platform::utf8Path(fs::temp_directory_path());
+    if (temp.size() > 1 && (temp.back() == '/' || temp.back() == '\\'))
+        temp.pop_back();
+    const std::string base =
+        temp + "/talupex-test-" + (label.empty() ? "" : std::string(label) + "-");
     for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
         const std::string candidate = base + std::to_string(random() % 1000000000);
         std::error_code ec;
-        if (fs::create_directory(candidate, ec))
+        if (fs::create_directory(platform::fileSystemPath(candidate), ec))
             m_path = candidate;
     }
     if (m_path.empty())
@@ -110,11 +114,12 @@ TempDir::TempDir(std::string_view label) {
 TempDir::~TempDir() {
     std::error_code ec;
     // Make read-only leftovers of a test removable again.
-    for (auto it = fs::recursive_directory_iterator(m_path, ec);
+    const fs::path path = platform::fileSystemPath(m_path);
+    for (auto it = fs::recursive_directory_iterator(path, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_path, ec);
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
 }
 
 TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSet,
@@ -126,12 +131,14 @@ TempWorkingFolder::TempWorkingFolder(Schema schema, std::string_view characterSe
                            m_dir.file(std::string(platform::clientLibraryName())));
     if (const auto& server = testServer()) {
         // One database per folder, beside the one the server's settings name.
-        m_database = serverDatabaseBeside(fs::path(m_dir.path()).filename().string());
+        m_database = serverDatabaseBeside(
+            platform::utf8Path(platform::fileSystemPath(m_dir.path()).filename()));
         const std::string ini = m_dir.file(store::kSettingsFileName);
         {
-            std::ofstream out(ini, std::ios::binary);
+            std::ofstream out(platform::fileSystemPath(ini), std::ios::binary);
             // Before the password goes in.
-            fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+            fs::permissions(platform::fileSystemPath(ini),
+                            fs::perms::owner_read | fs::perms::owner_write);
             out << "[firebird]\nHost=" << server->host << "\n";
             if (server->port != 0)
                 out << "Port=" << server->port << "\n";
