@@ -52,8 +52,11 @@ std::string readLine(const char* prompt, bool secret) {
 }
 
 bool standardErrorIsTerminal() {
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0;
-    return isConsole(::GetStdHandle(STD_ERROR_HANDLE), mode);
+    return isConsole(error, mode) &&
+           ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+            ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0);
 }
 
 } // namespace platform
