@@ -32,6 +32,13 @@ private_env=(env FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" FIREBIRD_TMP="$d
 
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# One start or stop at a time: a caller that cannot wait for the command (a Windows test
+# under Wine, which gets no end of a Unix program) may start while a stop still runs.
+serialise() {
+  exec 9>>"$dir/control.lock"
+  flock 9
+}
+
 free_port() {
   local port
   for _ in $(seq 1 200); do
@@ -97,12 +104,14 @@ EOF
 
 start() {
   local port pid
+  serialise
   port=$(cat "$dir/port")
   if [ -f "$dir/server.pid" ] && kill -0 "$(cat "$dir/server.pid")" 2>/dev/null; then
     return 0
   fi
+  # Without the lock's descriptor: the server would hold the lock as long as it runs.
   (cd "$dir" && exec "${server_user[@]}" "${private_env[@]}" /usr/sbin/firebird) \
-    >>"$dir/server.log" 2>&1 </dev/null &
+    >>"$dir/server.log" 2>&1 </dev/null 9>&- &
   pid=$!
   echo "$pid" >"$dir/server.pid"
   for _ in $(seq 1 100); do
@@ -118,6 +127,7 @@ start() {
 }
 
 stop() {
+  serialise
   [ -f "$dir/server.pid" ] || return 0
   local pid
   pid=$(cat "$dir/server.pid")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds TALUPEX for 64-bit Windows with the toolchain scripts/windows-toolchain.sh
-# made once, runs its tests under Wine (in Xvfb) with the embedded engine, checks that
+# made once, runs its tests under Wine (in Xvfb) with the embedded engine, the database tests
+# again against a private Linux Firebird server (TALUPEX_SKIP_SERVER_TESTS=1 leaves that out),
+# checks that
 # talupex-admin.exe prints the four templates to the same PDF text as the Linux build, and
 # builds the setup program and tries it: a silent install; the installed tool prepares a
 # folder, adds orders and writes virman.txt and a Halcom file byte-equal to the Linux
@@ -37,6 +39,30 @@ cmake --build --preset windows -j "$(nproc)"
 
 step "tests under Wine"
 xvfb-run -a ctest --preset windows -j "$(nproc)"
+
+if [ "${TALUPEX_SKIP_SERVER_TESTS:-}" != 1 ]; then
+  step "the database tests again under Wine, against a Firebird server"
+  "$here/scripts/install-deps.sh" --server
+  server="$(mktemp -d "${TMPDIR:-/tmp}/talupex-windows-server-XXXXXX")"
+  stop_server() {
+    bash "$here/scripts/firebird-server.sh" stop "$server" || true
+    rm -rf "$server"
+  }
+  trap stop_server EXIT
+  bash "$here/scripts/firebird-server.sh" setup "$server"
+  # The tests may stop and start this server (the outage test runs alone); a Windows test
+  # runs it as a Unix program, whose end Wine does not wait for.
+  cat >"$server/control" <<CONTROL
+#!/usr/bin/env bash
+exec bash '$here/scripts/firebird-server.sh' "\$1" '$server'
+CONTROL
+  chmod 0700 "$server/control"
+  TALUPEX_TEST_SERVER_INI="$server/connection.ini" TALUPEX_TEST_SERVER_CONTROL="$server/control" \
+    xvfb-run -a ctest --preset windows \
+    -L 'db|store|orders|main|print|tools|widgets|server'
+  stop_server
+  trap - EXIT
+fi
 
 step "the templates print the same text as on Linux"
 linux_admin="${TALUPEX_BUILD_DIR:-$here/build}/tools/admin/talupex-admin"

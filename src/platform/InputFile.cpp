@@ -20,14 +20,22 @@ std::string reasonOf(int error) {
 
 InputFile::InputFile(std::string_view path) : m_path(path) {
     const std::filesystem::path file = fileSystemPath(path);
-    // Asked before opening: opening a pipe for reading waits for a writer.
+    // Asked of the system before opening: opening a pipe for reading waits for a writer,
+    // and on Windows the standard library takes a device or a pipe for a missing file.
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (ec || status.type() == std::filesystem::file_type::not_found)
-        throw IoError(pathForMessage(m_path) + " se ne može otvoriti: " +
-                      (ec ? errorCodeText(ec) : systemErrorText(ENOENT)));
-    if (status.type() != std::filesystem::file_type::regular)
+    switch (pathKind(path)) {
+    case PathKind::RegularFile:
+        break;
+    case PathKind::Missing:
+        throw IoError(pathForMessage(m_path) + " se ne može otvoriti: " + systemErrorText(ENOENT));
+    case PathKind::Unknown:
+        static_cast<void>(std::filesystem::status(file, ec)); // for its reason
+        throw IoError(pathForMessage(m_path) + " se ne može otvoriti" +
+                      (ec ? ": " + errorCodeText(ec) : std::string()));
+    case PathKind::Folder:
+    case PathKind::Other:
         throw IoError(pathForMessage(m_path) + " nije obična datoteka");
+    }
     errno = 0;
     m_in.open(file, std::ios::binary);
     if (!m_in)

@@ -17,6 +17,13 @@ std::string currentDirectory();
 // currentDirectory() + separator + name, joined as text and not normalised.
 std::string inCurrentDirectory(std::string_view name);
 
+// What a path names, asked without opening it for reading (opening a pipe for reading
+// waits for a writer). On Windows the standard library takes a device (NUL) or a pipe for
+// a missing file: the system is asked itself. Unknown: the question failed otherwise (no
+// right to look there, say), and opening it will tell why.
+enum class PathKind { Missing, RegularFile, Folder, Other, Unknown };
+PathKind pathKind(std::string_view utf8);
+
 // A path of the program (UTF-8 text) as the standard library's path, and back. On Windows
 // the library reads narrow text in another character set, so a folder like "Računi" must
 // cross here; elsewhere both are the same bytes.

@@ -2,24 +2,35 @@
 // the real termination path, and the real binary for the system's signals.
 #include "app/Program.h"
 
+#include "AdminTool.h"
 #include "DroppingServer.h"
 #include "ModalAnswers.h"
 #include "TempDatabase.h"
+#include "platform/Installation.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <thread>
+
+#ifdef _WIN32
+#include "platform/TerminationHandle.h"
+
+#include <windows.h>
+#else
+#include <csignal>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
+using testsupport::AdminProcess;
 using testsupport::ModalAnswers;
+using testsupport::Request;
 
 namespace {
 
@@ -71,7 +82,11 @@ TEST(Program, InstallChoiceEndsTheProgramBeforeTheWindowIsServed) {
     EXPECT_EQ(answers.unplanned, 0);
     // The folder is ready for the restart.
     EXPECT_TRUE(fs::is_regular_file(dir.file("talupex.fdb")));
-    EXPECT_TRUE(fs::is_symlink(dir.file("libfbclient.so")));
+    if (platform::programClientLibrary()) { // the program's own serves the folder (Windows)
+        EXPECT_FALSE(fs::exists(dir.file(std::string(platform::clientLibraryName()))));
+    } else {
+        EXPECT_TRUE(fs::is_symlink(dir.file("libfbclient.so")));
+    }
     EXPECT_TRUE(fs::is_regular_file(dir.file("vir01.lrf")));
 }
 
@@ -104,7 +119,7 @@ TEST(Program, QuestionClosedWithoutAButtonGoesOn) {
     for (const auto& close : {ModalAnswers::escape(), ModalAnswers::closeWindow()}) {
         testsupport::TempWorkingFolder folder;
         testsupport::CurrentDirectory cwd(folder.path());
-        fs::remove(folder.file("libfbclient.so"));
+        testsupport::removeClientLibrary(folder);
         ModalAnswers answers;
         answers.then(ModalAnswers::ok());
         answers.then(close);
@@ -117,43 +132,24 @@ TEST(Program, QuestionClosedWithoutAButtonGoesOn) {
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool holdsFile(pid_t pid, const std::string& path) {
-    std::error_code ec;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-        std::error_code linkError;
-        if (fs::read_symlink(fd.path(), linkError) == path)
-            return true;
-    }
+// Waits for the program to end; kills it when it does not, and says so.
+bool ended(AdminProcess& program) {
+    if (program.endsWithin(std::chrono::seconds(30)))
+        return true;
+    program.send(Request::Kill);
     return false;
 }
 
-// The real program started in `folder`; what it says goes to program.log there, for the
-// test to show when it fails.
-pid_t startProgram(const std::string& folder) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) == 0 && freopen("program.log", "w", stderr) != nullptr)
-            execl(TALUPEX_PROGRAM, TALUPEX_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-// Waits for the child to end; kills it when it does not, and says so.
-bool ended(pid_t pid, int& status) {
-    for (int i = 0; i < 3000; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return false;
+// A termination request to this process, as the system brings one.
+void requestTermination() {
+#ifdef _WIN32
+    // What the console handler does on Ctrl+C (a console event would reach every process
+    // that shares this console).
+    platform::detail::noteTerminationRequest();
+    ::SetEvent(platform::detail::terminationHandle());
+#else
+    ::kill(::getpid(), SIGTERM);
+#endif
 }
 
 } // namespace
@@ -165,28 +161,43 @@ TEST(Program, TerminationSignalsEndItAsClosingTheWindowDoes) {
     // Under the sanitizers the child's exit status is the runtime's, not the program's.
     GTEST_SKIP() << "checks the exit status of the program built without sanitizers";
 #endif
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const struct {
+        Request request;
+        const char* name;
+    } requests[] = {
+#ifdef _WIN32
+        // The program has no console for Ctrl+C: taskkill's request is what comes.
+        {Request::CloseWindows, "WM_CLOSE"},
+#else
+        {Request::Terminate, "SIGTERM"},
+        {Request::Interrupt, "SIGINT"},
+        {Request::Hangup, "SIGHUP"},
+#endif
+    };
+    for (const auto& [request, signal] : requests) {
         testsupport::TempWorkingFolder folder;
         folder.insertOrder("sifkom, rbr", "'1', 1");
         const std::string database = fs::canonical(folder.file("talupex.fdb")).string();
-        const pid_t pid = startProgram(folder.path());
-        ASSERT_GE(pid, 0);
+        AdminProcess program(TALUPEX_PROGRAM, folder.path(), {});
         // Up once the main connection holds the database: the probe holds it only for a
         // moment, the main connection for good.
         bool up = false;
         for (int i = 0, held = 0; i < 3000 && !up; ++i) {
-            held = holdsFile(pid, database) ? held + 1 : 0;
+            held = program.holds(database) ? held + 1 : 0;
             up = held >= 50;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (!up)
+            program.send(Request::Kill);
         ASSERT_TRUE(up) << signal;
-        kill(pid, signal);
-        int status = 0;
-        ASSERT_TRUE(ended(pid, status)) << "still running after signal " << signal << "; it said:\n"
-                                        << slurp(folder.file("program.log"));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "signal " << signal << " status " << status << "; it said:\n"
-            << slurp(folder.file("program.log"));
+        const bool sent = program.send(request);
+        if (!sent)
+            program.send(Request::Kill);
+        ASSERT_TRUE(sent) << signal;
+        const bool end = ended(program);
+        const testsupport::ToolRun run = program.wait();
+        ASSERT_TRUE(end) << "still running after " << signal << "; it said:\n" << run.err;
+        EXPECT_EQ(run.status, 0) << signal << "; it said:\n" << run.err;
         // Detached: the database opens again and holds its order.
         EXPECT_EQ(folder.scalar("select count(*) from virman"), "1");
     }
@@ -211,7 +222,7 @@ TEST(Program, TerminationStopsAReportBeingPrepared) {
         ASSERT_TRUE(button);
         QTimer::singleShot(0, button, &QPushButton::click);
         // Comes while the preparation runs: only its own event handling can see it.
-        QTimer::singleShot(1500, [] { ::kill(::getpid(), SIGTERM); });
+        QTimer::singleShot(1500, [] { requestTermination(); });
     };
     EXPECT_EQ(app::runProgram(application()), 0);
     EXPECT_TRUE(clicked);
@@ -224,19 +235,25 @@ TEST(Program, TerminationEndsTheWaitForAServerThatDropsConnections) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "checks the exit status of the program built without sanitizers";
 #endif
+#ifdef _WIN32
+    GTEST_SKIP() << "before its window a program without a console gets no termination "
+                    "request on Windows (taskkill then needs /F)";
+#endif
     const testsupport::DroppingServer server;
     testsupport::TempDir folder;
     std::ofstream(folder.file("connection.ini"))
         << "[firebird]\nHost=127.0.0.1\nPort=" << server.port() << "\nConnectTimeout=600\n";
-    const pid_t pid = startProgram(folder.path());
-    ASSERT_GE(pid, 0);
+    AdminProcess program(TALUPEX_PROGRAM, folder.path(), {});
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(pid, SIGTERM);
-    int status = 0;
+    const bool sent = program.send(Request::Terminate);
+    if (!sent)
+        program.send(Request::Kill);
+    ASSERT_TRUE(sent);
     const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_TRUE(ended(pid, status)) << slurp(folder.file("program.log"));
+    const bool end = ended(program);
+    const testsupport::ToolRun run = program.wait();
+    ASSERT_TRUE(end) << run.err;
     // The system would wait over two minutes; the bound only tells that from ours.
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(20));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << status << ": " << slurp(folder.file("program.log"));
+    EXPECT_EQ(run.status, 0) << run.err;
 }

@@ -1,6 +1,8 @@
 #include "DroppingServer.h"
+#include "SystemFacts.h"
 #include "WindowHarness.h"
 #include "main/Panel.h"
+#include "platform/Paths.h"
 #include "text/Formats.h"
 #include "widgets/DBGrid.h"
 
@@ -9,14 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <memory>
 
 using testsupport::WindowHarness;
 using testsupport::WindowOptions;
@@ -34,11 +33,13 @@ WindowOptions unreachable(std::vector<int> answers) {
     return {.questionAnswers = std::move(answers), .createWindow = false};
 }
 
-void removeClientLibrary(WindowHarness& h) {
-    std::filesystem::remove(h.folder.file("libfbclient.so"));
+// The folder's own client library, which a new folder does not have yet (on Windows it
+// never has one: the program's own serves it).
+void removeFolderLibrary(WindowHarness& h) {
+    std::filesystem::remove(h.folder.file(std::string(platform::clientLibraryName())));
 }
 
-std::string slurp(const std::string& path) {
+[[maybe_unused]] std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -58,7 +59,8 @@ TEST(Startup, ReachableDatabaseShowsTheOrdersWithoutAnyDialog) {
     EXPECT_EQ(h.w().ZConnection1.properties,
               (std::vector<std::string>{"AutoEncodeStrings=", "codepage=UTF8", "codepage=UTF8"}));
     if (h.w().connectionSettings().host.empty()) { // embedded: the file in the working folder
-        EXPECT_EQ(h.w().ZConnection1.database, h.folder.path() + "/talupex.fdb");
+        EXPECT_EQ(h.w().ZConnection1.database, testsupport::nativePath(h.folder.path()) +
+                                                   platform::pathSeparator() + "talupex.fdb");
     }
     // Text order of the client code; codes above 999 too, since start-up does not filter.
     EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"10", "10", "1000", "9"}));
@@ -76,14 +78,14 @@ TEST(Startup, ReachableDatabaseShowsTheOrdersWithoutAnyDialog) {
 TEST(Startup, UnreachableDatabaseWarnsAsksAndOpensEmpty) {
     for (int answer : {6, 0}) {
         WindowHarness h(unreachable({answer}));
-        removeClientLibrary(h);
+        const std::string library = testsupport::removeClientLibrary(h.folder);
         h.createWindow();
         ASSERT_EQ(h.dialogs.shown.size(), 3u) << answer;
         EXPECT_EQ(h.dialogs.shown[0].text, kWarning);
         EXPECT_EQ(h.dialogs.shown[1].title, QStringLiteral("Pitanje "));
         EXPECT_EQ(h.dialogs.shown[1].text, QStringLiteral("Produži ili instaliraj server? "));
         EXPECT_EQ(h.dialogs.shown[2].kind, testsupport::ShownDialog::Error);
-        EXPECT_TRUE(h.dialogs.shown[2].text.contains(QStringLiteral("libfbclient.so")));
+        EXPECT_TRUE(h.dialogs.shown[2].text.contains(QString::fromStdString(library)));
         EXPECT_EQ(h.terminationRequests, 0);
         EXPECT_FALSE(h.w().ZConnection1.connected());
         EXPECT_FALSE(h.w().ZQuery1.isOpen());
@@ -97,7 +99,7 @@ TEST(Startup, InstallChoiceMakesTheFolderReadyThenAsksForARestart) {
     WindowHarness h(unreachable({7}));
     // An empty folder, as right after the program was put on the machine.
     std::filesystem::remove(h.folder.file("talupex.fdb"));
-    removeClientLibrary(h);
+    removeFolderLibrary(h);
     h.createWindow();
     // The start-up's error from before the folder was ready is not shown after it.
     ASSERT_EQ(h.dialogs.shown.size(), 3u);
@@ -116,7 +118,7 @@ TEST(Startup, InstallChoiceThatFailsShowsItsOwnErrorAndNoRestart) {
     if (testsupport::onServer())
         GTEST_SKIP() << "the install choice prepares a local folder";
     WindowHarness h(unreachable({7}));
-    removeClientLibrary(h);
+    removeFolderLibrary(h);
     // Something that is not a database stands where the database belongs.
     std::filesystem::remove(h.folder.file("talupex.fdb"));
     std::filesystem::create_directory(h.folder.file("talupex.fdb"));
@@ -205,19 +207,11 @@ TEST(Startup, SettingsThatCannotBeReadNeverFallBackToTheLocalDatabase) {
 TEST(Startup, AServerThatNeverAnswersIsGivenUpAfterTheConnectTimeout) {
     if (testsupport::onServer())
         GTEST_SKIP() << "about a server of its own";
-    // Accepts connections (the kernel does) and never answers.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(listener, 8), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    auto server = std::make_unique<testsupport::SilentServer>();
     WindowHarness h(unreachable({6}));
-    pointAtServer(h, "127.0.0.1", ntohs(address.sin_port));
+    pointAtServer(h, "127.0.0.1", server->port());
     h.createWindow();
-    ::close(listener);
+    server.reset();
     ASSERT_EQ(h.dialogs.shown.size(), 3u);
     EXPECT_EQ(h.dialogs.shown[0].text, kWarning);
     EXPECT_TRUE(h.dialogs.errors()[0].contains(QStringLiteral("Veza sa serverom")));
@@ -239,7 +233,12 @@ TEST(Startup, AServerThatDropsConnectionsIsGivenUpAfterTheConnectTimeout) {
 TEST(Startup, AFolderNamedInSerbianOpensAndPrints) {
     if (testsupport::onServer())
         GTEST_SKIP() << "about the name of the local database's folder";
+    std::string outside; // names under which this system holds no database
     for (const char* label : {"Računi Šabac", "Уплате"}) {
+        if (!testsupport::databaseFolderNameWorks(label)) {
+            outside += std::string(" ") + label;
+            continue;
+        }
         WindowHarness h({.createWindow = false, .folderLabel = label});
         h.folder.insertOrder("sifkom, rbr, pl_opis", "'1', 1, 'Đorđe'");
         h.createWindow();
@@ -249,6 +248,10 @@ TEST(Startup, AFolderNamedInSerbianOpensAndPrints) {
         EXPECT_TRUE(h.dialogs.errors().empty()) << label;
         EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2") << label;
     }
+    if (!outside.empty())
+        GTEST_SKIP() << "Firebird for Windows opens its files in the system's code page, which "
+                        "lacks letters of:"
+                     << outside;
 }
 
 TEST(Startup, GridColumnsGrowWithTheFontsSoAmountsStayReadable) {
@@ -309,6 +312,7 @@ TEST(Startup, PasswordInAFileOthersCanReadIsIgnoredWithAReason) {
 
 TEST(Panels, BannerRunsTheStartLineAndOtherPanelsDoNothing) {
     WindowHarness h;
+#ifndef _WIN32
     // A stand-in desktop opener records the address it was given.
     std::ofstream opener(h.folder.file("xdg-open"));
     opener << "#!/bin/sh\necho \"$1\" > opened.txt\n";
@@ -322,10 +326,12 @@ TEST(Panels, BannerRunsTheStartLineAndOtherPanelsDoNothing) {
         QTest::qWait(10);
     EXPECT_EQ(slurp(h.folder.file("opened.txt")), "https://talupex.example.org\n");
     EXPECT_FALSE(std::filesystem::exists(h.folder.file("a.bat")));
+#endif
     h.w().Panel1Click(nullptr);
     h.w().Panel2Click(nullptr);
     h.w().Panel6Click(nullptr);
     EXPECT_TRUE(h.dialogs.shown.empty());
+#ifndef _WIN32
     // Without a desktop opener the user is told what could not be run.
     {
         std::filesystem::remove(h.folder.file("xdg-open"));
@@ -337,8 +343,13 @@ TEST(Panels, BannerRunsTheStartLineAndOtherPanelsDoNothing) {
         EXPECT_TRUE(h.dialogs.errors()[0].contains(QStringLiteral("nije pronađen")));
         h.dialogs.shown.clear();
     }
+#endif
     // In a folder where a.bat cannot be written the banner shows the I/O error.
     std::filesystem::create_directory(h.folder.file("a.bat"));
     h.w().deliver([&] { h.w().Panel3Click(h.w().Panel3); });
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
+#ifdef _WIN32
+    GTEST_SKIP() << "only the other panels and an a.bat that cannot be written: the start line "
+                    "goes to the system's own browser, for which no stand-in can be put";
+#endif
 }

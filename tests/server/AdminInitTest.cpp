@@ -39,9 +39,8 @@ TEST(AdminInitOnServer, CreatesTheDatabaseWithTheSchemaAndShowsNoPassword) {
     enum class Credentials { File, Input, WrongInput };
     for (Credentials how : {Credentials::File, Credentials::Input, Credentials::WrongInput}) {
         TempDir dir;
-        const std::string database = (fs::path(server.database).parent_path() /
-                                      (fs::path(dir.path()).filename().string() + ".fdb"))
-                                         .string();
+        const std::string database =
+            testsupport::serverDatabaseBeside(fs::path(dir.path()).filename().string());
         std::string input;
         if (how == Credentials::File) {
             const std::string ini = dir.file("connection.ini");

@@ -1,13 +1,18 @@
 // The server stops in the middle of work and comes back. Needs a test server the test may
 // stop and start: TALUPEX_TEST_SERVER_CONTROL names a command taking "stop" or "start".
 // Runs alone (RUN_SERIAL): every other test on the server would fail meanwhile.
+#include "SystemFacts.h"
 #include "WindowHarness.h"
+#include "platform/TcpReach.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string_view>
+#include <thread>
 
 using testsupport::click;
 using testsupport::noWindow;
@@ -15,9 +20,22 @@ using testsupport::WindowHarness;
 
 namespace {
 
+// Stops or starts the server; true once its port says it is so.
 bool control(const char* action) {
     const char* command = std::getenv("TALUPEX_TEST_SERVER_CONTROL");
-    return std::system((std::string("'") + command + "' " + action + " >/dev/null").c_str()) == 0;
+    if (!testsupport::runCommand(command, action))
+        return false;
+    const store::ConnectionSettings& server = *testsupport::testServer();
+    const bool running = std::string_view(action) == "start";
+    for (int i = 0; i < 50; ++i) {
+        const bool answers =
+            platform::reachTcp(server.host, server.port ? server.port : 3050,
+                               std::chrono::seconds(2)) == platform::TcpReach::Reached;
+        if (answers == running)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
 }
 
 // The server runs again when the test ends, however it ends: other tests need it.

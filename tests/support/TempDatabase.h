@@ -21,6 +21,8 @@ const std::optional<store::ConnectionSettings>& testServer();
 inline bool onServer() {
     return testServer().has_value();
 }
+// The path on the test server of a database `name`.fdb beside the one its settings name.
+std::string serverDatabaseBeside(const std::string& name);
 
 // Makes `dir` the current directory until destruction.
 class CurrentDirectory {
@@ -84,5 +86,10 @@ private:
     TempDir m_dir;
     std::string m_database;
 };
+
+// Leaves the folder's connections without a client library: the folder's own removed, and
+// where the program would then use its own (Windows), ClientLibrary in connection.ini naming
+// the missing one instead. Returns that name as the program's error shows it.
+std::string removeClientLibrary(const TempWorkingFolder& folder);
 
 } // namespace testsupport

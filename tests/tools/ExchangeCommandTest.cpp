@@ -3,7 +3,6 @@
 #include "TempDatabase.h"
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -269,7 +268,7 @@ TEST(ImportCommand, AnInterruptWhileStoringStoresNothing) {
         if (!storing)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ::kill(import.pid(), SIGINT);
+    ASSERT_TRUE(import.send(testsupport::Request::Interrupt));
     const ToolRun run = import.wait();
     ASSERT_TRUE(storing) << "the import was never seen storing: " << run.err;
     EXPECT_EQ(run.status, 130) << run.err;

@@ -1,8 +1,12 @@
 # The README's copy of `talupex-admin --help` must be what the program prints.
-#   cmake -DADMIN=<talupex-admin> -DREADME=<README.md> -P HelpInReadme.cmake
-execute_process(COMMAND ${ADMIN} --help OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+#   cmake -DADMIN=<talupex-admin> [-DEMULATOR=<runner>] -DREADME=<README.md> -P HelpInReadme.cmake
+# EMULATOR runs a cross-built tool (Wine for Windows, whose console lines end in CR LF).
+execute_process(COMMAND ${EMULATOR} ${ADMIN} --help OUTPUT_VARIABLE printed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "talupex-admin --help exited with ${status}")
+endif()
+if(EMULATOR)
+  string(REPLACE "\r\n" "\n" printed "${printed}")
 endif()
 file(READ ${README} readme)
 string(FIND "${readme}" "<!-- talupex-admin --help: begin -->\n```text\n" begin)

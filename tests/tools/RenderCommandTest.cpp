@@ -1,16 +1,15 @@
 // talupex-admin render: any template into a PDF without a database.
 #include "AdminTool.h"
+#include "SystemFacts.h"
 #include "TempDatabase.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -114,7 +113,7 @@ TEST(RenderCommand, StopsOnASignalAndRefusesWhatIsNotAFile) {
         testsupport::AdminProcess run(TALUPEX_ADMIN, d, testsupport::words("render " + args));
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         const auto signalled = Clock::now();
-        ::kill(run.pid(), SIGINT);
+        ASSERT_TRUE(run.send(testsupport::Request::Interrupt));
         const ToolRun stopped = run.wait();
         // Unstopped, either would run for minutes (the first for ever).
         EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(30)) << args;
@@ -123,13 +122,13 @@ TEST(RenderCommand, StopsOnASignalAndRefusesWhatIsNotAFile) {
         EXPECT_FALSE(fs::exists(d + "/o.pdf"));
     }
 
-    ASSERT_EQ(::mkfifo((d + "/fifo.csv").c_str(), 0600), 0);
-    for (const std::string data : {"/dev/zero", "fifo.csv"}) {
+    const auto special = testsupport::SpecialFiles::in(d);
+    for (const std::string& data : {special->device, special->pipe}) {
         const ToolRun run = render(d, "t.lrf o.pdf --data frDBDataSet1=" + data);
         EXPECT_EQ(run.status, 1) << data;
         EXPECT_NE(run.err.find(data + " nije obična datoteka"), std::string::npos) << run.err;
     }
-    const ToolRun zeroTemplate = render(d, "/dev/zero o.pdf");
+    const ToolRun zeroTemplate = render(d, special->device + " o.pdf");
     EXPECT_EQ(zeroTemplate.status, 1);
     EXPECT_NE(zeroTemplate.err.find("nije obična datoteka"), std::string::npos) << zeroTemplate.err;
 }

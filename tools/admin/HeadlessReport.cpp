@@ -5,8 +5,6 @@
 #include "platform/Paths.h"
 #include "report/TemplateReader.h"
 
-#include <filesystem>
-
 namespace admin {
 
 std::runtime_error reportFailure(const std::string& what, const report::ReportError& e) {
@@ -14,11 +12,10 @@ std::runtime_error reportFailure(const std::string& what, const report::ReportEr
 }
 
 HeadlessReport::HeadlessReport(const std::string& templatePath) {
-    std::error_code ec;
-    const auto type = std::filesystem::status(platform::fileSystemPath(templatePath), ec).type();
-    if (type == std::filesystem::file_type::not_found)
+    const platform::PathKind kind = platform::pathKind(templatePath);
+    if (kind == platform::PathKind::Missing)
         throw std::runtime_error("Šablon " + templatePath + " ne postoji.");
-    if (type != std::filesystem::file_type::regular)
+    if (kind != platform::PathKind::RegularFile)
         throw std::runtime_error("Šablon " + templatePath + " nije obična datoteka.");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", platform::headlessGuiPlatform());
