@@ -142,7 +142,7 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
                                     return accountKey(QString::fromStdString(
                                                db::valueToText(list.valueAt(r, payer)))) == account;
                                 },
-            rows);
+            rows, options.forSpreadsheet);
         write(path, text.data(), text.size());
         return rows;
     }

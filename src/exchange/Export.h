@@ -32,6 +32,8 @@ struct ExportOptions {
     // in a bank file.
     QString payerAccount;
     AssecoOptions asseco;
+    // CSV only: as a spreadsheet set up for Serbia opens it (CsvOut's csvText).
+    bool forSpreadsheet = false;
 };
 
 // The file was not written; `reasons` says why, one line each (Serbian).

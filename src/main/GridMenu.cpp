@@ -184,7 +184,7 @@ void importFile(const GridCommands& c) {
     try {
         ImportProgressWindow progress(&c.window, fileName);
         count = exchange::importCsv(c.orderList.query().connection(), path.toStdString(),
-                                    progress.callbacks());
+                                    {.progress = progress.callbacks()});
     } catch (const exchange::ImportRefused& refused) {
         QStringList problems;
         for (const exchange::ImportProblem& p : refused.problems())

@@ -121,14 +121,24 @@ TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
     EXPECT_EQ(h.column("PL_OPIS"), (std::vector<std::string>{"Perić, Petar", "Ana"}));
     EXPECT_EQ(h.column("IZNOS"), (std::vector<std::string>{"1234.5", "7"}));
 
+    // As a spreadsheet in Serbia saves it: semicolons, a decimal comma, Windows-1250.
+    const std::string sheet = h.folder.file("tabela.csv");
+    std::ofstream(sheet, std::ios::binary) << "SIFKOM;PL_OPIS;IZNOS\r\n"
+                                              "7;\"Peri\xE6; Petar\";4.512,37\r\n";
+    chooseImport(h, sheet);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.column("PL_OPIS"),
+              (std::vector<std::string>{"Perić, Petar", "Ana", "Perić; Petar"}));
+    EXPECT_EQ(h.column("IZNOS"), (std::vector<std::string>{"1234.5", "7", "4512.37"}));
+
     const std::string bad = h.folder.file("losi.csv");
     std::ofstream(bad, std::ios::binary) << "SIFKOM,IZNOS\r\n7,1\r\n8,jedan\r\n";
     chooseImport(h, bad);
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_EQ(h.dialogs.errors()[0],
-              QStringLiteral("Datoteka nije uvezena; ništa nije upisano:\nred 3, IZNOS: "
+              QStringLiteral("Datoteka nije uvezena; ništa nije upisano:\nred 3, kolona B (IZNOS): "
                              "\"jedan\" nije iznos sa najviše 2 decimale"));
-    EXPECT_EQ(h.column("SIFKOM"), (std::vector<std::string>{"5", "6"}));
+    EXPECT_EQ(h.column("SIFKOM"), (std::vector<std::string>{"5", "6", "7"}));
 }
 
 // An amount typed and not yet stored is what the user sees: the export stores it first and
