@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace db {
 class Query;
@@ -45,6 +46,9 @@ StoredOrder readOrder(const db::Query& list, std::optional<std::size_t> row = {}
 // Writes the `fields` of `order` into the list's current row (a browsed row goes into edit
 // state first). The ID, the number and the client code are not the order's to write.
 void writeOrder(db::Query& list, const OrderColumns& columns, const StoredOrder& order,
+                std::span<const Column> fields);
+// The same into `row`, the values of a row of the list's columns (a new row to insert).
+void writeOrder(std::vector<db::Value>& row, const OrderColumns& columns, const StoredOrder& order,
                 std::span<const Column> fields);
 
 // The column that holds a field of the payment order, and the field a column holds.
