@@ -2,6 +2,7 @@
 
 #include "main/FieldChecks.h"
 #include "main/GridMenu.h"
+#include "main/Help.h"
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
@@ -84,6 +85,7 @@ Tfmain::Tfmain(Services services, QWidget* parent)
     buildLayout(this, &DataSource1);
     bindMembers();
     wireEvents();
+    installHelp(*this);
     m_fieldChecks = new FieldChecks(*this, boundControls(*this), DataSource1, handlerRunner());
     deliver([this] { FormCreate(this); });
 }
