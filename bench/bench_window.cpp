@@ -59,6 +59,9 @@ public:
     std::optional<QString> chooseItem(const QString&, const QString&, const QStringList&) override {
         return std::nullopt;
     }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString openFile(const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&) override { return {}; }

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "main/Dialogs.h"
+#include "main/Help.h"
 #include "main/Tfmain.h"
 #include "platform/Signals.h"
 #include "platform/TerminationNotifier.h"
@@ -67,7 +68,7 @@ int runProgram(QApplication& application) {
     services.dialogs = &dialogs;
     services.screen = primaryScreen();
     services.requestTermination = [&termination] { termination.request(); };
-    report::ui::DialogPresenter preview;
+    report::ui::DialogPresenter preview(nullptr, mainwindow::previewHelp());
     report::ui::MessageBoxErrorSink reportErrors;
     services.preview = &preview;
     services.reportErrors = &reportErrors;

@@ -300,10 +300,11 @@ void Connection::executeDirect(std::string_view sql) {
 
 void Connection::executeBatch(std::string_view sql,
                               const std::function<void(const RowSink&)>& produce,
-                              const std::function<void(std::size_t done)>& progress) {
+                              const std::function<void(std::size_t done)>& progress,
+                              const RowSink& returned) {
     if (!connected())
         connect();
-    detail::runBatch(*m_impl, std::string(sql), produce, progress);
+    detail::runBatch(*m_impl, std::string(sql), produce, progress, returned);
 }
 
 void Connection::cancelOperation() noexcept {

@@ -78,9 +78,11 @@ public:
     // are done now and then; what it or `produce` throws (an interruption) rolls back as
     // well. The transaction keeps no undo log: a rollback only marks it dead, however
     // many rows it had stored.
+    // A statement with RETURNING hands what each row returns to `returned`.
     using RowSink = std::function<void(const std::vector<Value>& row)>;
     void executeBatch(std::string_view sql, const std::function<void(const RowSink&)>& produce,
-                      const std::function<void(std::size_t done)>& progress = {});
+                      const std::function<void(std::size_t done)>& progress = {},
+                      const RowSink& returned = {});
 
     // Cancels the statement running on this connection now, which then fails with the
     // server's "operation was cancelled" and rolls its transaction back. The one member

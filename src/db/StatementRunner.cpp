@@ -53,17 +53,33 @@ std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
 void runBatch(
     ConnectionImpl& conn, const std::string& text,
     const std::function<void(const std::function<void(const std::vector<Value>&)>&)>& produce,
-    const std::function<void(std::size_t done)>& progress) {
+    const std::function<void(std::size_t done)>& progress,
+    const std::function<void(const std::vector<Value>&)>& returned) {
     Client& client = conn.requireClient();
     Status st(client);
     TransactionGuard tra(client, conn.startWrite(st, false));
     const Released<IStatement> prepared = conn.prepare(st, tra.get(), text);
     std::vector<unsigned char> input;
+    MessageLayout outLayout;
+    std::vector<unsigned char> output;
+    std::vector<Value> values;
+    if (returned) {
+        outLayout = outputLayout(st, prepared.get());
+        output.assign(outLayout.length(), 0);
+    }
+    auto readBlob = [&conn, &tra](const ISC_QUAD& id) { return conn.readBlob(tra.get(), id); };
     std::size_t done = 0;
     produce([&](const std::vector<Value>& row) {
         const MessageLayout layout = inputMessage(st, prepared.get(), row, input);
-        prepared->execute(st.get(), tra.get(), layout.metadata(),
-                          input.empty() ? nullptr : input.data(), nullptr, nullptr);
+        prepared->execute(
+            st.get(), tra.get(), layout.metadata(), input.empty() ? nullptr : input.data(),
+            returned ? outLayout.metadata() : nullptr, returned ? output.data() : nullptr);
+        if (returned) {
+            values.resize(outLayout.slots().size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = decode(outLayout.slots()[i], output.data(), readBlob);
+            returned(values);
+        }
         ++done;
         if (progress && done % 512 == 0)
             progress(done);

@@ -28,10 +28,12 @@ std::uint64_t runStatement(ConnectionImpl& conn, const std::string& text,
 // Runs `text` once for each parameter row `produce` hands to its sink, all in one write
 // transaction without an undo log (see ConnectionImpl::startWrite) that is committed after
 // the last row; any failure rolls every row back. `progress`, if given, is called with the
-// rows done every few hundred rows; what it or `produce` throws rolls back too.
+// rows done every few hundred rows; what it or `produce` throws rolls back too. `returned`,
+// when given, receives each row's RETURNING values.
 void runBatch(
     ConnectionImpl& conn, const std::string& text,
     const std::function<void(const std::function<void(const std::vector<Value>&)>&)>& produce,
-    const std::function<void(std::size_t done)>& progress);
+    const std::function<void(std::size_t done)>& progress,
+    const std::function<void(const std::vector<Value>&)>& returned = {});
 
 } // namespace db::detail

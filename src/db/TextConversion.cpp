@@ -21,11 +21,12 @@ std::string_view trimmed(std::string_view s) {
     throw refusal(Refusal::BadText, {std::string(text), what});
 }
 
-// A number is typed as the formats in force write it, without thousands separators.
+// A number is typed as the formats in force write it, without thousands separators, or with
+// a decimal comma and points between the thousands.
 std::string notANumber() {
     const char point = text::formatSettings().decimalSeparator;
     return std::string("nije ispravan broj; upišite ga bez razdvajanja hiljada, sa '") + point +
-           "' pre decimala (npr. 1250" + point + "50).";
+           "' pre decimala (npr. 1250" + point + "50), ili sa decimalnim zarezom (1.250,50).";
 }
 
 // Why a text of the type does not convert, for the user who typed it.
@@ -72,7 +73,11 @@ std::optional<Value> valueOfText(const FieldInfo& field, std::string_view text) 
         return v;
     }
     case FieldType::Numeric:
+        // The program's own form first, so that what it reads keeps its meaning ("1.000" is
+        // one); then the Serbian form with a decimal comma, which it never reads.
         if (auto d = text::parseDecimal(t, field.scale))
+            return *d;
+        if (auto d = text::parseDecimalComma(t, field.scale))
             return *d;
         return std::nullopt;
     case FieldType::Float: {

@@ -42,6 +42,32 @@ bool inCodePage1250(char32_t c) {
     return byteOf(c).has_value();
 }
 
+std::optional<std::string> utf8FromCodePage1250(std::string_view bytes, std::size_t& at) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80U) {
+            out.push_back(static_cast<char>(b));
+            continue;
+        }
+        const char16_t c = kUpperHalf[b - 0x80U];
+        if (c == 0) {
+            at = i;
+            return std::nullopt;
+        }
+        // Two bytes below U+0800, three for the rest (€, quotes, dashes, ™).
+        if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0U | (c >> 6U)));
+        } else {
+            out.push_back(static_cast<char>(0xE0U | (c >> 12U)));
+            out.push_back(static_cast<char>(0x80U | ((c >> 6U) & 0x3FU)));
+        }
+        out.push_back(static_cast<char>(0x80U | (c & 0x3FU)));
+    }
+    return out;
+}
+
 QByteArray toCodePage1250(const QString& text) {
     QByteArray out;
     out.reserve(text.size());

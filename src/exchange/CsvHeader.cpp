@@ -10,19 +10,20 @@
 namespace exchange {
 
 CsvHeader::CsvHeader(std::vector<db::FieldInfo> table, const std::vector<std::string>& names,
-                     std::int64_t line)
+                     std::int64_t row)
     : m_table(std::move(table)) {
     std::set<QString> seen;
-    for (const std::string& raw : names) {
+    for (std::size_t f = 0; f < names.size(); ++f) {
+        const std::string& raw = names[f];
         const QString name = QString::fromStdString(orders::upperAscii(raw)).trimmed();
         std::optional<std::size_t> column;
         for (std::size_t c = 0; c < m_table.size(); ++c)
             if (QString::fromStdString(m_table[c].name) == name)
                 column = c;
         if (!column)
-            m_problems.push_back({line, name, QStringLiteral("tabela VIRMAN nema tu kolonu")});
+            m_problems.emplace_back(row, name, QStringLiteral("tabela VIRMAN nema tu kolonu"), f);
         else if (!seen.insert(name).second)
-            m_problems.push_back({line, name, QStringLiteral("kolona se ponavlja")});
+            m_problems.emplace_back(row, name, QStringLiteral("kolona se ponavlja"), f);
         else if (name == QString::fromUtf8(orders::columnName(orders::Column::Id)))
             column.reset();
         else

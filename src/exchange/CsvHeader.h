@@ -16,9 +16,9 @@ namespace exchange {
 class CsvHeader {
 public:
     // Names are matched in upper case, blanks around them aside. A name the table does not
-    // have, or one given twice, is a problem of the header's line.
+    // have, or one given twice, is a problem of the header's row.
     CsvHeader(std::vector<db::FieldInfo> table, const std::vector<std::string>& names,
-              std::int64_t line);
+              std::int64_t row);
 
     const std::vector<ImportProblem>& problems() const { return m_problems; }
     // Fields a row must have: one a name.

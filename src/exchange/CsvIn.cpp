@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/SqlText.h"
+#include "exchange/CodePage1250.h"
 #include "exchange/CsvHeader.h"
 #include "exchange/CsvRow.h"
 #include "platform/Errors.h"
@@ -27,17 +28,17 @@ std::string readFile(const std::string& path) {
             std::to_string(kMaxImportBytes / (std::int64_t{1024} * 1024)) + " MB");
 }
 
-// The line of the first byte that does not belong to well-formed UTF-8 (overlong forms,
-// surrogates and code points past U+10FFFF included), or 0 when every byte does.
-std::int64_t firstNonUtf8Line(std::string_view bytes) {
-    std::int64_t line = 1;
+// The offset of the first byte that does not belong to well-formed UTF-8 (overlong forms,
+// surrogates and code points past U+10FFFF included), or nullopt when every byte does.
+// `sequences` tells whether a well-formed sequence of more than one byte came before it.
+std::optional<std::size_t> firstNonUtf8Byte(std::string_view bytes, bool& sequences) {
+    sequences = false;
     const auto byte = [&](std::size_t i) {
         return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U;
     };
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned c = byte(i);
         if (c < 0x80U) {
-            line += c == '\n';
             ++i;
             continue;
         }
@@ -55,16 +56,61 @@ std::int64_t firstNonUtf8Line(std::string_view bytes) {
             low = c == 0xF0U ? 0x90U : 0x80U;
             high = c == 0xF4U ? 0x8FU : 0xBFU;
         } else {
-            return line;
+            return i;
         }
         if (byte(i + 1) < low || byte(i + 1) > high)
-            return line;
+            return i;
         for (std::size_t k = 2; k <= more; ++k)
             if ((byte(i + k) & 0xC0U) != 0x80U)
-                return line;
+                return i;
+        sequences = true;
         i += more + 1;
     }
-    return 0;
+    return std::nullopt;
+}
+
+// The spreadsheet's row of the byte at `offset`: line breaks inside quotes start no row.
+std::int64_t rowAt(std::string_view content, std::size_t offset) {
+    std::int64_t row = 1;
+    bool quoted = false;
+    for (std::size_t i = 0; i < offset && i < content.size(); ++i) {
+        if (content[i] == '"')
+            quoted = !quoted;
+        else if (content[i] == '\n' && !quoted)
+            ++row;
+    }
+    return row;
+}
+
+[[noreturn]] void refuseAt(std::string_view content, std::size_t offset, const QString& reason) {
+    throw ImportRefused({{rowAt(content, offset), {}, reason}});
+}
+
+// The file's text as UTF-8, without a byte-order mark. A file without the mark that is not
+// UTF-8 is taken for Windows-1250 when recognising, unless well-formed UTF-8 sequences of
+// letters stand in it before the bad byte: that is broken UTF-8, not another code page.
+std::string utf8Text(std::string bytes, CsvEncoding encoding) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const bool bom = std::string_view(bytes).starts_with(kBom);
+    if (bom)
+        bytes.erase(0, kBom.size());
+    bool sequences = false;
+    const std::optional<std::size_t> bad =
+        encoding == CsvEncoding::CodePage1250 ? std::nullopt : firstNonUtf8Byte(bytes, sequences);
+    const bool codePage = encoding == CsvEncoding::CodePage1250 ||
+                          (encoding == CsvEncoding::Recognised && bad && !bom && !sequences);
+    if (!codePage) {
+        if (bad)
+            refuseAt(bytes, *bad, QStringLiteral("tekst nije UTF-8"));
+        return bytes;
+    }
+    std::size_t at = 0;
+    std::optional<std::string> text = utf8FromCodePage1250(bytes, at);
+    if (!text)
+        refuseAt(bytes, at,
+                 QStringLiteral("bajt 0x%1 nije znak kodnog rasporeda Windows-1250")
+                     .arg(QString::number(static_cast<unsigned char>(bytes[at]), 16).toUpper()));
+    return std::move(*text);
 }
 
 std::vector<db::FieldInfo> virmanColumns(db::Connection& connection) {
@@ -104,34 +150,35 @@ struct Checked {
 };
 
 // The first reading: the header, then every row checked. Throws ImportRefused.
-Checked checkRows(std::string_view content, std::vector<db::FieldInfo> table,
-                  const ImportProgress& progress) {
+Checked checkRows(std::string_view content, const text::CsvLimits& limits,
+                  std::vector<db::FieldInfo> table, const ImportProgress& progress) {
     Problems problems;
     Checked checked;
     std::vector<db::Value> values;
     std::vector<ImportProblem> found;
     try {
         text::readCsvRecords(
-            content, kLimits, [&](const std::vector<std::string>& fields, std::int64_t line) {
+            content, limits, [&](const std::vector<std::string>& fields, const text::CsvPlace& at) {
+                const std::int64_t row = at.row;
                 if (!checked.header) {
-                    checked.header.emplace(std::move(table), fields, line);
+                    checked.header.emplace(std::move(table), fields, row);
                     problems.add(checked.header->problems());
                     return;
                 }
                 if (checked.rows >= kMaxImportRows) {
                     problems.add(
-                        {line, {}, QStringLiteral("više od %1 redova").arg(kMaxImportRows)});
+                        {row, {}, QStringLiteral("više od %1 redova").arg(kMaxImportRows)});
                     problems.refuse();
                 }
                 found.clear();
-                convertRow(*checked.header, fields, line, values, found);
+                convertRow(*checked.header, fields, row, values, found);
                 problems.add(found);
                 ++checked.rows;
                 if (progress.checked && checked.rows % 4096 == 0)
                     progress.checked(checked.rows);
             });
     } catch (const text::CsvError& e) {
-        problems.add({e.line(), {}, QString::fromStdString(e.what())});
+        problems.add({e.row(), {}, QString::fromStdString(e.what())});
     }
     if (!checked.header)
         problems.add({1, {}, QStringLiteral("nema reda sa nazivima kolona")});
@@ -142,9 +189,21 @@ Checked checkRows(std::string_view content, std::vector<db::FieldInfo> table,
 
 } // namespace
 
+QString spreadsheetColumn(std::size_t f) {
+    QString name;
+    for (std::size_t n = f + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(static_cast<char16_t>(u'A' + (n - 1) % 26)));
+    return name;
+}
+
 QString ImportProblem::text() const {
-    return column.isEmpty() ? QStringLiteral("red %1: %2").arg(line).arg(reason)
-                            : QStringLiteral("red %1, %2: %3").arg(line).arg(column, reason);
+    if (column.isEmpty())
+        return QStringLiteral("red %1: %2").arg(row).arg(reason);
+    if (!field)
+        return QStringLiteral("red %1, %2: %3").arg(row).arg(column, reason);
+    return QStringLiteral("red %1, kolona %2 (%3): %4")
+        .arg(row)
+        .arg(spreadsheetColumn(*field), column, reason);
 }
 
 ImportRefused::ImportRefused(std::vector<ImportProblem> problems, std::size_t count)
@@ -154,15 +213,14 @@ ImportRefused::ImportRefused(std::vector<ImportProblem> problems, std::size_t co
       m_problems(std::move(problems)), m_count(std::max(count, m_problems.size())) {}
 
 std::size_t importCsv(db::Connection& connection, const std::string& path,
-                      const ImportProgress& progress) {
-    const std::string bytes = readFile(path);
-    if (const std::int64_t line = firstNonUtf8Line(bytes))
-        throw ImportRefused({{line, {}, QStringLiteral("tekst nije UTF-8")}});
-    std::string_view content(bytes);
-    if (content.starts_with("\xEF\xBB\xBF"))
-        content.remove_prefix(3);
+                      const ImportOptions& options) {
+    const ImportProgress& progress = options.progress;
+    const std::string text = utf8Text(readFile(path), options.encoding);
+    const std::string_view content(text);
+    text::CsvLimits limits = kLimits;
+    limits.separator = text::csvSeparatorOf(content);
 
-    const Checked checked = checkRows(content, virmanColumns(connection), progress);
+    const Checked checked = checkRows(content, limits, virmanColumns(connection), progress);
     const CsvHeader& header = *checked.header;
 
     // The second reading: the same rows, now known to be good, stored as they are read.
@@ -172,13 +230,14 @@ std::size_t importCsv(db::Connection& connection, const std::string& path,
         db::insertSql(kTable, header.storedColumns()),
         [&](const db::Connection::RowSink& store) {
             bool first = true;
-            text::readCsvRecords(content, kLimits,
-                                 [&](const std::vector<std::string>& fields, std::int64_t line) {
-                                     if (std::exchange(first, false))
-                                         return; // the header
-                                     convertRow(header, fields, line, row, none);
-                                     store(row);
-                                 });
+            text::readCsvRecords(
+                content, limits,
+                [&](const std::vector<std::string>& fields, const text::CsvPlace& at) {
+                    if (std::exchange(first, false))
+                        return; // the header
+                    convertRow(header, fields, at.row, row, none);
+                    store(row);
+                });
         },
         [&](std::size_t done) {
             // Once every row is in, the commit is near or done: nothing may stop it then.

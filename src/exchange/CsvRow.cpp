@@ -15,7 +15,10 @@ namespace {
 // A field goes through db::valueOfText, the rule of the window's fields, with what the
 // import adds to it, here and nowhere else:
 // - a text may carry the apostrophe CsvOut marks a spreadsheet's formula with, and loses it;
-// - an amount may group its thousands ("1,234.50");
+// - an amount may be written as a spreadsheet in Serbia saves it ("4.512,37", "4512,37",
+//   which the window's fields take as well), or group its thousands the program's way
+//   ("1,234.50"), which is tried only when the field is not an amount as it stands;
+// - the file may separate its fields with ';' and be in Windows-1250 (CsvIn reads it so);
 // - a number or a date must be given: an empty field is no order's value;
 // - what the database would refuse only on storing, or a bank's file could never hold, is
 //   refused at once, by row and column: a text longer than its column or with a character
@@ -113,17 +116,12 @@ db::Value importedValue(const db::FieldInfo& column, std::string_view field, QSt
         return {};
     }
     std::string_view input = field;
-    std::optional<std::string> plain;
     if (type == FieldType::Text)
         input = unmarkedFromSpreadsheet(field);
-    if (type == FieldType::Numeric) {
-        plain = ungrouped(field);
-        if (plain)
-            input = *plain;
-    }
-    const std::optional<db::Value> value = type != FieldType::Numeric || plain
-                                               ? db::valueOfText(column, input)
-                                               : std::optional<db::Value>();
+    std::optional<db::Value> value = db::valueOfText(column, input);
+    if (!value && type == FieldType::Numeric)
+        if (const std::optional<std::string> plain = ungrouped(field))
+            value = db::valueOfText(column, *plain);
     if (value && std::holds_alternative<std::monostate>(*value))
         reason = QStringLiteral("prazno polje");
     else if (type == FieldType::Text)
@@ -142,11 +140,11 @@ db::Value importedValue(const db::FieldInfo& column, std::string_view field, QSt
     return value.value_or(db::Value());
 }
 
-void convertRow(const CsvHeader& header, const std::vector<std::string>& fields, std::int64_t line,
-                std::vector<db::Value>& row, std::vector<ImportProblem>& problems) {
-    row.clear();
+void convertRow(const CsvHeader& header, const std::vector<std::string>& fields, std::int64_t row,
+                std::vector<db::Value>& values, std::vector<ImportProblem>& problems) {
+    values.clear();
     if (fields.size() != header.fieldCount()) {
-        problems.push_back({line,
+        problems.push_back({row,
                             {},
                             QStringLiteral("%1 polja, a kolona je %2")
                                 .arg(fields.size())
@@ -158,9 +156,9 @@ void convertRow(const CsvHeader& header, const std::vector<std::string>& fields,
         const db::FieldInfo* column = header.target(f);
         if (column == nullptr)
             continue;
-        row.push_back(importedValue(*column, fields[f], reason));
+        values.push_back(importedValue(*column, fields[f], reason));
         if (!reason.isEmpty())
-            problems.push_back({line, QString::fromStdString(column->name), reason});
+            problems.emplace_back(row, QString::fromStdString(column->name), reason, f);
     }
 }
 

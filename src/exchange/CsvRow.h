@@ -22,7 +22,7 @@ db::Value importedValue(const db::FieldInfo& column, std::string_view field, QSt
 
 // The values of the stored columns of one record, in the header's order, into `row`; each
 // problem of the record is added to `problems`.
-void convertRow(const CsvHeader& header, const std::vector<std::string>& fields, std::int64_t line,
-                std::vector<db::Value>& row, std::vector<ImportProblem>& problems);
+void convertRow(const CsvHeader& header, const std::vector<std::string>& fields, std::int64_t row,
+                std::vector<db::Value>& values, std::vector<ImportProblem>& problems);
 
 } // namespace exchange

@@ -145,7 +145,7 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
                 return account.isEmpty() || accountKey(QString::fromStdString(db::valueToText(
                                                 list.valueAt(r, payer)))) == account;
             };
-        const std::string text = csvText(list, keep, rows);
+        const std::string text = csvText(list, keep, rows, options.forSpreadsheet);
         write(path, text.data(), text.size());
         return rows;
     }

@@ -36,6 +36,8 @@ struct ExportOptions {
     // Only these rows of the list (a selection in the grid, fetched rows ascending); none:
     // every order of the list.
     orders::RowWalk::Rows rows;
+    // CSV only: as a spreadsheet set up for Serbia opens it (CsvOut's csvText).
+    bool forSpreadsheet = false;
 };
 
 // The file was not written; `reasons` says why, one line each (Serbian).

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -70,6 +71,17 @@ std::optional<QString> MessageBoxDialogs::chooseItem(const QString& title, const
     if (!ok)
         return std::nullopt;
     return chosen;
+}
+
+std::optional<QString> MessageBoxDialogs::askText(const QString& title, const QString& label,
+                                                  const QString& text) {
+    if (stopped())
+        return std::nullopt;
+    bool ok = false;
+    QString typed = QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed;
 }
 
 QString MessageBoxDialogs::saveFile(const QString& title, const QString& fileName,

@@ -33,6 +33,9 @@ public:
     // when the choice was cancelled.
     virtual std::optional<QString> chooseItem(const QString& title, const QString& label,
                                               const QStringList& items) = 0;
+    // A line of text typed by the user, `text` offered; nullopt when cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& label,
+                                           const QString& text) = 0;
     // A file to write, `fileName` offered (`filter` as QFileDialog takes it); empty when the
     // choice was cancelled.
     virtual QString saveFile(const QString& title, const QString& fileName,
@@ -54,6 +57,8 @@ public:
     void error(const QString& text) override;
     std::optional<QString> chooseItem(const QString& title, const QString& label,
                                       const QStringList& items) override;
+    std::optional<QString> askText(const QString& title, const QString& label,
+                                   const QString& text) override;
     QString saveFile(const QString& title, const QString& fileName, const QString& filter) override;
     QString openFile(const QString& title, const QString& filter) override;
     QStringList openFiles(const QString& title, const QString& filter) override;

@@ -1,5 +1,6 @@
 #include "main/FieldChecks.h"
 
+#include "main/Help.h"
 #include "orders/StoredOrder.h"
 #include "payments/Account.h"
 #include "payments/Catalogues.h"
@@ -221,6 +222,9 @@ void FieldChecks::recheck() {
                 reasons << info;
         if (referenceUnderModel97(c.field))
             reasons << kControlNumberHint;
+        // The field's own line stays, under what the check says.
+        if (const QString tip = c.widget->property(kHelpTipProperty).toString(); !tip.isEmpty())
+            reasons << tip;
         c.widget->setToolTip(reasons.join(u'\n'));
     }
 }

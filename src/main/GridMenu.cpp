@@ -7,8 +7,11 @@
 #include "main/RestoreDeleted.h"
 #include "orders/Commands.h"
 #include "orders/OrderList.h"
+#include "orders/Repeat.h"
+#include "orders/StoredOrder.h"
 #include "platform/Signals.h"
 #include "report/ui/Presenters.h"
+#include "text/Formats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +19,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 
@@ -191,7 +195,7 @@ void importFile(const GridCommands& c) {
     try {
         ImportProgressWindow progress(&c.window, fileName);
         count = exchange::importCsv(c.orderList.query().connection(), path.toStdString(),
-                                    progress.callbacks());
+                                    {.progress = progress.callbacks()});
     } catch (const exchange::ImportRefused& refused) {
         QStringList problems;
         for (const exchange::ImportProblem& p : refused.problems())
@@ -206,6 +210,82 @@ void importFile(const GridCommands& c) {
     }
     c.refilter();
     c.dialogs.message(QStringLiteral("Iz %1 uvezeno naloga: %2.").arg(fileName).arg(count));
+}
+
+QString repeatTitle() {
+    return QStringLiteral("Ponavljanje naloga");
+}
+
+// The new value date, asked until it is a date; nullopt when the user cancels.
+std::optional<db::Date> askValueDate(const GridCommands& c) {
+    QString typed = QString::fromStdString(text::formatDate(std::chrono::year_month_day(
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()))));
+    for (;;) {
+        const std::optional<QString> answer = c.dialogs.askText(
+            repeatTitle(), QStringLiteral("Datum valute novih naloga (dd.mm.gggg):"), typed);
+        if (!answer)
+            return std::nullopt;
+        if (const std::optional<db::Date> date = text::parseDate(answer->trimmed().toStdString()))
+            return date;
+        c.dialogs.error(QStringLiteral("„%1” nije datum (dd.mm.gggg).").arg(*answer));
+        typed = *answer;
+    }
+}
+
+// "Ponovi naloge…": the orders of `rows` stored again as new orders, once the user has
+// given the new value date, place and period and has seen their count and total.
+void repeatSet(const GridCommands& c, const orders::ListRows& rows) {
+    db::Query& list = c.orderList.query();
+    const orders::OrdersTotal total = orders::ordersTotal(list, rows);
+    if (total.count == 0) {
+        c.dialogs.message(QStringLiteral("Lista nema nijedan nalog."));
+        return;
+    }
+    const orders::StoredOrder first =
+        orders::readOrder(list, rows.rows ? rows.rows->front() : std::size_t{0});
+    const std::optional<db::Date> date = askValueDate(c);
+    if (!date)
+        return;
+    orders::RepeatChange change{*date, {}, {}, {}};
+    const std::optional<QString> place = c.dialogs.askText(
+        repeatTitle(), QStringLiteral("Mesto i datum prijema novih naloga:"), first.place);
+    if (!place)
+        return;
+    change.place = *place;
+    const auto guess = orders::nextPeriod(first.purpose);
+    const std::optional<QString> from = c.dialogs.askText(
+        repeatTitle(),
+        QStringLiteral("Period koji se menja u svrhama i pozivima na broj (prazno: nijedan):"),
+        guess ? guess->first : QString());
+    if (!from)
+        return;
+    change.periodFrom = from->trimmed();
+    if (!change.periodFrom.isEmpty()) {
+        const auto next = orders::nextPeriod(change.periodFrom);
+        const std::optional<QString> to = c.dialogs.askText(
+            repeatTitle(), QStringLiteral("Novi period umesto „%1”:").arg(change.periodFrom),
+            next && next->first == change.periodFrom ? next->second : QString());
+        if (!to)
+            return;
+        change.periodTo = to->trimmed();
+    }
+    const QString question =
+        QStringLiteral("Ponoviti naloga: %1, ukupan iznos %2, sa datumom valute %3?")
+            .arg(total.count)
+            .arg(QString::fromStdString(
+                text::formatFloat("#,##0.00", text::Decimal{total.amountHundredths, 2})))
+            .arg(QString::fromStdString(text::formatDate(*date)));
+    if (!c.dialogs.confirm(question))
+        return;
+    const std::vector<std::int64_t> ids = orders::repeatOrders(list, rows, change);
+    if (!ids.empty()) {
+        // As the filter shows them, or in the whole list when the filter does not.
+        const std::string id = std::to_string(ids.front());
+        c.refilter();
+        if (!c.orderList.locate(id))
+            orders::reloadAtOrder(c.orderList, id);
+    }
+    c.dialogs.message(QStringLiteral("Ponovljeno naloga: %1.").arg(ids.size()));
 }
 
 } // namespace
@@ -228,6 +308,13 @@ void fillGridMenu(QMenu& menu, const GridCommands& commands) {
     samePayee->setObjectName(QStringLiteral("samePayeeAction"));
     QObject::connect(samePayee, &QAction::triggered, &commands.window, [commands] {
         commands.deliver([&] { orders::newOrderForSamePayee(commands.orderList); });
+    });
+
+    menu.addSeparator();
+    QAction* repeatAction = menu.addAction(QStringLiteral("Ponovi naloge…"));
+    repeatAction->setObjectName(QStringLiteral("repeatAction"));
+    QObject::connect(repeatAction, &QAction::triggered, &commands.window, [commands] {
+        commands.deliver([&] { repeatSet(commands, orders::ListRows{}); });
     });
 }
 

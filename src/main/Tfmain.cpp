@@ -2,6 +2,7 @@
 
 #include "main/FieldChecks.h"
 #include "main/GridMenu.h"
+#include "main/Help.h"
 #include "main/Layout.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
@@ -89,6 +90,7 @@ Tfmain::Tfmain(Services services, QWidget* parent)
     buildLayout(this, &DataSource1);
     bindMembers();
     wireEvents();
+    installHelp(*this);
     m_fieldChecks = new FieldChecks(*this, boundControls(*this), DataSource1, handlerRunner());
     m_partyCompletion = new PartyCompletion(*this, boundControls(*this), DataSource1, ZConnection1,
                                             handlerRunner());

@@ -119,15 +119,52 @@ StoredOrder readOrder(const db::Query& list, std::optional<std::size_t> row) {
     return readOrder(list, OrderColumns(list), row);
 }
 
-void writeOrder(db::Query& list, const OrderColumns& columns, const StoredOrder& order,
-                std::span<const Column> fields) {
+namespace {
+
+// The one rule of writing an order's fields: `set` stores a column's value, `setText` a
+// text as a field typed into it takes it.
+template <typename Set, typename SetText>
+void writeFields(const OrderColumns& columns, const StoredOrder& order,
+                 std::span<const Column> fields, Set set, SetText setText) {
     for (const Column field : fields) {
         const std::size_t index = columns[field];
         if (field == Column::Amount)
-            list.setValue(index, db::Decimal{order.amountHundredths, 2});
+            set(index, db::Decimal{order.amountHundredths, 2});
+        else if (field == Column::ValueDate && order.valueDate)
+            set(index, *order.valueDate);
+        else if (field == Column::ValueDate)
+            setText(index, "");
         else
-            list.setText(index, order.text(field).toStdString());
+            setText(index, order.text(field).toStdString());
     }
+}
+
+} // namespace
+
+void writeOrder(db::Query& list, const OrderColumns& columns, const StoredOrder& order,
+                std::span<const Column> fields) {
+    writeFields(
+        columns, order, fields, [&](std::size_t c, db::Value v) { list.setValue(c, std::move(v)); },
+        [&](std::size_t c, const std::string& text) { list.setText(c, text); });
+}
+
+void writeOrder(std::vector<db::Value>& row, const OrderColumns& columns, const StoredOrder& order,
+                std::span<const Column> fields) {
+    // Every column the order writes as text is a text column: the text is its value, and
+    // the empty date is none.
+    writeFields(
+        columns, order, fields, [&](std::size_t c, db::Value v) { row.at(c) = std::move(v); },
+        [&](std::size_t c, const std::string& text) {
+            row.at(c) =
+                text.empty() && c == columns[Column::ValueDate] ? db::Value() : db::Value(text);
+        });
+}
+
+Column columnOf(payments::OrderField field) {
+    const auto* found = std::find_if(kOrderColumns.begin(), kOrderColumns.end(),
+                                     [field](const OrderColumn& c) { return c.field == field; });
+    assert(found != kOrderColumns.end() && "every field of the payment order has its column");
+    return found->column;
 }
 
 std::optional<payments::OrderField> orderField(Column column) {

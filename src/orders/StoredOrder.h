@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace db {
 class Query;
@@ -45,6 +46,9 @@ StoredOrder readOrder(const db::Query& list, std::optional<std::size_t> row = {}
 // Writes the `fields` of `order`, its texts and its amount, into the list's current row (a
 // browsed row goes into edit state first).
 void writeOrder(db::Query& list, const OrderColumns& columns, const StoredOrder& order,
+                std::span<const Column> fields);
+// The same into `row`, the values of a row of the list's columns (a new row to insert).
+void writeOrder(std::vector<db::Value>& row, const OrderColumns& columns, const StoredOrder& order,
                 std::span<const Column> fields);
 
 // The field of the payment order a column holds, if it holds one.

@@ -81,7 +81,8 @@ MemoryDataSet readCsv(const QByteArray& bytes, QStringList names, const QString&
     QStringList columns;
     std::optional<MemoryDataSet> set;
     qsizetype rows = 0;
-    const auto take = [&](const std::vector<std::string>& fields, qint64 line) {
+    const auto take = [&](const std::vector<std::string>& fields, const text::CsvPlace& place) {
+        const qint64 line = place.line;
         if (!set) {
             QSet<QString> seen;
             for (const std::string& raw : fields) {

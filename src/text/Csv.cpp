@@ -10,21 +10,23 @@ public:
     void read(const CsvRecordHandler& take) {
         std::vector<std::string> fields;
         while (m_i < m_text.size()) {
-            const std::int64_t recordLine = m_line;
+            const CsvPlace place{m_line, m_row};
             fields.clear();
             for (;;) {
                 fields.push_back(field());
                 if (fields.size() > m_limits.maxColumns)
-                    throw CsvError(recordLine, "red ima više od " +
-                                                   std::to_string(m_limits.maxColumns) + " polja");
-                if (at(','))
+                    throw CsvError(place.line, place.row,
+                                   "red ima više od " + std::to_string(m_limits.maxColumns) +
+                                       " polja");
+                if (at(m_limits.separator))
                     ++m_i;
                 else
                     break;
             }
             endRecord();
+            ++m_row;
             if (!(fields.size() == 1 && fields[0].empty()))
-                take(fields, recordLine);
+                take(fields, place);
         }
     }
 
@@ -48,15 +50,16 @@ private:
         if ((static_cast<unsigned char>(c) & 0xC0U) == 0x80U)
             return;
         if (++chars > m_limits.maxFieldChars)
-            throw CsvError(line, "polje je duže od " + std::to_string(m_limits.maxFieldChars) +
-                                     " znakova");
+            throw CsvError(line, m_row,
+                           "polje je duže od " + std::to_string(m_limits.maxFieldChars) +
+                               " znakova");
     }
 
     std::string field() {
         std::size_t chars = 0;
         if (!at('"')) {
             const std::size_t from = m_i;
-            while (!atRecordEnd() && !at(','))
+            while (!atRecordEnd() && !at(m_limits.separator))
                 count(m_text[m_i++], chars, m_line);
             return std::string(m_text.substr(from, m_i - from));
         }
@@ -65,7 +68,7 @@ private:
         ++m_i;
         for (;;) {
             if (m_i >= m_text.size())
-                throw CsvError(opened, "navodnik nije zatvoren");
+                throw CsvError(opened, m_row, "navodnik nije zatvoren");
             const char c = m_text[m_i++];
             if (c == '"') {
                 if (!at('"'))
@@ -77,8 +80,11 @@ private:
             count(c, chars, opened);
             out.push_back(c);
         }
-        if (!at(',') && !atRecordEnd())
-            throw CsvError(m_line, "posle zatvorenog navodnika očekuje se zarez");
+        if (!at(m_limits.separator) && !atRecordEnd())
+            throw CsvError(m_line, m_row,
+                           m_limits.separator == ';'
+                               ? "posle zatvorenog navodnika očekuje se tačka-zarez"
+                               : "posle zatvorenog navodnika očekuje se zarez");
         return out;
     }
 
@@ -86,6 +92,7 @@ private:
     const CsvLimits& m_limits;
     std::size_t m_i = 0;
     std::int64_t m_line = 1;
+    std::int64_t m_row = 1;
 };
 
 } // namespace
@@ -94,8 +101,26 @@ void readCsvRecords(std::string_view text, const CsvLimits& limits, const CsvRec
     CsvReader(text, limits).read(take);
 }
 
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+char csvSeparatorOf(std::string_view text) {
+    std::size_t commas = 0;
+    std::size_t semicolons = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+        else if (!quoted && c == ',')
+            ++commas;
+        else if (!quoted && c == ';')
+            ++semicolons;
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+std::string csvField(std::string_view text, char separator) {
+    if (text.find_first_of("\"\r\n") == std::string_view::npos &&
+        text.find(separator) == std::string_view::npos)
         return std::string(text);
     std::string out = "\"";
     for (const char c : text) {

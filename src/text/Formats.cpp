@@ -269,6 +269,42 @@ std::optional<Decimal> parseDecimal(std::string_view text, int scale, const Form
     return Decimal{static_cast<std::int64_t>(negative ? -units : units), scale};
 }
 
+std::optional<Decimal> parseDecimalComma(std::string_view text, int scale) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    const std::size_t comma = text.rfind(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view fraction = text.substr(comma + 1);
+    std::string_view whole = text.substr(0, comma);
+    std::string plain;
+    if (!whole.empty() && (whole.front() == '-' || whole.front() == '+')) {
+        plain = whole.front();
+        whole.remove_prefix(1);
+    }
+    const bool grouped = whole.find('.') != std::string_view::npos;
+    for (std::size_t from = 0, group = 0;; ++group) {
+        const std::size_t end = std::min(whole.find('.', from), whole.size());
+        const std::size_t size = end - from;
+        if (size < 1 || (grouped && (size > 3 || (group > 0 && size != 3))))
+            return std::nullopt;
+        plain += whole.substr(from, size);
+        if (end == whole.size())
+            break;
+        from = end + 1;
+    }
+    if (fraction.empty() || (!grouped && fraction.size() == 3))
+        return std::nullopt;
+    const auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(plain.substr(plain.find_first_not_of("+-"))) || !digits(fraction))
+        return std::nullopt;
+    return parseDecimal(plain + '.' + std::string(fraction), scale, FormatSettings{});
+}
+
 namespace {
 
 const std::array<const char*, 12> kMonthShort = {"jan", "feb", "mar", "apr", "maj", "jun",

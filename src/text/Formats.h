@@ -50,6 +50,12 @@ std::string decimalToText(Decimal value, const FormatSettings& fs = formatSettin
 std::optional<Decimal> parseDecimal(std::string_view text, int scale,
                                     const FormatSettings& fs = formatSettings());
 
+// An amount written the Serbian way, with a decimal comma: "4512,37", "-4.512,37" (points
+// between groups of three). Nullopt for anything else: a text without the comma, more
+// fractional digits than the scale holds, and "1,234" (a comma before three digits and no
+// point before it), which may as well be a thousands separator.
+std::optional<Decimal> parseDecimalComma(std::string_view text, int scale);
+
 using Date = std::chrono::year_month_day;
 
 // Date in the short date format ("dd.mm.yyyy" once start-up has run).

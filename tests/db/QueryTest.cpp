@@ -163,7 +163,7 @@ TEST(Query, RefusedValuesNameTheirColumnAndStayForCorrection) {
     q.open();
     // A text the column's type does not take.
     try {
-        q.setFieldText("iznos", "1.000,00");
+        q.setFieldText("iznos", "1,000.00");
         ADD_FAILURE() << "the amount was taken";
     } catch (const db::DatabaseError& e) {
         EXPECT_EQ(e.column(), "IZNOS");

@@ -34,7 +34,11 @@ TEST(CsvRow, AFieldIsTheWindowsValueWithTheImportsOwnTolerancesAndLimits) {
         {kRbr, "", {}, "prazno polje"},
         {kIznos, "1,234,567.5", text::Decimal{123456750, 2}, ""},
         {kIznos, "-1,000", text::Decimal{-100000, 2}, ""},
-        {kIznos, "12,34", {}, "\"12,34\" nije iznos sa najviše 2 decimale"},
+        {kIznos, "12,34", text::Decimal{1234, 2}, ""}, // a spreadsheet's decimal comma
+        {kIznos, "-4.512,37", text::Decimal{-451237, 2}, ""},
+        {kIznos, "1,234", text::Decimal{123400, 2}, ""}, // grouped: three digits after it
+        {kIznos, "1.234,567", {}, "\"1.234,567\" nije iznos sa najviše 2 decimale"},
+        {kIznos, "45.12,30", {}, "\"45.12,30\" nije iznos sa najviše 2 decimale"},
         {kIznos, "1.234", {}, "\"1.234\" nije iznos sa najviše 2 decimale"},
         {kDatum, "1.2.2026",
          text::Date{std::chrono::year(2026), std::chrono::month(2), std::chrono::day(1)}, ""},

@@ -52,9 +52,15 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
     open(h);
     auto& w = h.w();
-    QTRY_COMPARE(w.DBEdit8->toolTip(), QStringLiteral("Banka: Banca Intesa"));
+    // Each field's own line stays under what the check says.
+    const QString payeeAccount =
+        QStringLiteral("\nRačun primaoca: 160-0000000012345-67 ili 18 cifara");
+    const QString payeeReference = QStringLiteral("\nPoziv na broj odobrenja");
+    QTRY_COMPARE(w.DBEdit8->toolTip(), QStringLiteral("Banka: Banca Intesa") + payeeAccount);
+    EXPECT_EQ(w.DBEdit8->toolTip(), QStringLiteral("Banka: Banca Intesa") + payeeAccount);
     EXPECT_EQ(w.DBEdit2->toolTip(),
-              QStringLiteral("221: Promet robe i usluga - finalna potrošnja"));
+              QStringLiteral("221: Promet robe i usluga - finalna potrošnja\nŠifra plaćanja, tri "
+                             "cifre; prve cifre nude izbor iz šifarnika"));
     for (const QWidget* field : {w.DBEdit2, w.DBEdit4, w.DBEdit8, w.DBEdit10})
         EXPECT_FALSE(marked(field));
 
@@ -63,14 +69,15 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     w.DBEdit2->setFocus();
     QTRY_VERIFY(marked(w.DBEdit10));
     EXPECT_TRUE(marked(w.DBEdit8));
-    EXPECT_EQ(w.DBEdit8->toolTip(), QStringLiteral("račun primaoca ima pogrešan kontrolni broj"));
+    EXPECT_EQ(w.DBEdit8->toolTip(),
+              QStringLiteral("račun primaoca ima pogrešan kontrolni broj") + payeeAccount);
     // The reference says what F4 does, after its reasons.
     const QString hint = QStringLiteral("F4: upisuje kontrolni broj (model 97) ispred upisanog "
                                         "broja, osim kad je poziv na broj već ispravan.");
     EXPECT_EQ(w.DBEdit10->toolTip(),
               QStringLiteral("poziv na broj primaoca ima pogrešan kontrolni broj (model 97); "
                              "ispravno je 16-3220000111111111000\n") +
-                  hint);
+                  hint + payeeReference);
     EXPECT_FALSE(marked(w.DBEdit2));
 
     // F4 writes the control number in front of the body as typed, and the mark goes; on a
@@ -79,7 +86,7 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     QTest::keyClick(w.DBEdit10, Qt::Key_F4);
     EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("163220000111111111000"));
     EXPECT_FALSE(marked(w.DBEdit10));
-    EXPECT_EQ(w.DBEdit10->toolTip(), hint);
+    EXPECT_EQ(w.DBEdit10->toolTip(), hint + payeeReference);
     EXPECT_TRUE(marked(w.DBEdit8));
     QTest::keyClick(w.DBEdit10, Qt::Key_F4);
     EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("163220000111111111000"));
@@ -91,7 +98,8 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
               "163220000111111111000");
     click(w.Button2);
     QTRY_VERIFY(marked(w.DBEdit4));
-    EXPECT_EQ(w.DBEdit4->toolTip(), QStringLiteral("iznos mora biti veći od nule"));
+    EXPECT_EQ(w.DBEdit4->toolTip(),
+              QStringLiteral("iznos mora biti veći od nule\nIznos: 4512.37, 4512,37 ili 4.512,37"));
     EXPECT_TRUE(h.dialogs.errors().empty());
 }
 

@@ -4,6 +4,7 @@
 #include "WindowHarness.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
+#include "widgets/DBMemo.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -122,14 +123,24 @@ TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
     EXPECT_EQ(h.column("PL_OPIS"), (std::vector<std::string>{"Perić, Petar", "Ana"}));
     EXPECT_EQ(h.column("IZNOS"), (std::vector<std::string>{"1234.5", "7"}));
 
+    // As a spreadsheet in Serbia saves it: semicolons, a decimal comma, Windows-1250.
+    const std::string sheet = h.folder.file("tabela.csv");
+    std::ofstream(sheet, std::ios::binary) << "SIFKOM;PL_OPIS;IZNOS\r\n"
+                                              "7;\"Peri\xE6; Petar\";4.512,37\r\n";
+    chooseImport(h, sheet);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.column("PL_OPIS"),
+              (std::vector<std::string>{"Perić, Petar", "Ana", "Perić; Petar"}));
+    EXPECT_EQ(h.column("IZNOS"), (std::vector<std::string>{"1234.5", "7", "4512.37"}));
+
     const std::string bad = h.folder.file("losi.csv");
     std::ofstream(bad, std::ios::binary) << "SIFKOM,IZNOS\r\n7,1\r\n8,jedan\r\n";
     chooseImport(h, bad);
     ASSERT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_EQ(h.dialogs.errors()[0],
-              QStringLiteral("Datoteka nije uvezena; ništa nije upisano:\nred 3, IZNOS: "
+              QStringLiteral("Datoteka nije uvezena; ništa nije upisano:\nred 3, kolona B (IZNOS): "
                              "\"jedan\" nije iznos sa najviše 2 decimale"));
-    EXPECT_EQ(h.column("SIFKOM"), (std::vector<std::string>{"5", "6"}));
+    EXPECT_EQ(h.column("SIFKOM"), (std::vector<std::string>{"5", "6", "7"}));
 }
 
 // An amount typed and not yet stored is what the user sees: the export stores it first and
@@ -228,4 +239,68 @@ TEST(GridMenu, ImportStoppedWhileStoringStoresNothing) {
     EXPECT_EQ(h.dialogs.messages(), std::vector<QString>{QStringLiteral(
                                         "Uvoz iz mnogo.csv je prekinut; ništa nije upisano.")});
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "0");
+}
+
+// "Ponovi naloge…" copies the list as filtered, once the user has seen its count and total:
+// a new value date and place, the period moved on in purposes and references, every other
+// column as it was; then the new orders show.
+TEST(GridMenu, RepeatStoresACopyOfEveryOrderOfTheListWithTheNewDateAndPeriod) {
+    WindowHarness h({.createWindow = false});
+    const char* columns = "sifkom, rbr, pl_opis, pl_tr, pl_pnb11, pl_pnb12, pl_pnb21, sifpl, "
+                          "iznos, pr_opis, pr_tr, pr_pnb21, pr_pnb22, sv_opis, mestodat, datum";
+    h.folder.insertOrder(columns, "'7', 1, 'Firma doo', '160-5100000000123-09', ' ', ' ', '11', "
+                                  "'253', 1000, 'Poreska uprava', '840-0000000123456-09', '97', "
+                                  "'12', 'Porez za 11/2026', 'Niš, 30.11.2026', '2026-11-30'");
+    h.folder.insertOrder(columns, "'7', 2, 'Firma doo', '160-5100000000123-09', ' ', "
+                                  "'11/2026', ' ', '240', 500.25, 'Pera', "
+                                  "'205000000000000185', ' ', ' ', 'Plata 11/2026, ne 111/2026', "
+                                  "'Niš', '2026-11-30'");
+    h.folder.insertOrder(columns, "'8', 1, 'Druga firma', '160-5100000000123-09', ' ', ' ', ' ', "
+                                  "'221', 3, 'EPS', '840-0000000123456-09', ' ', ' ', "
+                                  "'Struja 11/2026', 'Niš', '2026-11-30'");
+    h.createWindow();
+    h.w().Edit1->setText(QStringLiteral("7"));
+    h.w().Edit2->setText(QStringLiteral("7"));
+    const auto repeat = [&](bool confirm) {
+        h.dialogs.textAnswers = {QStringLiteral("5.12.2026"), QStringLiteral("Beograd, 1.12.2026"),
+                                 std::nullopt, std::nullopt}; // the periods as offered
+        h.dialogs.confirmAnswer = confirm;
+        chooseInGridMenu(h, "repeatAction", QStringLiteral("Ponovi naloge…"));
+    };
+
+    // Declined at the count and the total: nothing is stored.
+    repeat(false);
+    EXPECT_EQ(h.dialogs.texts(testsupport::ShownDialog::Confirm),
+              std::vector<QString>{QStringLiteral(
+                  "Ponoviti naloga: 2, ukupan iznos 1,500.25, sa datumom valute 05.12.2026?")});
+    const std::vector<testsupport::ShownDialog> asked = [&] {
+        std::vector<testsupport::ShownDialog> texts;
+        for (const testsupport::ShownDialog& d : h.dialogs.shown)
+            if (d.kind == testsupport::ShownDialog::Text)
+                texts.push_back(d);
+        return texts;
+    }();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[1].items, QStringList{QStringLiteral("Niš, 30.11.2026")});
+    EXPECT_EQ(asked[2].items, QStringList{QStringLiteral("11/2026")});
+    EXPECT_EQ(asked[3].items, QStringList{QStringLiteral("12/2026")});
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "3");
+
+    repeat(true);
+    EXPECT_TRUE(h.dialogs.errors().empty());
+    EXPECT_EQ(h.dialogs.messages(), std::vector<QString>{QStringLiteral("Ponovljeno naloga: 2.")});
+    const char* copied =
+        "select list(sifkom || '|' || rbr || '|' || pl_opis || '|' || pl_tr || '|' || pl_pnb12 "
+        "|| '|' || pl_pnb21 || '|' || sifpl || '|' || iznos || '|' || pr_opis || '|' || pr_tr "
+        "|| '|' || pr_pnb21 || '|' || pr_pnb22 || '|' || sv_opis || '|' || mestodat || '|' || "
+        "datum, '#') from (select * from virman where id > 4 order by id)";
+    EXPECT_EQ(h.folder.scalar(copied),
+              "7|1|Firma doo|160-5100000000123-09| |11|253|1000.00|Poreska uprava|"
+              "840-0000000123456-09|97|12|Porez za 12/2026|Beograd, 1.12.2026|2026-12-05#"
+              "7|2|Firma doo|160-5100000000123-09|12/2026| |240|500.25|Pera|205000000000000185| "
+              "| |Plata 12/2026, ne 111/2026|Beograd, 1.12.2026|2026-12-05");
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "5");
+    // The list as filtered, at the first new order.
+    EXPECT_EQ(h.column("SIFKOM"), (std::vector<std::string>{"7", "7", "7", "7"}));
+    EXPECT_EQ(h.w().DBMemo1->toPlainText(), QStringLiteral("Porez za 12/2026"));
 }

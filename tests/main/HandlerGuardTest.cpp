@@ -152,7 +152,7 @@ TEST(HandlerGuard, AControlNumberBesideAnAmountThatDoesNotConvertKeepsTheTypedOr
             h.folder.insertOrder("rbr, pl_opis", "1, 'Prvi'");
         open(h);
         auto& w = h.w();
-        retype(w.DBEdit4, QStringLiteral("1.000,00"));
+        retype(w.DBEdit4, QStringLiteral("1,000.00"));
         retype(w.DBEdit9, QStringLiteral("97"));
         retype(w.DBEdit10, QStringLiteral("001234"));
         if (c.byMenu) {
@@ -180,13 +180,15 @@ TEST(HandlerGuard, AControlNumberBesideAnAmountThatDoesNotConvertKeepsTheTypedOr
         click(w.Button4);
         ASSERT_EQ(h.dialogs.errors().size(), 1u);
         EXPECT_EQ(h.dialogs.errors()[0],
-                  QStringLiteral("Polje „iznos“: '1.000,00' nije ispravan broj; upišite ga bez "
-                                 "razdvajanja hiljada, sa '.' pre decimala (npr. 1250.50)."));
-        EXPECT_EQ(w.DBEdit4->text(), QStringLiteral("1.000,00"));
+                  QStringLiteral("Polje „iznos“: '1,000.00' nije ispravan broj; upišite ga bez "
+                                 "razdvajanja hiljada, sa '.' pre decimala (npr. 1250.50), ili sa "
+                                 "decimalnim zarezom (1.250,50)."));
+        EXPECT_EQ(w.DBEdit4->text(), QStringLiteral("1,000.00"));
         EXPECT_EQ(w.DBEdit9->text(), QStringLiteral("97"));
         EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("82001234"));
 
-        retype(w.DBEdit4, QStringLiteral("1000.00"));
+        // The Serbian form with a decimal comma cannot mean anything else: it is taken.
+        retype(w.DBEdit4, QStringLiteral("1.000,00"));
         click(w.Button4);
         EXPECT_EQ(h.dialogs.errors().size(), 1u);
         EXPECT_EQ(h.folder.scalar("select pr_pnb21 || ' ' || pr_pnb22 || ' ' || iznos from virman"),

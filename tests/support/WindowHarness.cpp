@@ -41,6 +41,16 @@ QString nextAnswer(std::deque<QString>& answers) {
 
 } // namespace
 
+std::optional<QString> RecordingDialogs::askText(const QString& title, const QString& label,
+                                                 const QString& text) {
+    shown.push_back({ShownDialog::Text, label, title, {text}});
+    if (textAnswers.empty())
+        return std::nullopt;
+    const std::optional<QString> answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer.value_or(text);
+}
+
 std::optional<QString> RecordingDialogs::chooseItem(const QString& title, const QString& label,
                                                     const QStringList& items) {
     shown.push_back({ShownDialog::Choice, label, title, items});

@@ -16,8 +16,8 @@ class QAbstractButton;
 namespace testsupport {
 
 struct ShownDialog {
-    enum Kind { Message, Question, Confirm, Error, Choice, SaveFile, OpenFile } kind;
-    QString text; // a choice's label
+    enum Kind { Message, Question, Confirm, Error, Choice, Text, SaveFile, OpenFile } kind;
+    QString text; // a choice's or a typed text's label
     QString title;
     QStringList items; // offered by a choice
 };
@@ -30,6 +30,8 @@ public:
     std::deque<QStringList> fileAnswers; // openFiles; none left: the choice is cancelled
     std::deque<QString> itemAnswers;     // chooseItem; none left: cancelled
     std::deque<QString> pathAnswers;     // saveFile and openFile; none left: cancelled
+    // askText, each given or the offered text taken (nullopt); none left: cancelled.
+    std::deque<std::optional<QString>> textAnswers;
 
     void message(const QString& text) override;
     int question(const QString& title, const QString& text,
@@ -38,6 +40,8 @@ public:
     void error(const QString& text) override;
     std::optional<QString> chooseItem(const QString& title, const QString& label,
                                       const QStringList& items) override;
+    std::optional<QString> askText(const QString& title, const QString& label,
+                                   const QString& text) override;
     QString saveFile(const QString& title, const QString& fileName, const QString& filter) override;
     QString openFile(const QString& title, const QString& filter) override;
     QStringList openFiles(const QString& title, const QString& filter) override;

@@ -61,6 +61,31 @@ TEST(Formats, DecimalsAsFieldTextAndBack) {
         EXPECT_EQ(parseDecimal(p.text, 2, fs), p.value) << p.text;
 }
 
+// The Serbian form takes only what cannot mean anything else.
+TEST(Formats, AmountsWithADecimalComma) {
+    const struct {
+        const char* text;
+        std::optional<Decimal> value;
+    } parses[] = {
+        {"4512,37", Decimal{451237, 2}},
+        {"4.512,37", Decimal{451237, 2}},
+        {" -1.234.567,8 ", Decimal{-123456780, 2}},
+        {"0,05", Decimal{5, 2}},
+        {"1,234", std::nullopt},       // may be a thousands separator
+        {"1.000", std::nullopt},       // no comma: the program's own form decides
+        {"1,000.00", std::nullopt},    // grouped the other way
+        {"45.12,30", std::nullopt},    // a group of two
+        {"4512.345,00", std::nullopt}, // a group of four after a point
+        {"1.234,567", std::nullopt},   // more decimals than the scale holds
+        {"12,", std::nullopt},
+        {",5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"-,5", std::nullopt},
+    };
+    for (const auto& p : parses)
+        EXPECT_EQ(parseDecimalComma(p.text, 2), p.value) << p.text;
+}
+
 TEST(Formats, DatesInTheShortFormatAndBack) {
     const FormatSettings fs = programFormats();
     const Date fifthOfJanuary{year(2016), month(1), day(5)};

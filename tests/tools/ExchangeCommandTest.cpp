@@ -2,11 +2,15 @@
 #include "AdminTool.h"
 #include "TempDatabase.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -133,9 +137,9 @@ TEST(ImportCommand, SomeColumnsTakeTheDefaultsAndABadFileStoresNothing) {
                    "\"4\n");
     const ToolRun run = runAdmin(folder.path(), {"import", bad});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "red 1, BOJA: tabela VIRMAN nema tu kolonu\n"
-                       "red 3, IZNOS: \"1.234\" nije iznos sa najviše 2 decimale\n"
-                       "red 3, DATUM: \"31.02.2026\" nije datum (dd.mm.gggg)\n"
+    EXPECT_EQ(run.err, "red 1, kolona E (BOJA): tabela VIRMAN nema tu kolonu\n"
+                       "red 3, kolona B (IZNOS): \"1.234\" nije iznos sa najviše 2 decimale\n"
+                       "red 3, kolona C (DATUM): \"31.02.2026\" nije datum (dd.mm.gggg)\n"
                        "red 4: 4 polja, a kolona je 5\n"
                        "red 5: navodnik nije zatvoren\n"
                        "talupex-admin import: Datoteka nije uvezena (grešaka: 5); "
@@ -175,6 +179,80 @@ TEST(ImportCommand, CsvCellsASpreadsheetWouldRunAreMarkedAndTheRoundTripStaysExa
               "'Citat'|''@x|\r=1");
 }
 
+// A CSV as a spreadsheet in Serbia saves it: semicolons, decimal commas, Windows-1250.
+// Errors name the spreadsheet's row, which a line break inside quotes does not move.
+TEST(ImportCommand, TheSerbianSpreadsheetsCsvImportsExactly) {
+    TempWorkingFolder folder;
+    const std::string file = folder.file("tabela.csv");
+    writeFile(file, "SIFKOM;PL_OPIS;IZNOS;DATUM;SV_OPIS\r\n"
+                    "12;\"\xC8"
+                    "a\xE8"
+                    "ak; \x8A"
+                    "abac\";4.512,37;05.11.2026;Porez 11/2026\r\n"
+                    "13;\xD0"
+                    "or\xF0"
+                    "e;12,5;1.12.2026;\"Plata, 11.2026\"\r\n"
+                    "14;Ana;1000.5;01.12.2026;Zakup\r\n");
+    ASSERT_TRUE(succeeds(runAdmin(folder.path(), {"import", file})));
+    EXPECT_EQ(folder.scalar("select list(pl_opis || '|' || iznos || '|' || datum || '|' || "
+                            "sv_opis, '#') from (select * from virman order by sifkom)"),
+              "Čačak; Šabac|4512.37|2026-11-05|Porez 11/2026#Đorđe|12.50|2026-12-01|Plata, "
+              "11.2026#Ana|1000.50|2026-12-01|Zakup");
+
+    writeFile(file, "PL_OPIS;IZNOS\n\"Pera\nPeri\xE6\";1\nMika;jedan\n");
+    const ToolRun run = runAdmin(folder.path(), {"import", file, "--encoding", "windows-1250"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "red 3, kolona B (IZNOS): \"jedan\" nije iznos sa najviše 2 decimale\n"
+                       "talupex-admin import: Datoteka nije uvezena (grešaka: 1); ništa nije "
+                       "upisano.\n");
+    EXPECT_EQ(folder.scalar("select count(*) from virman"), "3");
+}
+
+// What `export csv --za-tabelu` writes, Python's csv module reads as the order's values, and
+// the import takes back as they were.
+TEST(ExportCommand, ForASpreadsheetReadsBackWithPythonsCsvModule) {
+    TempWorkingFolder folder;
+    folder.insertOrder(kColumns,
+                       "'10', 2, 'Perić; \"Pera\"' || ascii_char(13) || ascii_char(10) || "
+                       "'Cara Dušana 1', '160-5100000000123-09', 'Vodovod', "
+                       "'840-0000000123456-09', '97', '35 123', '221', 4512.37, "
+                       "'=Voda', 'Šabac, 1.12.2026', '2026-12-18'");
+    const std::string out = folder.file("tabela.csv");
+    ASSERT_TRUE(succeeds(runAdmin(folder.path(), {"export", "csv", out, "--za-tabelu"})));
+    const std::string bytes = readFile(out);
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBFID;RBR;SIFKOM;")) << bytes.substr(0, 40);
+
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral(TALUPEX_SOURCE_DIR "/tests/tools/scripts/read_csv.py"),
+                  QString::fromStdString(out)});
+    if (!python.waitForStarted())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(python.waitForFinished());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(records.size(), 2);
+    std::map<std::string, std::string> read;
+    for (qsizetype c = 0; c < records[0].toArray().size(); ++c)
+        read[records[0].toArray()[c].toString().toStdString()] =
+            records[1].toArray()[c].toString().toStdString();
+    EXPECT_EQ(read["PL_OPIS"], "Perić; \"Pera\"\r\nCara Dušana 1");
+    EXPECT_EQ(read["IZNOS"], "4512,37");
+    EXPECT_EQ(read["DATUM"], "18.12.2026");
+    EXPECT_EQ(read["SV_OPIS"], "'=Voda"); // a spreadsheet does not run it
+    EXPECT_EQ(read["MESTODAT"], "Šabac, 1.12.2026");
+    EXPECT_EQ(read["PR_PNB22"], "35 123");
+    EXPECT_EQ(read["RBR"], "2");
+
+    TempWorkingFolder second;
+    ASSERT_TRUE(succeeds(runAdmin(second.path(), {"import", out})));
+    const char* all = "select sifkom || rbr || pl_opis || pl_tr || pr_opis || pr_tr || pr_pnb21 || "
+                      "pr_pnb22 || sifpl || iznos || sv_opis || mestodat || datum from virman";
+    EXPECT_EQ(second.scalar(all), folder.scalar(all));
+
+    EXPECT_EQ(runAdmin(folder.path(), {"export", "halcom", out, "--za-tabelu"}).status, 2);
+}
+
 // What no order may hold is refused by row and column: characters XML cannot carry (a
 // bank's file could never be written) and dates the column cannot store.
 TEST(ImportCommand, RefusesCharactersXmlCannotHoldAndDatesOutOfRangeByRowAndColumn) {
@@ -192,42 +270,58 @@ TEST(ImportCommand, RefusesCharactersXmlCannotHoldAndDatesOutOfRangeByRowAndColu
     writeFile(bad, std::string_view(kBytes, sizeof kBytes - 1));
     const ToolRun run = runAdmin(folder.path(), {"import", bad});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "red 2, PL_OPIS: tekst sadrži znak U+FFFF koji nalog ne sme da ima\n"
-                       "red 3, SV_OPIS: tekst sadrži znak U+FFFE koji nalog ne sme da ima\n"
-                       "red 4, PL_OPIS: tekst sadrži znak U+0000 koji nalog ne sme da ima\n"
-                       "red 5, PL_OPIS: tekst sadrži znak U+001B koji nalog ne sme da ima\n"
-                       "red 6, DATUM: \"01.01.0000\" je van opsega datuma (01.01.0001 do "
-                       "31.12.9999)\n"
-                       "talupex-admin import: Datoteka nije uvezena (grešaka: 5); ništa nije "
-                       "upisano.\n");
+    EXPECT_EQ(run.err,
+              "red 2, kolona A (PL_OPIS): tekst sadrži znak U+FFFF koji nalog ne sme da ima\n"
+              "red 3, kolona B (SV_OPIS): tekst sadrži znak U+FFFE koji nalog ne sme da ima\n"
+              "red 4, kolona A (PL_OPIS): tekst sadrži znak U+0000 koji nalog ne sme da ima\n"
+              "red 5, kolona A (PL_OPIS): tekst sadrži znak U+001B koji nalog ne sme da ima\n"
+              "red 6, kolona C (DATUM): \"01.01.0000\" je van opsega datuma (01.01.0001 do "
+              "31.12.9999)\n"
+              "talupex-admin import: Datoteka nije uvezena (grešaka: 5); ništa nije "
+              "upisano.\n");
     EXPECT_EQ(folder.scalar("select count(*) from virman"), "0");
 }
 
-// A file that is not UTF-8 is refused naming the line of its first bad byte; a file of
-// many bad rows names the first thousand and counts the rest.
-TEST(ImportCommand, NamesTheLineOfTheFirstByteThatIsNotUtf8AndCountsWhatItDoesNotList) {
+// A file taken for UTF-8 (by the option, or for its mark or letters) that is not is refused
+// naming the spreadsheet's row of its first bad byte; a file of many bad rows names the
+// first thousand and counts the rest.
+TEST(ImportCommand, NamesTheRowOfTheFirstByteThatIsNotUtf8AndCountsWhatItDoesNotList) {
     TempWorkingFolder folder;
     const struct {
         const char* bytes;
+        bool option; // --encoding utf-8
         const char* refusal;
     } cases[] = {
         {"PL_OPIS\nPera\nMika\n\xC8"
          "a\xE8"
          "ak\n",
-         "red 4: tekst nije UTF-8\n"},
-        {"PL_OPIS\n\"Pera\n\xED\xA0\x80\"\n", "red 3: tekst nije UTF-8\n"}, // a surrogate
-        {"PL_OPIS\nPera\n\xC0\xAF\n", "red 3: tekst nije UTF-8\n"},         // overlong
-        {"PL_OPIS\nPera\xF4\x90\x80\x80\n", "red 2: tekst nije UTF-8\n"},   // past U+10FFFF
+         true, "red 4: tekst nije UTF-8\n"},
+        {"PL_OPIS\n\"Pera\n\xED\xA0\x80\"\n", true, "red 2: tekst nije UTF-8\n"}, // a surrogate
+        {"PL_OPIS\nPera\n\xC0\xAF\n", true, "red 3: tekst nije UTF-8\n"},         // overlong
+        {"PL_OPIS\nPera\xF4\x90\x80\x80\n", true, "red 2: tekst nije UTF-8\n"},   // past U+10FFFF
+        {"\xEF\xBB\xBFPL_OPIS\nPera\n\xC8"
+         "a\xE8"
+         "ak\n",
+         false, "red 3: tekst nije UTF-8\n"}, // the mark says UTF-8
+        {"PL_OPIS\nPeri\xC4\x87\n\xC8"
+         "a\xE8"
+         "ak\n",
+         false, "red 3: tekst nije UTF-8\n"}, // UTF-8 letters before the bad byte
+        {"PL_OPIS\nPera\x81\n", false,
+         "red 2: bajt 0x81 nije znak kodnog rasporeda Windows-1250\n"},
     };
     const std::string file = folder.file("kodovi.csv");
     for (const auto& c : cases) {
         writeFile(file, c.bytes);
-        const ToolRun run = runAdmin(folder.path(), {"import", file});
-        EXPECT_EQ(run.status, 1);
+        const ToolRun run = c.option
+                                ? runAdmin(folder.path(), {"import", file, "--encoding", "utf-8"})
+                                : runAdmin(folder.path(), {"import", file});
+        EXPECT_EQ(run.status, 1) << c.bytes;
         EXPECT_EQ(run.err, std::string(c.refusal) +
                                "talupex-admin import: Datoteka nije uvezena (grešaka: 1); ništa "
                                "nije upisano.\n");
     }
+    EXPECT_EQ(folder.scalar("select count(*) from virman"), "0");
 
     std::string rows = "IZNOS\n";
     for (int i = 0; i < 1500; ++i)
@@ -235,10 +329,11 @@ TEST(ImportCommand, NamesTheLineOfTheFirstByteThatIsNotUtf8AndCountsWhatItDoesNo
     writeFile(file, rows);
     const ToolRun run = runAdmin(folder.path(), {"import", file});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.starts_with("red 2, IZNOS: \"x\" nije iznos sa najviše 2 decimale\n"))
+    EXPECT_TRUE(
+        run.err.starts_with("red 2, kolona A (IZNOS): \"x\" nije iznos sa najviše 2 decimale\n"))
         << run.err.substr(0, 200);
-    EXPECT_NE(run.err.find("red 1001, IZNOS:"), std::string::npos);
-    EXPECT_EQ(run.err.find("red 1002, IZNOS:"), std::string::npos);
+    EXPECT_NE(run.err.find("red 1001, kolona A (IZNOS):"), std::string::npos);
+    EXPECT_EQ(run.err.find("red 1002, kolona A (IZNOS):"), std::string::npos);
     EXPECT_TRUE(run.err.ends_with("\n… i još 500\ntalupex-admin import: Datoteka nije uvezena "
                                   "(grešaka: 1500); ništa nije upisano.\n"))
         << run.err.substr(run.err.size() - 200);

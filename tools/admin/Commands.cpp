@@ -55,13 +55,21 @@ constexpr std::array kExportOptions{
                                         "(podrazumevano) ili UTF-16 LE bez nje, za banke "
                                         "čije su datoteke takve"},
     Option{"--currency-label DIN|RSD", "samo asseco: oznaka valute (podrazumevano DIN)"},
+    Option{"--za-tabelu", "samo csv: za tabelu podešenu za Srbiju (UTF-8 sa oznakom BOM, "
+                          "tačka-zarez između polja, decimalni zarez, datumi dd.mm.gggg); "
+                          "bez opcije zapis koji import vraća tačno"},
     Option{"--payer, --purpose, --payee, --from, --to", "kao kod print-file"},
 };
 
 constexpr std::array kImportOptions{
     Option{"DATOTEKA.csv", "CSV koji piše export csv, ili bilo koji CSV čiji prvi red imenuje "
                            "neke kolone tabele VIRMAN (ostale dobijaju podrazumevane "
-                           "vrednosti, ID je uvek nov); UTF-8"},
+                           "vrednosti, ID je uvek nov); polja razdvaja zarez ili tačka-zarez "
+                           "(kako ih razdvaja prvi red), iznos može imati decimalni zarez "
+                           "(4.512,37)"},
+    Option{"--encoding utf-8|windows-1250",
+           "kodni raspored datoteke; bez opcije UTF-8 ako datoteka to jeste (ili počinje "
+           "oznakom BOM), inače Windows-1250"},
 };
 
 constexpr std::array kImportQrOptions{
@@ -108,12 +116,13 @@ std::span<const Command> commands() {
                 runCodes},
         Command{"export",
                 "FORMAT IZLAZ [--payer-account RAČUN] [--encoding utf-8|utf-16le] "
-                "[--currency-label DIN|RSD] [--payer TEKST] [--purpose TEKST] [--payee TEKST] "
+                "[--currency-label DIN|RSD] [--za-tabelu] [--payer TEKST] [--purpose TEKST] "
+                "[--payee TEKST] "
                 "[--from OD] [--to DO]",
                 "izvozi listu naloga (po želji filtriranu) u datoteku za e-bankarstvo ili u "
                 "CSV; odbijene naloge navodi po ID-u, koloni i razlogu",
                 runExport, kExportOptions},
-        Command{"import", "DATOTEKA.csv",
+        Command{"import", "DATOTEKA.csv [--encoding utf-8|windows-1250]",
                 "uvozi naloge iz CSV datoteke, sve ili nijedan; loše redove navodi po broju "
                 "reda, koloni i razlogu",
                 runImport, kImportOptions},

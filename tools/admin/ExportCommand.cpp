@@ -1,5 +1,5 @@
-// export FORMAT OUT [--payer-account RAČUN] [--encoding …] [--currency-label …] [filter
-// options]: the (filtered) order list into an e-banking file or CSV. A refused file is not
+// export FORMAT OUT [--payer-account RAČUN] [--encoding …] [--currency-label …] [--za-tabelu]
+// [filter options]: the (filtered) order list into an e-banking file or CSV. A refused file is not
 // written; every refusal goes to standard error and the exit status is 1.
 #include "Commands.h"
 #include "Interruption.h"
@@ -24,6 +24,12 @@ exchange::ExportOptions exportOptions(Args args, std::vector<std::string>& rest)
     bool assecoOnly = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--za-tabelu") {
+            if (options.format != exchange::Format::Csv)
+                throw UsageError{"--za-tabelu važi samo za format csv"};
+            options.forSpreadsheet = true;
+            continue;
+        }
         const bool own =
             option == "--payer-account" || option == "--encoding" || option == "--currency-label";
         if (!own) {

@@ -1,6 +1,6 @@
-// import FILE.csv: orders from CSV into the working folder's database, all or none. Every
-// bad row (the first thousand, then their count) goes to standard error with its line,
-// column and reason; the exit status is 1.
+// import FILE.csv [--encoding utf-8|windows-1250]: orders from CSV into the working folder's
+// database, all or none. Every bad row (the first thousand, then their count) goes to
+// standard error with its row, column and reason; the exit status is 1.
 #include "Commands.h"
 #include "Interruption.h"
 #include "Progress.h"
@@ -9,12 +9,38 @@
 #include "exchange/CsvIn.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace admin {
 
+namespace {
+
+exchange::CsvEncoding encodingNamed(const std::string& name) {
+    if (name == "utf-8")
+        return exchange::CsvEncoding::Utf8;
+    if (name == "windows-1250")
+        return exchange::CsvEncoding::CodePage1250;
+    throw UsageError{"--encoding je utf-8 ili windows-1250"};
+}
+
+} // namespace
+
 int runImport(Args args) {
-    if (args.size() != 1)
-        throw UsageError{args.empty() ? "nedostaje CSV datoteka" : "višak argumenata"};
+    exchange::ImportOptions options;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--encoding") {
+            files.push_back(args[i]);
+        } else if (i + 1 < args.size()) {
+            options.encoding = encodingNamed(args[++i]);
+        } else {
+            throw UsageError{"opcija --encoding traži vrednost"};
+        }
+    }
+    if (files.size() != 1)
+        throw UsageError{files.empty() ? "nedostaje CSV datoteka" : "višak argumenata"};
+    const std::string& file = files[0];
     db::Connection connection;
     configureWorkingFolder(connection);
     // A small page cache: an interrupted import's rollback writes the cache's changed pages,
@@ -24,8 +50,8 @@ int runImport(Args args) {
     const CancelOnTermination cancel(connection);
     std::size_t count = 0;
     try {
-        Progress progress("Čitam " + args[0]);
-        exchange::ImportProgress report;
+        Progress progress("Čitam " + file);
+        exchange::ImportProgress& report = options.progress;
         report.checked = [&](std::size_t done) {
             throwIfInterrupted();
             progress.update(static_cast<std::int64_t>(done));
@@ -39,7 +65,7 @@ int runImport(Args args) {
             }
             progress.update(static_cast<std::int64_t>(done));
         };
-        count = exchange::importCsv(connection, args[0], report);
+        count = exchange::importCsv(connection, file, options);
     } catch (const exchange::ImportRefused& refused) {
         for (const exchange::ImportProblem& p : refused.problems())
             std::cerr << p.text().toStdString() << '\n';
@@ -48,7 +74,7 @@ int runImport(Args args) {
         std::cerr << "talupex-admin import: " << refused.what() << '\n';
         return 1;
     }
-    std::cout << "Iz " << args[0] << " uvezeno naloga: " << count << ".\n";
+    std::cout << "Iz " << file << " uvezeno naloga: " << count << ".\n";
     return 0;
 }
 

@@ -11,6 +11,8 @@ namespace report::ui {
 
 void DialogPresenter::show(const PreparedReport& report) {
     PreviewDialog dialog(report, m_parent);
+    if (m_help)
+        dialog.setHelp(m_help);
     dialog.exec();
 }
 

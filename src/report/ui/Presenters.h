@@ -5,21 +5,27 @@
 #include "report/Report.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QProgressDialog;
 class QWidget;
 
 namespace report::ui {
 
-// Opens the modal preview and returns when the user closes it.
+// Opens the modal preview and returns when the user closes it; its help button runs
+// `help` (PreviewDialog::setHelp) when one is given.
 class DialogPresenter final : public PreviewPresenter {
 public:
-    explicit DialogPresenter(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit DialogPresenter(QWidget* parent = nullptr,
+                             std::function<void(QWidget* preview)> help = {})
+        : m_parent(parent), m_help(std::move(help)) {}
     void show(const PreparedReport& report) override;
 
 private:
     QWidget* m_parent;
+    std::function<void(QWidget*)> m_help;
 };
 
 // Shows errors of preparation in an error box.

@@ -442,6 +442,10 @@ void PreviewDialog::print(QPrinter& printer) const {
 }
 
 void PreviewDialog::onHelp() {
+    if (m_help) {
+        m_help(this);
+        return;
+    }
     QMessageBox::information(this, QStringLiteral("Pomoć"), QString::fromUtf8(kHelp));
 }
 

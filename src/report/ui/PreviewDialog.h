@@ -5,6 +5,8 @@
 #include "report/PreparedReport.h"
 
 #include <QDialog>
+#include <functional>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -25,6 +27,9 @@ class PreviewDialog : public QDialog {
 public:
     // Keeps its own copy of the pages, so the caller's report may go away.
     explicit PreviewDialog(PreparedReport report, QWidget* parent = nullptr);
+
+    // What the help button opens, given the preview; without it, a box of the preview's keys.
+    void setHelp(std::function<void(QWidget* preview)> help) { m_help = std::move(help); }
 
     const PreparedReport& report() const { return m_report; }
     int currentPage() const;
@@ -96,6 +101,7 @@ private:
     std::vector<TextHit> m_hits;
     int m_hit = -1;
     QString m_lastNeedle;
+    std::function<void(QWidget*)> m_help;
 };
 
 } // namespace report::ui
