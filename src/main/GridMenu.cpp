@@ -232,6 +232,8 @@ std::optional<db::Date> askValueDate(const GridCommands& c) {
     }
 }
 
+} // namespace
+
 // "Ponovi naloge…": the orders of `rows` stored again as new orders, once the user has
 // given the new value date, place and period and has seen their count and total.
 void repeatSet(const GridCommands& c, const orders::ListRows& rows) {
@@ -287,8 +289,6 @@ void repeatSet(const GridCommands& c, const orders::ListRows& rows) {
     }
     c.dialogs.message(QStringLiteral("Ponovljeno naloga: %1.").arg(ids.size()));
 }
-
-} // namespace
 
 void fillGridMenu(QMenu& menu, const GridCommands& commands) {
     QAction* exportAction = menu.addAction(QStringLiteral("Izvezi…"));

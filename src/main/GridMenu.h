@@ -5,6 +5,7 @@
 
 #include "main/Deliver.h"
 #include "orders/OrderList.h"
+#include "orders/Repeat.h"
 
 #include <functional>
 
@@ -27,6 +28,8 @@ struct GridCommands {
 
 // "Izvezi…": the list, or only `rows` of it, out to a file the user chooses.
 void exportList(const GridCommands& commands, const orders::RowWalk::Rows& rows = std::nullopt);
+// "Ponovi naloge…" of `rows` (the list as filtered, or a selection).
+void repeatSet(const GridCommands& commands, const orders::ListRows& rows);
 
 // Adds the grid's commands to `menu`; each runs as an event of the window does (an error
 // goes to the default error display).

@@ -38,6 +38,14 @@ void addSelectionMenu(QMenu& menu, const SelectionCommands& commands) {
                 exportList(commands.grid, std::move(rows));
         });
     });
+    QAction* repeatAction = only->addAction(QStringLiteral("Ponovi naloge…"));
+    repeatAction->setObjectName(QStringLiteral("repeatSelectionAction"));
+    QObject::connect(repeatAction, &QAction::triggered, &commands.grid.window, [commands] {
+        commands.grid.deliver([&] {
+            if (std::vector<std::size_t> rows = chosen(commands); !rows.empty())
+                repeatSet(commands.grid, orders::ListRows{std::move(rows)});
+        });
+    });
 }
 
 } // namespace mainwindow

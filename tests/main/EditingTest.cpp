@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "WindowHarness.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -50,7 +51,7 @@ TEST(Editing, BoundFieldsStoreTheirTextWhenTheUserMovesOn) {
     EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Edit);
     h.w().DBGrid1->setFocus();
     QTest::keyClick(h.w().DBGrid1, Qt::Key_Down);
-    QTRY_COMPARE(h.w().DBMemo3->toPlainText(), QStringLiteral("Drugi"));
+    ASSERT_EVENTUALLY_EQ(h.w().DBMemo3->toPlainText(), QStringLiteral("Drugi"));
     EXPECT_EQ(h.folder.scalar("select iznos from virman where rbr = 1"), "1234.5");
     EXPECT_TRUE(h.dialogs.errors().empty());
 }
@@ -82,7 +83,7 @@ TEST(Editing, FieldsTakeWhatTheirColumnsHoldAndWhatDoesNotFitIsRefusedWithNothin
     EXPECT_EQ(cell->text(), QStringLiteral("1234567890"));
     QTest::keyClick(cell, Qt::Key_Return);
     QTest::keyClick(w.DBGrid1, Qt::Key_Down);
-    QTRY_COMPARE(w.DBMemo3->toPlainText(), QStringLiteral("Drugi"));
+    ASSERT_EVENTUALLY_EQ(w.DBMemo3->toPlainText(), QStringLiteral("Drugi"));
     EXPECT_EQ(h.folder.scalar("select char_length(pl_opis) || ' ' || sifkom from virman where "
                               "rbr = 1"),
               "50 1234567890");
@@ -122,12 +123,12 @@ TEST(Editing, GridDeletesOnlyAfterTheQuestionAndDropsABlankNewRow) {
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "2");
     h.dialogs.confirmAnswer = true;
     QTest::keyClick(h.w().DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
-    QTRY_COMPARE(h.folder.scalar("select count(*) from virman"), std::string("1"));
+    ASSERT_EVENTUALLY_EQ(h.folder.scalar("select count(*) from virman"), std::string("1"));
 
     QTest::keyClick(h.w().DBGrid1, Qt::Key_Insert);
     EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Insert);
     QTest::keyClick(h.w().DBGrid1, Qt::Key_Down);
-    QTRY_COMPARE(h.w().ZQuery1.state(), db::QueryState::Browse);
+    ASSERT_EVENTUALLY_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
     EXPECT_EQ(h.w().DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "1");
 }

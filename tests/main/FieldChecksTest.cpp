@@ -2,6 +2,7 @@
 // code's completion, and the print preview's list of orders with findings.
 #include "main/FieldChecks.h"
 
+#include "Eventually.h"
 #include "LrfBuilder.h"
 #include "WindowHarness.h"
 #include "widgets/DBEdit.h"
@@ -56,7 +57,8 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     const QString payeeAccount =
         QStringLiteral("\nRačun primaoca: 160-0000000012345-67 ili 18 cifara");
     const QString payeeReference = QStringLiteral("\nPoziv na broj odobrenja");
-    QTRY_COMPARE(w.DBEdit8->toolTip(), QStringLiteral("Banka: Banca Intesa") + payeeAccount);
+    ASSERT_EVENTUALLY_EQ(w.DBEdit8->toolTip(),
+                         QStringLiteral("Banka: Banca Intesa") + payeeAccount);
     EXPECT_EQ(w.DBEdit8->toolTip(), QStringLiteral("Banka: Banca Intesa") + payeeAccount);
     EXPECT_EQ(w.DBEdit2->toolTip(),
               QStringLiteral("221: Promet robe i usluga - finalna potrošnja\nŠifra plaćanja, tri "
@@ -67,7 +69,7 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     retype(w.DBEdit8, QStringLiteral("160-602-17"));
     retype(w.DBEdit10, QStringLiteral("17-3220000111111111000"));
     w.DBEdit2->setFocus();
-    QTRY_VERIFY(marked(w.DBEdit10));
+    ASSERT_EVENTUALLY(marked(w.DBEdit10));
     EXPECT_TRUE(marked(w.DBEdit8));
     EXPECT_EQ(w.DBEdit8->toolTip(),
               QStringLiteral("račun primaoca ima pogrešan kontrolni broj") + payeeAccount);
@@ -97,7 +99,7 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     EXPECT_EQ(h.folder.scalar("select pr_pnb22 from virman where rbr = 1"),
               "163220000111111111000");
     click(w.Button2);
-    QTRY_VERIFY(marked(w.DBEdit4));
+    ASSERT_EVENTUALLY(marked(w.DBEdit4));
     EXPECT_EQ(w.DBEdit4->toolTip(),
               QStringLiteral("iznos mora biti veći od nule\nIznos: 4512.37, 4512,37 ili 4.512,37"));
     EXPECT_TRUE(h.dialogs.errors().empty());
@@ -112,7 +114,7 @@ TEST(FieldChecks, ThePaymentCodeCompletesFromTheCatalogue) {
     retype(w.DBEdit2, QStringLiteral("22"));
     QCompleter* completer = w.DBEdit2->completer();
     ASSERT_NE(completer, nullptr);
-    QTRY_VERIFY(completer->popup()->isVisible());
+    ASSERT_EVENTUALLY(completer->popup()->isVisible());
     QStringList offered;
     for (int i = 0; i < completer->completionModel()->rowCount(); ++i)
         offered << completer->completionModel()->index(i, 0).data().toString();
@@ -126,7 +128,7 @@ TEST(FieldChecks, ThePaymentCodeCompletesFromTheCatalogue) {
     EXPECT_EQ(w.DBEdit2->text(), QStringLiteral("22"));
 
     retype(w.DBEdit2, QStringLiteral("22"));
-    QTRY_VERIFY(completer->popup()->isVisible());
+    ASSERT_EVENTUALLY(completer->popup()->isVisible());
     ASSERT_TRUE(completer->popup()->isVisible());
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Down);

@@ -1,5 +1,6 @@
 // The grid's rows in the real window: orders with findings marked in the row indicator,
 // deleted orders put back, a selection printed and exported.
+#include "Eventually.h"
 #include "LrfBuilder.h"
 #include "WindowHarness.h"
 #include "main/FieldChecks.h"
@@ -94,7 +95,7 @@ TEST(GridRows, AnOrderWithFindingsIsMarkedInTheRowIndicatorWithItsReasons) {
     // Focus moves between the fields below only in an active window, as a user's is.
     h.w().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&h.w()));
-    QTRY_COMPARE(h.w().DBGrid1->model()->rowCount(), 3);
+    ASSERT_EVENTUALLY_EQ(h.w().DBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(indicator(h, 1).toString(), QStringLiteral("!"));
     EXPECT_EQ(indicator(h, 1, Qt::ToolTipRole).toString(),
               QStringLiteral("račun platioca ima pogrešan kontrolni broj"));
@@ -116,7 +117,7 @@ TEST(GridRows, AnOrderWithFindingsIsMarkedInTheRowIndicatorWithItsReasons) {
     retype(h.w().DBEdit5, QStringLiteral("160-602-16"));
     click(h.w().Button4);
     EXPECT_EQ(h.folder.scalar("select pl_tr from virman where rbr = 2"), "160-602-16");
-    QTRY_COMPARE(h.w().DBGrid1->model()->rowCount(), 3);
+    ASSERT_EVENTUALLY_EQ(h.w().DBGrid1->model()->rowCount(), 3);
     EXPECT_FALSE(indicator(h, 1, Qt::ToolTipRole).isValid());
     EXPECT_EQ(indicator(h, 1).toString(), QString());
     h.w().DBGrid1->setFocus();
@@ -204,7 +205,7 @@ TEST(GridRows, PrintingAndExportingASelectionTakeOnlyItAndLeaveTheListWhereItWas
         std::ofstream(h.folder.file(name), std::ios::binary).write(slip.data(), slip.size());
     open(h);
     auto& w = h.w();
-    QTRY_COMPARE(w.DBGrid1->model()->rowCount(), 4);
+    ASSERT_EVENTUALLY_EQ(w.DBGrid1->model()->rowCount(), 4);
     clickRow(h, 3);
     clickRow(h, 1, Qt::ControlModifier);
     clickRow(h, 0, Qt::ControlModifier);
@@ -240,9 +241,20 @@ TEST(GridRows, PrintingAndExportingASelectionTakeOnlyItAndLeaveTheListWhereItWas
     EXPECT_EQ(h.dialogs.messages().back(), QStringLiteral("U izabrani.csv upisano naloga: 2."));
     EXPECT_EQ(w.ZQuery1.currentRow(), std::optional<std::size_t>(1));
 
+    // Repeated: the two orders alone, stored again as new ones.
+    h.dialogs.textAnswers = {QStringLiteral("5.12.2026"), QStringLiteral("Beograd, 1.12.2026"),
+                             std::nullopt, std::nullopt};
+    h.dialogs.confirmAnswer = true;
+    chooseForSelection(h, "repeatSelectionAction");
+    EXPECT_EQ(h.dialogs.messages().back(), QStringLiteral("Ponovljeno naloga: 2."));
+    EXPECT_EQ(h.folder.scalar("select list(pl_opis, ',') from (select pl_opis from virman "
+                              "where datum = '2026-12-05' order by id)"),
+              "Prvi,Četvrti");
+    EXPECT_EQ(h.folder.scalar("select count(*) from virman"), "6");
+
     // The print button still prints the whole list.
     click(w.Button6);
     ASSERT_EQ(h.preview.shown.size(), 3u);
-    EXPECT_EQ(h.preview.lastTexts().size(), 4);
+    EXPECT_EQ(h.preview.lastTexts().size(), 6);
     EXPECT_TRUE(h.dialogs.errors().empty());
 }

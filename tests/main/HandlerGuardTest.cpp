@@ -1,6 +1,7 @@
 // No error ends the program: one that leaves a handler of any kind reaches the window's
 // error display, and a control number written beside an amount that does not convert
 // keeps the typed order.
+#include "Eventually.h"
 #include "WindowHarness.h"
 #include "db/DatabaseError.h"
 #include "store/ErrorText.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -103,15 +105,22 @@ TEST(HandlerGuard, AnErrorLeavingAHandlerOfAnyKindIsShownAndTheWindowGoesOn) {
         {"meni",
          [&] {
              menu.popup(w.mapToGlobal(QPoint(20, 20)));
-             QTRY_VERIFY(menu.isVisible());
+             ASSERT_EVENTUALLY(menu.isVisible());
              EXPECT_TRUE(menu.isVisible());
              menu.setActiveAction(menu.actions().front());
              QTest::keyClick(&menu, Qt::Key_Return);
          }},
         {"prevlačenje",
          [&] {
+             // A picture, which the window takes for a bill: a drop reaches the window only
+             // after it accepted the drag's entering.
              QMimeData data;
-             data.setText(QStringLiteral("nalog"));
+             QImage picture(4, 4, QImage::Format_RGB32);
+             picture.fill(Qt::white);
+             data.setImageData(picture);
+             QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(&w, &enter);
              QDropEvent event(QPointF(30, 30), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
              QApplication::sendEvent(&w, &event);
@@ -122,8 +131,8 @@ TEST(HandlerGuard, AnErrorLeavingAHandlerOfAnyKindIsShownAndTheWindowGoesOn) {
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         kind.act();
-        QTRY_COMPARE(h.dialogs.errors().size(), ++shown);
-        ASSERT_EQ(h.dialogs.errors().size(), shown);
+        ++shown;
+        ASSERT_EVENTUALLY_EQ(h.dialogs.errors().size(), shown);
         EXPECT_EQ(h.dialogs.errors().back(),
                   QString::fromStdString(store::userMessage(serverError(kind.name))));
     }
@@ -159,7 +168,7 @@ TEST(HandlerGuard, AControlNumberBesideAnAmountThatDoesNotConvertKeepsTheTypedOr
             QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
                                       w.DBEdit10->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(w.DBEdit10, &request);
-            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+            ASSERT_EVENTUALLY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             QAction* write = nullptr;
@@ -172,7 +181,7 @@ TEST(HandlerGuard, AControlNumberBesideAnAmountThatDoesNotConvertKeepsTheTypedOr
         } else {
             QTest::keyClick(w.DBEdit10, Qt::Key_F4);
         }
-        QTRY_COMPARE(w.DBEdit10->text(), QStringLiteral("82001234"));
+        ASSERT_EVENTUALLY_EQ(w.DBEdit10->text(), QStringLiteral("82001234"));
         EXPECT_EQ(w.DBEdit10->text(), QStringLiteral("82001234"));
         EXPECT_TRUE(h.dialogs.errors().empty());
 

@@ -2,6 +2,7 @@
 // one fills in.
 #include "main/PartyCompletion.h"
 
+#include "Eventually.h"
 #include "WindowHarness.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -78,7 +79,7 @@ TEST(PartyCompletion, APayeeEnteredOnceIsOfferedAfterTwoLettersAndFillsItsOrder)
     click(w.Button2);
     typeInto(w.DBMemo2, QStringLiteral("ži"));
     QCompleter* offers = w.partyCompletion().offers(PartySide::Payee, false);
-    QTRY_VERIFY(offers->popup()->isVisible());
+    ASSERT_EVENTUALLY(offers->popup()->isVisible());
     ASSERT_TRUE(offers->popup()->isVisible());
     EXPECT_EQ(offered(offers),
               QStringList{QStringLiteral("Žitopromet d.o.o.   160-0000000012345-67")});
@@ -127,7 +128,7 @@ TEST(PartyCompletion, TheReferenceIsFilledOnlyWhenItDoesNotChangeFromOrderToOrde
         click(w.Button2);
         typeInto(w.DBEdit10, QStringLiteral("(typed)"));
         typeInto(w.DBMemo2, c.typed);
-        QTRY_VERIFY(offers->popup()->isVisible());
+        ASSERT_EVENTUALLY(offers->popup()->isVisible());
         ASSERT_TRUE(offers->popup()->isVisible()) << c.typed.toStdString();
         choose(offers, 0);
         EXPECT_EQ(w.DBEdit10->text(), c.reference) << c.typed.toStdString();
@@ -146,7 +147,7 @@ TEST(PartyCompletion, ATypedAccountOffersItsPartyAndTheMostRecentComeFirst) {
     click(w.Button2);
     QCompleter* names = w.partyCompletion().offers(PartySide::Payer, false);
     typeInto(w.DBMemo3, QStringLiteral("Mil"));
-    QTRY_VERIFY(names->popup()->isVisible());
+    ASSERT_EVENTUALLY(names->popup()->isVisible());
     ASSERT_TRUE(names->popup()->isVisible());
     EXPECT_EQ(offered(names), (QStringList{QStringLiteral("Milan Jovanović   160-6-66"),
                                            QStringLiteral("Milica Petrović   160-5-55")}));
@@ -157,7 +158,7 @@ TEST(PartyCompletion, ATypedAccountOffersItsPartyAndTheMostRecentComeFirst) {
 
     QCompleter* accounts = w.partyCompletion().offers(PartySide::Payer, true);
     typeInto(w.DBEdit5, QStringLiteral("160-5"));
-    QTRY_VERIFY(accounts->popup()->isVisible());
+    ASSERT_EVENTUALLY(accounts->popup()->isVisible());
     ASSERT_TRUE(accounts->popup()->isVisible());
     EXPECT_EQ(offered(accounts), QStringList{QStringLiteral("160-5-55   Milica Petrović")});
     choose(accounts, 0);

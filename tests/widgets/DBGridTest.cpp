@@ -1,6 +1,7 @@
 #include "widgets/DBGrid.h"
 
 #include "BoundTable.h"
+#include "Eventually.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -163,7 +164,7 @@ TEST_F(DBGridTest, AFailedPostKeepsTheGridOnTheEditedRow) {
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_EQ(query().state(), db::QueryState::Edit);
     EXPECT_EQ(queryRow(), 0);
-    QTRY_COMPARE(gridRow(), 0);
+    ASSERT_EVENTUALLY_EQ(gridRow(), 0);
     EXPECT_EQ(cell(0, 0), QStringLiteral("2"));
 }
 
