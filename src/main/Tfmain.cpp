@@ -9,6 +9,7 @@
 #include "main/RestoreDeleted.h"
 #include "main/RowFindings.h"
 #include "main/SelectionMenu.h"
+#include "main/TotalsLine.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
 #include "orders/OrderColumns.h"
@@ -163,6 +164,7 @@ void Tfmain::wireEvents() {
                 [this, panel, handler] { deliver([&] { (this->*handler)(panel); }); });
     installQrDrop({*this, orderList, *m_services.dialogs, handlerRunner()});
     new RestoreDeleted(*this, orderList, *m_services.dialogs, handlerRunner());
+    new TotalsLine(*DBGrid1, orderList, [this] { return m_settings; });
 }
 
 Deliver Tfmain::handlerRunner() {
