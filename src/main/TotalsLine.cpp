@@ -77,6 +77,10 @@ void TotalsLine::rowChanged(std::size_t /*row*/) {
 }
 
 void TotalsLine::listChanged() {
+    // The count running now is of no use any more: stopped at once, it leaves the server to
+    // the list's own statement, which runs next.
+    if (m_counter)
+        m_counter->forget();
     m_listChanged = true;
     m_later.start();
 }
