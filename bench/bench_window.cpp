@@ -4,7 +4,7 @@
 //   bench_window FIGURE [--runs K] [--prefix N]
 //
 // FIGURE: startup, filter-selective, filter-unselective, filter-nomatch, filter-range,
-// filter-range-few, add, duplicate, complete-payee, complete-payer, complete-account,
+// filter-range-few, totals, add, duplicate, complete-payee, complete-payer, complete-account,
 // confirm-filter, confirm-plain, delete, scroll, last, print-file, or template:NAME.lrf (which
 // also prints pdf:NAME, and the plain painting of the same pages onto an image,
 // paint:NAME, and into a PDF through Qt alone, paintpdf:NAME).
@@ -14,6 +14,7 @@
 #include "main/Dialogs.h"
 #include "main/PartyCompletion.h"
 #include "main/Tfmain.h"
+#include "main/TotalsLine.h"
 #include "orders/Filter.h"
 #include "orders/OrderList.h"
 #include "print/PrintFile.h"
@@ -29,6 +30,7 @@
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
@@ -37,6 +39,7 @@
 #include <QScrollBar>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -259,6 +262,44 @@ int main(int argc, char** argv) try {
         ms = bench::medianMs(
             runs, [&] { typeInto(w.Edit2, "999"); }, [&] { typeInto(w.Edit2, "0"); });
         note = "Edit2='0',rows=" + std::to_string(w.ZQuery1.recordCount());
+    } else if (figure == "totals") {
+        // The line under the grid counts each list beside the window. A filter keystroke
+        // typed once the count has come (idle) and at once after another, while its count
+        // still runs and is cancelled (busy), and how long the busy one's count takes to
+        // reach the line; "*" and "A" (nearly every order) in turn.
+        const auto* line = w.DBGrid1->findChild<QLabel*>(mainwindow::TotalsLine::labelName());
+        if (!line)
+            throw std::runtime_error("no totals line under the grid");
+        auto waitCounted = [&] {
+            while (line->text().isEmpty() || line->text().contains(QStringLiteral("broji")))
+                QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                                QEventLoop::WaitForMoreEvents);
+        };
+        // Each run types two patterns; over two runs the busy one is each of them once.
+        const char* patterns[] = {"A", "*", "*", "A"};
+        int next = 0;
+        std::vector<double> idle, busy;
+        std::map<std::string, std::vector<double>> arrive;
+        std::map<std::string, std::string> counted;
+        for (int i = 0; i < runs; ++i) {
+            waitCounted();
+            auto start = bench::Clock::now();
+            typeInto(w.Edit3, patterns[next++ % 4]);
+            idle.push_back(bench::msSince(start));
+            const char* pattern = patterns[next++ % 4];
+            start = bench::Clock::now();
+            typeInto(w.Edit3, pattern);
+            busy.push_back(bench::msSince(start));
+            waitCounted();
+            arrive[pattern].push_back(bench::msSince(start));
+            counted[pattern] = line->text().replace(u' ', u'_').toStdString();
+        }
+        b.check();
+        bench::result("totals-keystroke-idle", bench::median(idle), "patterns='A','*'");
+        bench::result("totals-keystroke-busy", bench::median(busy), "patterns='A','*'");
+        for (const auto& [pattern, times] : arrive)
+            bench::result("totals-arrive:" + pattern, bench::median(times), counted[pattern]);
+        return 0;
     } else if (figure == "add") {
         ms = bench::medianMs(runs, {}, [&] { click(b, w.Button2); });
     } else if (figure == "duplicate") {

@@ -11,6 +11,7 @@
 #include "main/RestoreDeleted.h"
 #include "main/RowFindings.h"
 #include "main/SelectionMenu.h"
+#include "main/TotalsLine.h"
 #include "orders/Commands.h"
 #include "orders/Filter.h"
 #include "orders/OrderColumns.h"
@@ -173,6 +174,7 @@ void Tfmain::wireEvents() {
     auto* samePayee = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")), this);
     connect(samePayee, &QShortcut::activated, this,
             [this] { deliver([this] { orders::newOrderForSamePayee(orderList); }); });
+    new TotalsLine(*DBGrid1, orderList, [this] { return m_settings; });
 }
 
 Deliver Tfmain::handlerRunner() {

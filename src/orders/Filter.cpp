@@ -33,6 +33,17 @@ std::string likePattern(std::string_view text) {
     return "%" + upperAscii(text) + "%";
 }
 
+namespace {
+
+// A sum over no orders is null; the cast keeps the server's wider sum type of newer versions
+// out of the result.
+std::string totalsOf(const std::string& where) {
+    return "select count(*), cast(coalesce(sum(" + std::string(columnName(Column::Amount)) +
+           "), 0) as numeric(18,2)) from virman" + where;
+}
+
+} // namespace
+
 ListQuery filteredQuery(const FilterTexts& texts) {
     ListQuery q;
     // The range values are numeric literals, so the server compares each client code
@@ -65,6 +76,7 @@ ListQuery filteredQuery(const FilterTexts& texts) {
     q.bulkSql = q.fewOrdersSql + ",reverse(rdb$db_key)";
     q.sampleSql = "select count(*) from (select first " + std::to_string(kSample) +
                   " * from virman) where " + where;
+    q.totalsSql = totalsOf(" where " + where);
     return q;
 }
 
@@ -72,6 +84,7 @@ ListQuery unfilteredQuery() {
     ListQuery q;
     q.sql = kOrderListSql;
     q.bulkSql = kOrderListBulkSql;
+    q.totalsSql = totalsOf("");
     return q;
 }
 

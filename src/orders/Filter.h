@@ -49,6 +49,8 @@ struct ListQuery {
     // For a list that follows the index: the statement that goes on once many of its
     // orders are read (OrderList).
     std::string bulkSql;
+    // The number of the list's orders and their total amount, with the same parameters.
+    std::string totalsSql;
 };
 
 // Orders the sample looks at, and how many of them must pass the filter for the index to

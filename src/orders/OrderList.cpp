@@ -52,7 +52,14 @@ void OrderList::open(const ListQuery& list) {
     m_sql = m_query.sql();
     m_bulkSql = few ? std::string() : list.bulkSql;
     m_query.setParams(list.params);
+    m_totals = {list.totalsSql, list.params};
     m_query.open();
+}
+
+std::optional<OrderList::Statement> OrderList::totalsStatement() const {
+    if (!m_query.isOpen() || m_totals.sql.empty() || m_query.sql() != m_sql)
+        return std::nullopt;
+    return m_totals;
 }
 
 void OrderList::queryReset() {

@@ -46,6 +46,15 @@ public:
     // on their own.
     bool locate(std::string_view id);
 
+    // The statement that counts and sums the orders of the list as it opened last (a
+    // reopen of the same statement included), with its parameters; empty while the list is
+    // closed or holds a statement it was not given.
+    struct Statement {
+        std::string sql;
+        std::vector<db::Value> params;
+    };
+    std::optional<Statement> totalsStatement() const;
+
 private:
     // Every open of the list's statement, a reopen included, starts the watch afresh.
     void queryReset() override;
@@ -56,6 +65,7 @@ private:
     double m_readsPerRow;
     std::string m_sql;     // the statement the list was given, as the query sends it
     std::string m_bulkSql; // empty: nothing to go on with
+    Statement m_totals;
     bool m_watching = false;
     bool m_locating = false;
     // Where the walk's current stretch began: rows kept and the attachment's page reads.

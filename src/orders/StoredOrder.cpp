@@ -54,8 +54,9 @@ QString textOf(const db::Value& v) {
     return QString::fromStdString(db::valueToText(v));
 }
 
-// The amount in hundredths (paras), or nullopt when the value is no amount.
-std::optional<std::int64_t> hundredths(const db::Value& v) {
+} // namespace
+
+std::optional<std::int64_t> amountOf(const db::Value& v) {
     if (const auto* d = std::get_if<db::Decimal>(&v)) {
         std::int64_t units = d->units;
         for (int s = d->scale; s < 2; ++s)
@@ -73,8 +74,6 @@ std::optional<std::int64_t> hundredths(const db::Value& v) {
             return parsed->units;
     return std::nullopt;
 }
-
-} // namespace
 
 const QString& StoredOrder::text(Column column) const {
     const OrderColumn* c = orderColumn(column);
@@ -103,7 +102,7 @@ StoredOrder readOrder(const db::Query& list, const OrderColumns& columns,
             o.id = *number;
     }
     const db::Value amount = value(columns[Column::Amount]);
-    if (const std::optional<std::int64_t> paras = hundredths(amount))
+    if (const std::optional<std::int64_t> paras = amountOf(amount))
         o.amountHundredths = *paras;
     else
         o.unreadAmount = textOf(amount);

@@ -43,6 +43,10 @@ StoredOrder readOrder(const db::Query& list, const OrderColumns& columns,
 // The same for one order, its columns looked up on the spot.
 StoredOrder readOrder(const db::Query& list, std::optional<std::size_t> row = {});
 
+// The one rule an amount is read by, in hundredths (paras); nullopt for a value that is no
+// amount.
+std::optional<std::int64_t> amountOf(const db::Value& value);
+
 // Writes the `fields` of `order`, its texts and its amount, into the list's current row (a
 // browsed row goes into edit state first).
 void writeOrder(db::Query& list, const OrderColumns& columns, const StoredOrder& order,
