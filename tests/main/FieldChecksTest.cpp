@@ -53,6 +53,9 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
     h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
     open(h);
     auto& w = h.w();
+    // Focus moves between the fields only in an active window, as a user's is.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     // Each field's own line stays under what the check says.
     const QString payeeAccount =
         QStringLiteral("\nRačun primaoca: 160-0000000012345-67 ili 18 cifara");
