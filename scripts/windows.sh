@@ -38,7 +38,10 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 
 step "tests under Wine"
-xvfb-run -a ctest --preset windows -j "$(nproc)"
+# The window tests one at a time: Wine keeps one active window for all its programs, and
+# their focus and shortcuts need theirs active.
+xvfb-run -a ctest --preset windows -j "$(nproc)" -LE main
+xvfb-run -a ctest --preset windows -j 1 -L main
 
 if [ "${TALUPEX_SKIP_SERVER_TESTS:-}" != 1 ]; then
   step "the database tests again under Wine, against a Firebird server"
@@ -57,9 +60,10 @@ if [ "${TALUPEX_SKIP_SERVER_TESTS:-}" != 1 ]; then
 exec bash '$here/scripts/firebird-server.sh' "\$1" '$server'
 CONTROL
   chmod 0700 "$server/control"
-  TALUPEX_TEST_SERVER_INI="$server/connection.ini" TALUPEX_TEST_SERVER_CONTROL="$server/control" \
-    xvfb-run -a ctest --preset windows \
-    -L 'db|store|orders|main|print|tools|widgets|server'
+  export TALUPEX_TEST_SERVER_INI="$server/connection.ini" TALUPEX_TEST_SERVER_CONTROL="$server/control"
+  xvfb-run -a ctest --preset windows -j "$(nproc)" -L 'db|store|orders|print|tools|widgets|server'
+  xvfb-run -a ctest --preset windows -j 1 -L main
+  unset TALUPEX_TEST_SERVER_INI TALUPEX_TEST_SERVER_CONTROL
   stop_server
   trap - EXIT
 fi

@@ -299,9 +299,7 @@ TEST(Startup, PasswordInAFileOthersCanReadIsIgnoredWithAReason) {
                 << "\nDatabase=" << h.folder.databasePath() << "\n";
         ini << "User=SYSDBA\nPassword=hunter2\n";
     }
-    std::filesystem::permissions(h.folder.file("connection.ini"),
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::others_read);
+    testsupport::openToOthers(h.folder.file("connection.ini"));
     h.createWindow();
     // A server then refuses the login without a password: its warning follows.
     ASSERT_EQ(h.dialogs.messages().size(), testsupport::onServer() ? 2u : 1u);

@@ -1,5 +1,6 @@
 // talupex-admin init --host … --database …: the database made on the test server.
 #include "AdminTool.h"
+#include "SystemFacts.h"
 #include "TempDatabase.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -45,7 +46,7 @@ TEST(AdminInitOnServer, CreatesTheDatabaseWithTheSchemaAndShowsNoPassword) {
         if (how == Credentials::File) {
             const std::string ini = dir.file("connection.ini");
             std::ofstream(ini) << "";
-            ::chmod(ini.c_str(), S_IRUSR | S_IWUSR);
+            testsupport::restrictToOwner(ini);
             std::ofstream(ini) << "[firebird]\nUser=" << server.user
                                << "\nPassword=" << server.password << "\n";
         } else {
