@@ -184,7 +184,7 @@ std::string unreachableServerText(const ConnectionSettings& settings) {
 std::string clientLibraryLocation(const ConnectionSettings& settings, const std::string& folder) {
     if (!settings.clientLibrary.empty())
         return settings.clientLibrary;
-    const std::string own =
+    std::string own =
         folder + platform::pathSeparator() + std::string(platform::clientLibraryName());
     std::error_code ec; // a link counts even when dangling: loading it then says why
     if (std::filesystem::exists(std::filesystem::symlink_status(platform::fileSystemPath(own), ec)))

@@ -17,6 +17,7 @@
 
 using mainwindow::FieldChecks;
 using testsupport::click;
+using testsupport::retype;
 using testsupport::WindowHarness;
 
 namespace {
@@ -30,20 +31,8 @@ std::string order(int rbr, const char* payerAccount) {
            "'16 3220000111111111000', 'Račun za struju'";
 }
 
-void open(WindowHarness& h) {
-    h.createWindow();
-    h.w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.w()));
-}
-
 bool marked(const QWidget* w) {
     return w->palette().color(QPalette::Base) == FieldChecks::findingColor();
-}
-
-void retype(widgets::DBEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 } // namespace
@@ -51,11 +40,8 @@ void retype(widgets::DBEdit* edit, const QString& text) {
 TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheSame) {
     WindowHarness h({.createWindow = false});
     h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
-    // Focus moves between the fields only in an active window, as a user's is.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     // Each field's own line stays under what the check says.
     const QString payeeAccount =
         QStringLiteral("\nRačun primaoca: 160-0000000012345-67 ili 18 cifara");
@@ -111,7 +97,7 @@ TEST(FieldChecks, WrongFieldsAreMarkedWithTheirReasonsAndTheOrderIsStoredAllTheS
 TEST(FieldChecks, ThePaymentCodeCompletesFromTheCatalogue) {
     WindowHarness h({.createWindow = false});
     h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
     const QRect geometry = w.DBEdit2->geometry();
     retype(w.DBEdit2, QStringLiteral("22"));
@@ -153,7 +139,7 @@ TEST(FieldChecks, ThePreviewListsEveryPrintedOrderWithFindings) {
     h.folder.insertOrder(kColumns, order(3, "999-1-51"));
     const std::string id2 = h.folder.scalar("select id from virman where rbr = 2");
     const std::string id3 = h.folder.scalar("select id from virman where rbr = 3");
-    open(h);
+    ASSERT_TRUE(h.open());
     const QByteArray slip =
         report::test::LrfBuilder()
             .band(QStringLiteral("Data"), QStringLiteral("btMasterData"), 0, 20, 0,

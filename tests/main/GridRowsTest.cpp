@@ -19,6 +19,7 @@
 #include <iterator>
 
 using testsupport::click;
+using testsupport::retype;
 using testsupport::WindowHarness;
 
 namespace {
@@ -29,18 +30,6 @@ constexpr const char* kColumns =
 std::string order(int rbr, const char* payerAccount, const char* amount = "3596.13") {
     return std::to_string(rbr) + ", 'Milica Petrović', '" + payerAccount + "', '221', " + amount +
            ", 'JP EPS Beograd', '160-602-16', '97', '16 3220000111111111000', 'Račun za struju'";
-}
-
-void open(WindowHarness& h) {
-    h.createWindow();
-    h.w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.w()));
-}
-
-void retype(widgets::DBEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 // Every column of the order `id`, trailing blanks and line breaks as stored.
@@ -91,10 +80,7 @@ TEST(GridRows, AnOrderWithFindingsIsMarkedInTheRowIndicatorWithItsReasons) {
     h.folder.insertOrder(kColumns, order(1, "000-0000000000000-00"));
     h.folder.insertOrder(kColumns, order(2, "160-602-17"));
     h.folder.insertOrder(kColumns, order(3, "160-602-16", "0"));
-    open(h);
-    // Focus moves between the fields below only in an active window, as a user's is.
-    h.w().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.w()));
+    ASSERT_TRUE(h.open());
     ASSERT_EVENTUALLY_EQ(h.w().DBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(indicator(h, 1).toString(), QStringLiteral("!"));
     EXPECT_EQ(indicator(h, 1, Qt::ToolTipRole).toString(),
@@ -144,11 +130,8 @@ TEST(GridRows, CtrlZPutsTheOrdersDeletedLastBackByteForByte) {
     const std::string second = h.folder.scalar("select id from virman where sifkom = '8'");
     const std::string firstRow = wholeRow(h, first);
     const std::string secondRow = wholeRow(h, second);
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
-    // Ctrl+Z is the window's shortcut: it needs the window active, as a user's is.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     // "Briši" on the first order, then Ctrl+Delete in the grid on the second: both gone.
     click(w.Button3);
@@ -203,7 +186,7 @@ TEST(GridRows, PrintingAndExportingASelectionTakeOnlyItAndLeaveTheListWhereItWas
             .bytes();
     for (const char* name : {"vir01.lrf", "vir03b.lrf"})
         std::ofstream(h.folder.file(name), std::ios::binary).write(slip.data(), slip.size());
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
     ASSERT_EVENTUALLY_EQ(w.DBGrid1->model()->rowCount(), 4);
     clickRow(h, 3);

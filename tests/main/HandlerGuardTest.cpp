@@ -24,24 +24,10 @@
 #endif
 
 using testsupport::click;
+using testsupport::retype;
 using testsupport::WindowHarness;
 
 namespace {
-
-void open(WindowHarness& h) {
-    h.createWindow();
-    h.w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.w()));
-}
-
-void retype(QWidget* edit, const QString& text) {
-    edit->setFocus();
-    if (auto* line = qobject_cast<widgets::DBEdit*>(edit))
-        line->selectAll();
-    else if (auto* memo = qobject_cast<widgets::DBMemo*>(edit))
-        memo->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 // Calls `act` when the watched object receives an event of `type`.
 class OnEvent : public QObject {
@@ -82,7 +68,7 @@ TEST(HandlerGuard, AnErrorLeavingAHandlerOfAnyKindIsShownAndTheWindowGoesOn) {
     [[maybe_unused]] const QtUnwindLeaksIgnored qtFrames;
     WindowHarness h({.createWindow = false});
     h.folder.insertOrder("rbr, pl_opis", "1, 'Prvi'");
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
     const auto fail = [](const char* where) { throw serverError(where); };
 
@@ -159,7 +145,7 @@ TEST(HandlerGuard, AControlNumberBesideAnAmountThatDoesNotConvertKeepsTheTypedOr
         WindowHarness h({.createWindow = false});
         if (!c.emptyList)
             h.folder.insertOrder("rbr, pl_opis", "1, 'Prvi'");
-        open(h);
+        ASSERT_TRUE(h.open());
         auto& w = h.w();
         retype(w.DBEdit4, QStringLiteral("1,000.00"));
         retype(w.DBEdit9, QStringLiteral("97"));

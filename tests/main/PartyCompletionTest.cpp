@@ -20,12 +20,6 @@ using testsupport::WindowHarness;
 
 namespace {
 
-void open(WindowHarness& h) {
-    h.createWindow();
-    h.w().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.w()));
-}
-
 // Replaces the field's text by typing, letters beyond ASCII included.
 void typeInto(QWidget* field, const QString& text) {
     field->setFocus();
@@ -63,7 +57,7 @@ constexpr const char* kColumns = "rbr, pl_opis, pl_tr, sifpl, pr_opis, pr_tr, pr
 
 TEST(PartyCompletion, APayeeEnteredOnceIsOfferedAfterTwoLettersAndFillsItsOrder) {
     WindowHarness h({.createWindow = false});
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
     // The first order, typed by hand.
     click(w.Button2);
@@ -117,7 +111,7 @@ TEST(PartyCompletion, TheReferenceIsFilledOnlyWhenItDoesNotChangeFromOrderToOrde
                                "4, 'A', '', '221', 'Pekara Šumadija', '325-2-22', '', '11/2026', "
                                "'Hleb'"})
         h.folder.insertOrder(kColumns, values);
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
     QCompleter* offers = w.partyCompletion().offers(PartySide::Payee, false);
     const struct {
@@ -142,7 +136,7 @@ TEST(PartyCompletion, ATypedAccountOffersItsPartyAndTheMostRecentComeFirst) {
           "2, 'Milan Jovanović', '160-6-66', '', 'JKP Čistoća', '115-9-99', '', '', ''",
           "3, 'Milan Jovanović', '160-6-66', '', 'JKP Čistoća', '115-9-99', '', '', ''"})
         h.folder.insertOrder(kColumns, values);
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
     click(w.Button2);
     QCompleter* names = w.partyCompletion().offers(PartySide::Payer, false);
@@ -173,7 +167,7 @@ TEST(PartyCompletion, ADatabaseWithoutThePartiesOffersNothingAndStoresAsBefore) 
     h.folder.execute("drop procedure stranka_upis");
     h.folder.execute("drop table stranka");
     h.folder.execute("drop index virman_pr_tr");
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
     click(w.Button2);
     typeInto(w.DBMemo2, QStringLiteral("JK"));
@@ -198,10 +192,8 @@ TEST(PartyCompletion, ANewOrderForTheSamePayeeStartsFromItsLatestOrder) {
                                "'', '11/2026', 'Hleb'"})
         h.folder.insertOrder(kColumns, values);
     h.folder.execute("update virman set iznos = 100, datum = '2020-01-01'");
-    open(h);
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const struct {
         int from; // RBR of the current order
         std::string expected;

@@ -43,13 +43,8 @@ TEST(TotalsLine, CountsTheListAndTheSelectionAndFollowsTheFilterAndTheDesksChang
     h.folder.insertOrder("sifkom, rbr, pl_opis, iznos", "'1', 1, 'Ana Jović', 10.50");
     h.folder.insertOrder("sifkom, rbr, pl_opis, iznos", "'2', 1, 'Bora Ilić', 20.25");
     h.folder.insertOrder("sifkom, rbr, pl_opis, iznos", "'3', 1, 'Jana Perić', 1000000");
-    h.createWindow();
+    ASSERT_TRUE(h.open());
     auto& w = h.w();
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    // The clicks and the typing below need the focus, which only an active window gives.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     expectLine(h, "Naloga: 3, ukupno 1,000,030.75");
 
     // A selection of more than the current order adds its own count and total, and follows

@@ -345,7 +345,7 @@ TEST_F(PrintFile, FullDiskStopsTheWalkAndLeavesTheOldFile) {
     list.recordCount(); // nothing of the database is written while the limit holds
     const std::size_t descriptors = testsupport::openHandles();
     try {
-        const auto fullDisk = testsupport::FullDisk::at(128 * 1024);
+        const auto fullDisk = testsupport::FullDisk::at(std::uintmax_t{128} * 1024);
         if (!fullDisk)
             GTEST_SKIP() << "this system cannot stand in a full disk";
         print::writePrintFile(list, path);

@@ -1,5 +1,8 @@
 #include "WindowHarness.h"
 
+#include "widgets/DBEdit.h"
+#include "widgets/DBMemo.h"
+
 #include <QAbstractButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -134,6 +137,13 @@ void WindowHarness::createWindow(const mainwindow::ScreenMetrics& screen) {
     window = std::make_unique<mainwindow::Tfmain>(services);
 }
 
+bool WindowHarness::open() {
+    createWindow();
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowExposed(window.get()) && QTest::qWaitForWindowActive(window.get());
+}
+
 std::vector<std::string> WindowHarness::column(std::string_view name) {
     std::vector<std::string> out;
     db::Query& q = window->ZQuery1;
@@ -154,6 +164,15 @@ WindowOptions noWindow() {
 
 void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void retype(QWidget* field, const QString& text) {
+    field->setFocus();
+    if (auto* edit = qobject_cast<widgets::DBEdit*>(field))
+        edit->selectAll();
+    else if (auto* memo = qobject_cast<widgets::DBMemo*>(field))
+        memo->selectAll();
+    QTest::keyClicks(field, text);
 }
 
 } // namespace testsupport

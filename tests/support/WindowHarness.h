@@ -86,6 +86,8 @@ WindowOptions noWindow();
 
 // Clicks a button with the mouse, as the user does.
 void click(QAbstractButton* button);
+// Replaces a field's text (an edit or a memo) by typing, as the user does.
+void retype(QWidget* field, const QString& text);
 
 class WindowHarness {
 public:
@@ -104,6 +106,10 @@ public:
     // Builds the window (runs its start-up) in the working folder.
     void createWindow(const mainwindow::ScreenMetrics& screen = {1024, 96, 96});
     mainwindow::Tfmain& w() { return *window; }
+    // Builds the window, shows it and makes it the active one, as a user's is: focus moves
+    // and the window's shortcuts need it (and under Wine one window is active for all its
+    // programs). Returns whether it became so.
+    [[nodiscard]] bool open();
     // Texts of a column over every row of the list, from the first row on.
     std::vector<std::string> column(std::string_view name);
 
