@@ -38,10 +38,10 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 
 step "tests under Wine"
-# The window tests one at a time: Wine keeps one active window for all its programs, and
-# their focus and shortcuts need theirs active.
-xvfb-run -a ctest --preset windows -j "$(nproc)" -LE main
-xvfb-run -a ctest --preset windows -j 1 -L main
+# The window and widget tests one at a time: Wine keeps one active window for all its
+# programs, and their focus, editors and shortcuts need theirs active.
+xvfb-run -a ctest --preset windows -j "$(nproc)" -LE 'main|widgets'
+xvfb-run -a ctest --preset windows -j 1 -L 'main|widgets'
 
 if [ "${TALUPEX_SKIP_SERVER_TESTS:-}" != 1 ]; then
   step "the database tests again under Wine, against a Firebird server"
@@ -61,8 +61,8 @@ exec bash '$here/scripts/firebird-server.sh' "\$1" '$server'
 CONTROL
   chmod 0700 "$server/control"
   export TALUPEX_TEST_SERVER_INI="$server/connection.ini" TALUPEX_TEST_SERVER_CONTROL="$server/control"
-  xvfb-run -a ctest --preset windows -j "$(nproc)" -L 'db|store|orders|print|tools|widgets|server'
-  xvfb-run -a ctest --preset windows -j 1 -L main
+  xvfb-run -a ctest --preset windows -j "$(nproc)" -L 'db|store|orders|print|tools|server'
+  xvfb-run -a ctest --preset windows -j 1 -L 'main|widgets'
   unset TALUPEX_TEST_SERVER_INI TALUPEX_TEST_SERVER_CONTROL
   stop_server
   trap - EXIT
