@@ -1,4 +1,5 @@
 #include "AdminTool.h"
+#include "StartProcess.h"
 #include "platform/Paths.h"
 #include "platform/windows/Text.h"
 
@@ -60,8 +61,10 @@ DWORD runHelper(std::wstring commandLine) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
-                          nullptr, nullptr, &startup, &started))
+    if (!startProcess([&] {
+            return ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                    DETACHED_PROCESS, nullptr, nullptr, &startup, &started);
+        }))
         failed("starting the console event helper");
     ::CloseHandle(started.hThread);
     DWORD code = 1;
@@ -163,10 +166,11 @@ AdminProcess::AdminProcess(const std::string& tool, const std::string& folder,
     startup.lpAttributeList = list;
     PROCESS_INFORMATION started{};
     // A console of its own without a window: a Ctrl+C sent there reaches the tool alone.
-    const BOOL made =
-        ::CreateProcessW(nativePath(tool).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                         CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                         nativePath(folder).c_str(), &startup.StartupInfo, &started);
+    const BOOL made = startProcess([&] {
+        return ::CreateProcessW(nativePath(tool).c_str(), commandLine.data(), nullptr, nullptr,
+                                TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                                nativePath(folder).c_str(), &startup.StartupInfo, &started);
+    });
     const DWORD error = ::GetLastError();
     ::DeleteProcThreadAttributeList(list);
     for (HANDLE h : standard)

@@ -1,4 +1,5 @@
 #include "SystemFacts.h"
+#include "StartProcess.h"
 
 #include "platform/Paths.h"
 #include "platform/windows/Text.h"
@@ -88,8 +89,10 @@ bool runCommand(const std::string& command, const std::string& argument) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                          nullptr, &startup, &started))
+    if (!startProcess([&] {
+            return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
+                                    CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started);
+        }))
         return false;
     ::CloseHandle(started.hThread);
     DWORD status = 1;
