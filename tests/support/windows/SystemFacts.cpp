@@ -1,6 +1,6 @@
 #include "SystemFacts.h"
-#include "StartProcess.h"
 
+#include "StartProcess.h"
 #include "platform/Paths.h"
 #include "platform/windows/Text.h"
 
@@ -90,8 +90,8 @@ bool runCommand(const std::string& command, const std::string& argument) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     if (!startProcess([&] {
-            return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
-                                    CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started);
+            return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                                    nullptr, nullptr, &startup, &started);
         }))
         return false;
     ::CloseHandle(started.hThread);
