@@ -3,6 +3,7 @@
 #include "db/ConnectionImpl.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/ResultCursor.h"
 #include "db/StatementRunner.h"
 #include "platform/TcpReach.h"
 
@@ -296,6 +297,18 @@ void Connection::executeDirect(std::string_view sql) {
     if (!connected())
         connect();
     detail::runStatement(*m_impl, std::string(sql), {}, nullptr, detail::KeepPrepared::No);
+}
+
+void Connection::readRows(std::string_view sql, const std::vector<Value>& params,
+                          const RowSink& row) {
+    if (!connected())
+        connect();
+    detail::Status st(m_impl->requireClient());
+    detail::ResultCursor cursor(*m_impl, std::string(sql) + "\r\n");
+    cursor.start(st, params);
+    std::vector<Value> values;
+    while (cursor.fetch(st, values))
+        row(values);
 }
 
 void Connection::executeBatch(std::string_view sql,

@@ -84,6 +84,10 @@ public:
                       const std::function<void(std::size_t done)>& progress = {},
                       const RowSink& returned = {});
 
+    // Runs one query and hands each row to `row` as it arrives, keeping none: for reading
+    // more rows than a list should hold. The rows are read in one read transaction.
+    void readRows(std::string_view sql, const std::vector<Value>& params, const RowSink& row);
+
     // Cancels the statement running on this connection now, which then fails with the
     // server's "operation was cancelled" and rolls its transaction back. The one member
     // that may be called from another thread, while the connection stays attached; does

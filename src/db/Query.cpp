@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <charconv>
+#include <deque>
 
 namespace db {
 
@@ -25,6 +27,49 @@ std::size_t characters(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
+}
+
+} // namespace
+
+namespace detail {
+
+// The keys of a list read by key, parallel to its rows, and the pages of rows read lately.
+struct KeyedRows {
+    // Rows read by one statement; a screen of rows and a walk's next stretch take one.
+    static constexpr std::size_t kPage = 128;
+    // Pages kept read: a few thousand rows, whatever the length of the list.
+    static constexpr std::size_t kKeptPages = 64;
+
+    std::string rowsSql; // with its parameter list
+    std::string keyColumn;
+    std::size_t keyField = 0;
+    std::vector<std::int64_t> keys;
+    std::deque<std::size_t> pages; // oldest first
+};
+
+} // namespace detail
+
+namespace {
+
+std::string withKeyList(const std::string& rowsSql) {
+    std::string text = rowsSql + " (";
+    for (std::size_t i = 0; i < detail::KeyedRows::kPage; ++i)
+        text += i == 0 ? "?" : ", ?";
+    return text + ")\r\n";
+}
+
+// The keys of the rows from `first`, a page's worth, the last one repeated to fill the
+// statement's parameters.
+std::vector<Value> pageParams(const std::vector<std::int64_t>& keys, std::size_t first,
+                              std::size_t end) {
+    std::vector<Value> params;
+    params.reserve(detail::KeyedRows::kPage);
+    for (std::size_t i = first; i < end; ++i)
+        params.emplace_back(keys[i]);
+    const Value filler = params.empty() ? Value{} : params.back();
+    while (params.size() < detail::KeyedRows::kPage)
+        params.push_back(filler);
+    return params;
 }
 
 } // namespace
@@ -53,16 +98,19 @@ Connection& Query::connection() const {
 
 void Query::clearSql() {
     close();
+    m_keyed.reset();
     m_sqlLines.clear();
 }
 
 void Query::addSql(std::string_view line) {
     close();
+    m_keyed.reset();
     m_sqlLines.emplace_back(line);
 }
 
 void Query::setSql(std::string_view text) {
     close();
+    m_keyed.reset();
     m_sqlLines.clear();
     m_sqlLines.emplace_back(text);
 }
@@ -125,6 +173,10 @@ void Query::open() {
     if (isOpen())
         return;
     checkNotWalked();
+    if (m_keyed) {
+        openKeyedRows();
+        return;
+    }
     Connection& connection = this->connection();
     if (!connection.connected())
         connection.connect();
@@ -154,6 +206,98 @@ void Query::open() {
     notify([](QueryListener& l) { l.queryReset(); });
     notify([](QueryListener& l) { l.stateChanged(); });
     notify([](QueryListener& l) { l.currentChanged(); });
+}
+
+void Query::openKeyed(std::string_view statement, std::string rowsSql, std::string_view keyColumn,
+                      std::vector<std::int64_t> keys) {
+    close();
+    checkNotWalked();
+    m_sqlLines = {std::string(statement)};
+    auto keyed = std::make_unique<detail::KeyedRows>();
+    keyed->rowsSql = withKeyList(rowsSql);
+    keyed->keyColumn = std::string(keyColumn);
+    keyed->keys = std::move(keys);
+    m_keyed = std::move(keyed);
+    openKeyedRows();
+}
+
+void Query::openKeyedRows() {
+    Connection& connection = this->connection();
+    if (!connection.connected())
+        connection.connect();
+    auto& conn = connection.impl();
+    detail::Status st(conn.requireClient());
+    detail::KeyedRows& keyed = *m_keyed;
+    // The first page's statement describes the fields, even for a list of no keys.
+    detail::ResultCursor cursor(conn, keyed.rowsSql);
+    const std::size_t end = std::min(keyed.keys.size(), detail::KeyedRows::kPage);
+    cursor.start(st, pageParams(keyed.keys, 0, end));
+    m_fields = cursor.fields(st);
+    keyed.keyField = fieldIndex(keyed.keyColumn);
+    keyed.pages.clear();
+    m_cursor.reset();
+    m_rows = std::make_unique<RowStore>(m_fields.size());
+    m_rows->appendUnloaded(keyed.keys.size());
+    m_writer.reset();
+    m_edit.clear();
+    cursor.finish();
+    m_open = true;
+    try {
+        if (!keyed.keys.empty())
+            loadPage(0);
+    } catch (...) {
+        m_open = false;
+        m_rows.reset();
+        throw;
+    }
+    m_current = m_rows->size() > 0 ? std::optional<std::size_t>(0) : std::nullopt;
+    m_bof = true;
+    m_eof = !m_current;
+    notify([](QueryListener& l) { l.queryReset(); });
+    notify([](QueryListener& l) { l.stateChanged(); });
+    notify([](QueryListener& l) { l.currentChanged(); });
+}
+
+void Query::ensureLoaded(std::size_t row) const {
+    if (m_keyed && m_rows && row < m_rows->size() && !m_rows->loaded(row))
+        loadPage(row / detail::KeyedRows::kPage);
+}
+
+void Query::loadPage(std::size_t page) const {
+    detail::KeyedRows& keyed = *m_keyed;
+    const std::size_t first = page * detail::KeyedRows::kPage;
+    const std::size_t end = std::min(m_rows->size(), first + detail::KeyedRows::kPage);
+    auto& conn = connection().impl();
+    detail::Status st(conn.requireClient());
+    detail::ResultCursor cursor(conn, keyed.rowsSql);
+    cursor.start(st, pageParams(keyed.keys, first, end));
+    std::vector<Value> row;
+    while (cursor.fetch(st, row)) {
+        const auto* key = std::get_if<std::int64_t>(&row[keyed.keyField]);
+        if (!key)
+            continue;
+        for (std::size_t at = first; at < end; ++at)
+            if (keyed.keys[at] == *key && !m_rows->loaded(at))
+                m_rows->replace(at, row);
+    }
+    for (std::size_t at = first; at < end; ++at)
+        if (!m_rows->loaded(at)) {
+            std::vector<Value> gone(m_fields.size());
+            gone[keyed.keyField] = keyed.keys[at];
+            m_rows->replace(at, gone);
+        }
+    keyed.pages.push_back(page);
+    while (keyed.pages.size() > detail::KeyedRows::kKeptPages) {
+        const std::size_t old = keyed.pages.front();
+        keyed.pages.pop_front();
+        if (old == page)
+            continue;
+        const std::size_t from = old * detail::KeyedRows::kPage;
+        for (std::size_t at = from; at < std::min(m_rows->size(), from + detail::KeyedRows::kPage);
+             ++at)
+            if (at != m_current && m_rows->loaded(at))
+                m_rows->unload(at);
+    }
 }
 
 void Query::close() {
@@ -380,6 +524,7 @@ Value Query::valueAt(std::size_t row, std::size_t column) const {
         return {};
     if (m_current && row == *m_current && editing())
         return m_edit.value(column);
+    ensureLoaded(row);
     return m_rows->value(row, column);
 }
 
@@ -429,6 +574,7 @@ void Query::edit() {
         append();
         return;
     }
+    ensureLoaded(*m_current);
     m_edit.beginEdit(m_rows->row(*m_current));
     notify([](QueryListener& l) { l.stateChanged(); });
 }
@@ -450,6 +596,8 @@ void Query::insert() {
 void Query::startNewRow(std::size_t at) {
     notify([at](QueryListener& l) { l.rowAboutToBeInserted(at); });
     m_rows->insert(at, std::vector<Value>(m_fields.size()));
+    if (m_keyed)
+        m_keyed->keys.insert(m_keyed->keys.begin() + static_cast<std::ptrdiff_t>(at), 0);
     m_edit.beginInsert(m_fields.size());
     m_current = at;
     m_eof = m_bof = false;
@@ -465,6 +613,8 @@ void Query::removeRow(std::size_t row, NextCurrent next) {
         fetchMore(1);
     notify([row](QueryListener& l) { l.rowAboutToBeRemoved(row); });
     m_rows->erase(row);
+    if (m_keyed)
+        m_keyed->keys.erase(m_keyed->keys.begin() + static_cast<std::ptrdiff_t>(row));
     const bool wasEditing = editing();
     m_edit.clear();
     if (m_rows->size() == 0)
@@ -508,8 +658,14 @@ void Query::post() {
     }
     const detail::RowWriter& w = writer();
     const std::size_t row = *m_current;
+    ensureLoaded(row);
     try {
         m_rows->replace(row, m_edit.write(connection().impl(), w, m_rows->row(row)));
+        if (m_keyed) {
+            const Value key = m_rows->value(row, m_keyed->keyField);
+            if (const auto* id = std::get_if<std::int64_t>(&key))
+                m_keyed->keys[row] = *id;
+        }
     } catch (const DatabaseError& e) {
         if (e.kind() == ErrorKind::InvalidInput)
             refuseTooLongText();
@@ -548,6 +704,7 @@ void Query::remove() {
         cancel();
     const detail::RowWriter& w = writer();
     std::size_t row = *m_current;
+    ensureLoaded(row);
     w.remove(connection().impl(), m_rows->row(row));
     removeRow(row, NextCurrent::Below);
 }
@@ -557,9 +714,23 @@ bool Query::locate(std::string_view column, std::string_view text) {
         return false;
     settleEdit();
     const std::size_t col = fieldIndex(column);
+    if (m_keyed && col == m_keyed->keyField) {
+        // The keys are at hand: no row need be read to find one.
+        std::int64_t key = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
+        if (error != std::errc() || end != text.data() + text.size())
+            return false;
+        for (std::size_t row = 0; row < m_keyed->keys.size(); ++row)
+            if (m_keyed->keys[row] == key) {
+                m_eof = m_bof = false;
+                setCurrent(row);
+                return true;
+            }
+        return false;
+    }
     const Value wanted{std::string(text)};
     for (std::size_t row = 0; row < m_rows->size() || fetchMore(kFetchBatch) > 0; ++row)
-        if (m_rows->value(row, col) == wanted || textAt(row, col) == text) {
+        if (textAt(row, col) == text || m_rows->value(row, col) == wanted) {
             m_eof = m_bof = false;
             setCurrent(row);
             return true;

@@ -20,6 +20,7 @@ class RowStore;
 namespace detail {
 class ResultCursor;
 class RowWriter;
+struct KeyedRows;
 } // namespace detail
 
 enum class QueryState { Inactive, Browse, Edit, Insert };
@@ -77,7 +78,18 @@ public:
     // Positional parameters, bound at the next open/execute.
     void setParams(std::vector<Value> params);
 
-    void open();  // connects the connection first when needed
+    void open(); // connects the connection first when needed
+    // Opens the rows of `keys`, in that order: the list `statement` gives, its rows chosen
+    // elsewhere (an index of the list in memory); sql() is `statement`. Every row counts as
+    // fetched at once, so a view knows the list's length and its last row is at hand, but a
+    // row's values are read only when they are asked for, a page of rows at a time, by
+    // `rowsSql` followed by " (?, ..., ?)" (a statement of the form "select ... where KEY
+    // in"); pages read long ago are let go again. A key whose row is gone by then reads as
+    // a row of nulls but its key. open() after close() reads the same keys again; setting
+    // SQL text ends the keys.
+    void openKeyed(std::string_view statement, std::string rowsSql, std::string_view keyColumn,
+                   std::vector<std::int64_t> keys);
+    bool keyed() const { return m_keyed != nullptr; }
     void close(); // discards unposted changes; closing a closed query does nothing
     bool isOpen() const;
     // Runs the text as a statement without rows, committed at once.
@@ -193,6 +205,10 @@ private:
     void startNewRow(std::size_t at);
     enum class NextCurrent { Above, Below };
     void removeRow(std::size_t row, NextCurrent next);
+    void openKeyedRows();
+    // A list read by key reads a row's page when the row is asked for.
+    void ensureLoaded(std::size_t row) const;
+    void loadPage(std::size_t page) const;
 
     Connection* m_connection; // null once the connection is destroyed
     std::vector<std::string> m_sqlLines;
@@ -200,6 +216,7 @@ private:
     std::vector<FieldInfo> m_fields;
     std::unique_ptr<detail::ResultCursor> m_cursor;
     std::unique_ptr<RowStore> m_rows;
+    std::unique_ptr<detail::KeyedRows> m_keyed;
     std::optional<std::size_t> m_current;
     bool m_open = false;
     bool m_eof = true;

@@ -4,6 +4,7 @@
 #include "main/GridMenu.h"
 #include "main/Help.h"
 #include "main/Layout.h"
+#include "main/ListIndexLink.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
 #include "main/PartyCompletion.h"
@@ -175,6 +176,7 @@ void Tfmain::wireEvents() {
     connect(samePayee, &QShortcut::activated, this,
             [this] { deliver([this] { orders::newOrderForSamePayee(orderList); }); });
     new TotalsLine(*DBGrid1, orderList, [this] { return m_settings; });
+    m_listIndex = new ListIndexLink(*DBGrid1, orderList, [this] { return m_settings; });
 }
 
 Deliver Tfmain::handlerRunner() {
@@ -301,7 +303,7 @@ void Tfmain::Edit3Change(QObject* /*sender*/) {
     Edit2->setText(fromUtf8(orders::strtobroj(toUtf8(Edit2->text()))));
     texts.from = toUtf8(Edit1->text());
     texts.to = toUtf8(Edit2->text());
-    orderList.open(orders::filteredQuery(texts));
+    orderList.open(texts);
 }
 
 void Tfmain::Button1Click(QObject* /*sender*/) {

@@ -34,6 +34,7 @@ class DBMemo;
 namespace mainwindow {
 
 class FieldChecks;
+class ListIndexLink;
 class Panel;
 class PartyCompletion;
 class ReportPrinting;
@@ -106,6 +107,8 @@ public:
     FieldChecks& fieldChecks() { return *m_fieldChecks; }
     // The parties of earlier orders offered in the name and account fields.
     PartyCompletion& partyCompletion() { return *m_partyCompletion; }
+    // The list's index, read beside the window.
+    ListIndexLink& listIndex() { return *m_listIndex; }
     // Where the window's messages go, for the commands wired from other files.
     Dialogs& dialogs() const { return *m_services.dialogs; }
 
@@ -129,6 +132,7 @@ private:
     widgets::ErrorDisplay m_errorDisplay{[this](const std::exception& e) { showError(e); }};
     FieldChecks* m_fieldChecks = nullptr;
     PartyCompletion* m_partyCompletion = nullptr;
+    ListIndexLink* m_listIndex = nullptr;
     store::ConnectionSettings m_settings;
     // Connections the bootstrap leaves attached; they go with the window.
     std::vector<std::unique_ptr<db::Connection>> m_bootstrapConnections;

@@ -110,7 +110,7 @@ void confirmRefresh(OrderList& orders,
     if (list.isOpen())
         orders.locate(id);
     else
-        list.open();
+        orders.reopen();
 }
 
 } // namespace orders

@@ -58,8 +58,7 @@ DeletedOrders::Restore DeletedOrders::restoreLast() {
     std::string id = last.id;
     m_deleted.pop_back();
     // The list as it stood, now with the order back in it.
-    list.close();
-    list.open();
+    m_list.reopen();
     m_list.locate(id);
     return {Outcome::Restored, id};
 }

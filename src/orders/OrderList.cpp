@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "orders/ListIndex.h"
 #include "orders/OrderColumns.h"
 
 #include <variant>
@@ -54,6 +55,67 @@ void OrderList::open(const ListQuery& list) {
     m_query.setParams(list.params);
     m_totals = {list.totalsSql, list.params};
     m_query.open();
+}
+
+void OrderList::open(const FilterTexts& texts) {
+    openFiltered(texts);
+}
+
+void OrderList::openUnfiltered() {
+    openFiltered(std::nullopt);
+}
+
+void OrderList::reopen() {
+    openFiltered(m_texts);
+}
+
+void OrderList::openFiltered(const std::optional<FilterTexts>& texts) {
+    m_texts = texts;
+    const ListQuery list = texts ? filteredQuery(*texts) : unfilteredQuery();
+    if (std::optional<std::vector<std::int64_t>> ids = indexed(texts)) {
+        m_bulkSql.clear();
+        m_query.openKeyed(list.sql, std::string(kOrdersByIdSql), columnName(Column::Id),
+                          std::move(*ids));
+        m_sql = m_query.sql();
+        m_totals = {list.totalsSql, list.params};
+        return;
+    }
+    open(list);
+}
+
+std::optional<std::vector<std::int64_t>>
+OrderList::indexed(const std::optional<FilterTexts>& texts) {
+    if (!m_index)
+        return std::nullopt;
+    bool current = false;
+    try {
+        current = m_index->catchUp(m_query.connection());
+    } catch (const db::DatabaseError&) {
+        // The statement reports what failed; the index is tried again next time.
+        return std::nullopt;
+    }
+    if (!current) {
+        m_index.reset();
+        if (m_indexLost)
+            m_indexLost();
+        return std::nullopt;
+    }
+    return m_index->select(texts);
+}
+
+void OrderList::setIndex(std::unique_ptr<ListIndex> index, std::function<void()> lost) {
+    m_index = std::move(index);
+    m_indexLost = std::move(lost);
+}
+
+bool OrderList::adoptIndex() {
+    if (!m_index || m_query.walkLocked() || m_query.state() != db::QueryState::Browse)
+        return false;
+    const std::string id = m_query.fieldText(columnName(Column::Id));
+    reopen();
+    if (!id.empty())
+        locate(id);
+    return true;
 }
 
 std::optional<OrderList::Statement> OrderList::totalsStatement() const {

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,8 @@ class Connection;
 }
 
 namespace orders {
+
+class ListIndex;
 
 class OrderList : private db::QueryListener {
 public:
@@ -39,7 +43,21 @@ public:
     // Opens or reopens the list: closes it, gives it the statement (for a list with a
     // sample, the plan the sample chooses) and opens it (first row current).
     void open(const ListQuery& list);
-    void openUnfiltered() { open(unfilteredQuery()); }
+    // The list of a filter, or of every order: from the list index when the list has one
+    // that can tell (brought up to date first), otherwise by the filter's statement. The
+    // list remembers it for reopen().
+    void open(const FilterTexts& texts);
+    void openUnfiltered();
+    // Opens the list last opened by filter again, as it stands now.
+    void reopen();
+
+    // The list index from now on, or none. `lost` hears, on this thread, when the index
+    // can no longer be kept current and was dropped: a new one must be read.
+    void setIndex(std::unique_ptr<ListIndex> index, std::function<void()> lost);
+    bool hasIndex() const { return m_index != nullptr; }
+    // Reopens the list from the index where it stands, on the same order, when nothing
+    // is being edited or walked; false when it must wait for the next open.
+    bool adoptIndex();
     // Makes the order `id` current, if the list holds it. Finding one order walks the
     // index up to it, however many pages that reads: sorting the whole list instead costs
     // more than the walk to any order but the last ones. The rows read after it are judged
@@ -60,8 +78,15 @@ private:
     void queryReset() override;
     void beforeFetch();
     void startStretch();
+    void openFiltered(const std::optional<FilterTexts>& texts);
+    // The index's IDs of the list of `texts`, when it can tell them.
+    std::optional<std::vector<std::int64_t>> indexed(const std::optional<FilterTexts>& texts);
 
     db::Query& m_query;
+    std::unique_ptr<ListIndex> m_index;
+    std::function<void()> m_indexLost;
+    // The filter last opened by open(FilterTexts) or openUnfiltered(); none: every order.
+    std::optional<FilterTexts> m_texts;
     double m_readsPerRow;
     std::string m_sql;     // the statement the list was given, as the query sends it
     std::string m_bulkSql; // empty: nothing to go on with

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "orders/ListIndex.h"
 #include "orders/Parties.h"
 
 namespace store {
@@ -56,6 +57,22 @@ namespace {
 static_assert(kPartyTableName == orders::kPartyTable);
 static_assert(kPayerAccountIndexName == orders::kPayerAccountIndex);
 static_assert(kPayeeAccountIndexName == orders::kPayeeAccountIndex);
+static_assert(kChangeLogTableName == orders::kChangeLogTable);
+static_assert(kChangeLogGeneratorName == orders::kChangeLogGenerator);
+static_assert(kChangeLogTriggerName == orders::kChangeLogTrigger);
+
+const std::string kChangeLogTable = "CREATE TABLE PROMENA (BROJ BIGINT NOT NULL, ID INTEGER NOT "
+                                    "NULL, CONSTRAINT PK_PROMENA PRIMARY KEY (BROJ))";
+const std::string kChangeLogGenerator = "CREATE GENERATOR PROMENA_GEN";
+// An order whose ID changes leaves its old ID's place as well.
+const std::string kChangeLogTrigger =
+    "CREATE TRIGGER PROMENA_IZ_NALOGA FOR VIRMAN ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+    "POSITION 20 AS BEGIN "
+    "IF (DELETING OR (UPDATING AND OLD.ID <> NEW.ID)) THEN "
+    "INSERT INTO PROMENA (BROJ, ID) VALUES (GEN_ID(PROMENA_GEN, 1), OLD.ID); "
+    "IF (NOT DELETING) THEN "
+    "INSERT INTO PROMENA (BROJ, ID) VALUES (GEN_ID(PROMENA_GEN, 1), NEW.ID); "
+    "END";
 
 const std::string kPartyTable = "CREATE TABLE STRANKA ("
                                 " VRSTA CHAR(1) NOT NULL,"
@@ -167,6 +184,26 @@ void addPartyObjects(db::Connection& connection, std::vector<std::string>* added
         connection.executeDirect(kLearnParties);
 }
 
+// The log's table and generator before the trigger that writes them.
+void addChangeLog(db::Connection& connection, std::vector<std::string>* added) {
+    const auto note = [added](std::string_view name) {
+        if (added)
+            added->emplace_back(name);
+    };
+    if (!hasObject(connection, "rdb$relations", "rdb$relation_name", kChangeLogTableName)) {
+        connection.executeDirect(kChangeLogTable);
+        note(kChangeLogTableName);
+    }
+    if (!hasObject(connection, "rdb$generators", "rdb$generator_name", kChangeLogGeneratorName)) {
+        connection.executeDirect(kChangeLogGenerator);
+        note(kChangeLogGeneratorName);
+    }
+    if (!hasObject(connection, "rdb$triggers", "rdb$trigger_name", kChangeLogTriggerName)) {
+        connection.executeDirect(kChangeLogTrigger);
+        note(kChangeLogTriggerName);
+    }
+}
+
 } // namespace
 
 void createSchema(db::Connection& connection) {
@@ -176,6 +213,7 @@ void createSchema(db::Connection& connection) {
     connection.executeDirect(kCreateTrigger);
     connection.executeDirect(kCreateListIndex);
     addPartyObjects(connection, nullptr);
+    addChangeLog(connection, nullptr);
 }
 
 bool hasPartyObjects(db::Connection& connection) {
@@ -199,6 +237,7 @@ std::vector<std::string> upgradeSchema(db::Connection& connection) {
         added.emplace_back(kListIndexName);
     }
     addPartyObjects(connection, &added);
+    addChangeLog(connection, &added);
     return added;
 }
 
@@ -214,6 +253,12 @@ std::string addedObjectText(std::string_view name) {
         return "Dodata tabela " + n + " (nalogodavci i primaoci ranijih naloga).";
     if (name == kPartyProcedureName)
         return "Dodata procedura " + n + " (upis stranke jednog naloga).";
+    if (name == kChangeLogTableName)
+        return "Dodata tabela " + n + " (promene naloga, za brzu listu u prozoru).";
+    if (name == kChangeLogGeneratorName)
+        return "Dodat generator " + n + " (redni brojevi promena naloga).";
+    if (name == kChangeLogTriggerName)
+        return "Dodat okidač " + n + " (svaka promena naloga, sa svih računara).";
     return "Dodat okidač " + n + " (stranke svakog sačuvanog naloga, sa svih računara).";
 }
 

@@ -45,6 +45,14 @@ inline constexpr std::string_view kPartyTriggerName = "STRANKA_IZ_NALOGA";
 inline constexpr std::string_view kPayerAccountIndexName = "VIRMAN_PL_TR";
 inline constexpr std::string_view kPayeeAccountIndexName = "VIRMAN_PR_TR";
 
+// The change log the window's list index is kept current from: one row for each order
+// stored, changed or deleted at any desk, numbered by its generator, written by a trigger
+// in the same transaction as the change. A database without it keeps working: the window
+// then filters through the server.
+inline constexpr std::string_view kChangeLogTableName = "PROMENA";
+inline constexpr std::string_view kChangeLogGeneratorName = "PROMENA_GEN";
+inline constexpr std::string_view kChangeLogTriggerName = "PROMENA_IZ_NALOGA";
+
 // Creates the table, its generator, its trigger, the list index and the parties' objects on
 // an attached connection (a new, empty database).
 void createSchema(db::Connection& connection);
@@ -56,8 +64,8 @@ bool hasListIndex(db::Connection& connection);
 bool hasPartyObjects(db::Connection& connection);
 
 // Adds what a database made by older programs lacks (the list index, the parties' objects,
-// the parties then learnt from the orders already stored); returns the names of the objects
-// added, none when nothing was missing.
+// the parties then learnt from the orders already stored, the change log); returns the names of the
+// objects added, none when nothing was missing.
 std::vector<std::string> upgradeSchema(db::Connection& connection);
 // What upgradeSchema added under `name`, as a line for the user ("Dodat indeks ...").
 std::string addedObjectText(std::string_view name);

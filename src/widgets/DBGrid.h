@@ -40,6 +40,8 @@ public:
     QueryTableModel* queryModel() const { return m_model; }
     // The rows with a selected cell (Ctrl and Shift add to the selection), ascending.
     std::vector<std::size_t> selectedRows() const;
+    // Whether a cell's editor is open, with text the query may not have yet.
+    bool editorOpen() const { return state() == EditingState; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

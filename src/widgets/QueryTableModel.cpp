@@ -1,5 +1,6 @@
 #include "widgets/QueryTableModel.h"
 
+#include "db/DatabaseError.h"
 #include "text/Formats.h"
 
 #include <QScopedValueRollback>
@@ -127,9 +128,15 @@ std::optional<std::size_t> QueryTableModel::fieldOf(int column) const {
 db::Value QueryTableModel::cellValue(std::size_t row, std::size_t field) const {
     const db::Query* query = m_source->query();
     // The current row may be in the middle of an edit: show what is being typed.
-    if (query->currentRow() == row)
-        return query->value(field);
-    return query->valueAt(row, field);
+    try {
+        if (query->currentRow() == row)
+            return query->value(field);
+        return query->valueAt(row, field);
+    } catch (const db::DatabaseError&) {
+        // A list read by key reads rows as they are painted; a paint has no one to tell,
+        // so the cell stays empty and the next action on the list reports the failure.
+        return {};
+    }
 }
 
 int QueryTableModel::rowCount(const QModelIndex& parent) const {

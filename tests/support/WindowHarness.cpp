@@ -1,9 +1,12 @@
 #include "WindowHarness.h"
 
+#include "main/ListIndexLink.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBMemo.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -135,6 +138,11 @@ void WindowHarness::createWindow(const mainwindow::ScreenMetrics& screen) {
     services.reportErrors = &reportErrors;
     services.reportProgress = reportProgress;
     window = std::make_unique<mainwindow::Tfmain>(services);
+    // The list index arrives beside the window; a test starts once it is there, so that
+    // its steps meet one list, the one a user meets after the first moments.
+    QDeadlineTimer limit(std::chrono::seconds(20));
+    while (window->listIndex().loading() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 bool WindowHarness::open() {

@@ -122,12 +122,12 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
     }
     const char* userObjects[][2] = {
         {"select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0",
-         "VIRMAN STRANKA"},
+         "VIRMAN STRANKA PROMENA"},
         {"select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = "
          "0",
-         "VIRMAN_GEN"},
+         "VIRMAN_GEN PROMENA_GEN"},
         {"select trim(rdb$trigger_name) from rdb$triggers where coalesce(rdb$system_flag, 0) = 0",
-         "STRANKA_IZ_NALOGA VIRMAN_ID"},
+         "STRANKA_IZ_NALOGA VIRMAN_ID PROMENA_IZ_NALOGA"},
         {"select trim(rdb$procedure_name) from rdb$procedures where coalesce(rdb$system_flag, 0) "
          "= 0",
          "STRANKA_UPIS"},
@@ -168,10 +168,12 @@ TEST_F(AdminTool, InitMakesAFolderWithExactlyTheSchemaAndRefusesASecondTime) {
 
 TEST_F(AdminTool, UpgradeAddsTheListIndexToAnOlderDatabaseOnceAndSaysSo) {
     const std::string folder = initFolder();
-    // An older program's database: its orders stored without the parties' objects.
+    // An older program's database: its orders stored without the parties' objects and the
+    // change log.
     for (const char* drop :
          {"drop trigger STRANKA_IZ_NALOGA", "drop procedure STRANKA_UPIS", "drop table STRANKA",
-          "drop index VIRMAN_PL_TR", "drop index VIRMAN_PR_TR"})
+          "drop index VIRMAN_PL_TR", "drop index VIRMAN_PR_TR", "drop trigger PROMENA_IZ_NALOGA",
+          "drop table PROMENA", "drop generator PROMENA_GEN"})
         connectTo(folder)->executeDirect(drop);
     ASSERT_TRUE(succeeds(runAdmin(folder, {"demo", "30"})));
     connectTo(folder)->executeDirect("drop index VIRMAN_SIFKOM_RBR");
@@ -179,9 +181,11 @@ TEST_F(AdminTool, UpgradeAddsTheListIndexToAnOlderDatabaseOnceAndSaysSo) {
 
     ToolRun first = runAdmin(folder, {"upgrade"});
     EXPECT_EQ(first.status, 0) << first.err;
-    for (const char* line : {"Dodat indeks VIRMAN_SIFKOM_RBR", "Dodat indeks VIRMAN_PL_TR",
-                             "Dodat indeks VIRMAN_PR_TR", "Dodata tabela STRANKA",
-                             "Dodata procedura STRANKA_UPIS", "Dodat okidač STRANKA_IZ_NALOGA"})
+    for (const char* line :
+         {"Dodat indeks VIRMAN_SIFKOM_RBR", "Dodat indeks VIRMAN_PL_TR",
+          "Dodat indeks VIRMAN_PR_TR", "Dodata tabela STRANKA", "Dodata procedura STRANKA_UPIS",
+          "Dodat okidač STRANKA_IZ_NALOGA", "Dodata tabela PROMENA", "Dodat generator PROMENA_GEN",
+          "Dodat okidač PROMENA_IZ_NALOGA"})
         EXPECT_NE(first.out.find(line), std::string::npos) << first.out;
     // The parties of the orders already stored are learnt: the demo's 16 payees, each with
     // its latest order.

@@ -1,0 +1,398 @@
+#include "orders/ListIndex.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <unordered_set>
+#include <variant>
+
+namespace orders {
+
+namespace {
+
+// What the index keeps of an order, in list order; ties in (SIFKOM, RBR) as the list
+// index VIRMAN_SIFKOM_RBR keeps them (Filter.h).
+constexpr std::string_view kColumns =
+    "select id, rbr, sifkom, upper(pl_opis), upper(sv_opis), upper(pr_opis) from virman";
+constexpr std::string_view kReadAll =
+    " plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
+constexpr std::size_t kIdsAtOnce = 128;
+// The statement's pattern parameter is cast to a text of this many characters.
+constexpr std::size_t kLongestPattern = 8191;
+
+std::int64_t integerOf(const db::Value& v) {
+    const auto* n = std::get_if<std::int64_t>(&v);
+    return n ? *n : 0;
+}
+
+std::string textValue(const db::Value& v) {
+    const auto* s = std::get_if<std::string>(&v);
+    return s ? *s : std::string();
+}
+
+std::int64_t generatorValue(db::Connection& connection) {
+    db::Query q(connection);
+    q.setSql("select gen_id(" + std::string(kChangeLogGenerator) + ", 0) from rdb$database");
+    q.open();
+    return integerOf(q.value(0));
+}
+
+// A whole number as the server reads a client code compared with one: blanks around it, an
+// optional minus, at most nine digits (so that no conversion of the server's overflows).
+std::optional<std::int64_t> wholeCode(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative)
+        s.remove_prefix(1);
+    if (s.empty() || s.size() > 9 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t n = 0;
+    std::from_chars(s.data(), s.data() + s.size(), n);
+    return negative ? -n : n;
+}
+
+// A range bound (strtobroj output) that stands in the statement as a whole number.
+std::optional<std::int64_t> wholeBound(std::string_view s) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative)
+        s.remove_prefix(1);
+    if (s.empty() || s.size() > 18 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t n = 0;
+    std::from_chars(s.data(), s.data() + s.size(), n);
+    return negative ? -n : n;
+}
+
+std::size_t characters(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Bytes of the UTF-8 character that starts at `c`.
+std::size_t characterLength(unsigned char c) {
+    if (c < 0xC0)
+        return 1;
+    if (c < 0xE0)
+        return 2;
+    return c < 0xF0 ? 3 : 4;
+}
+
+// The server's LIKE without an escape character, for a pattern that starts and ends with
+// "%" (likePattern): "%" any characters, "_" one character, every other byte itself. The
+// pieces between the "%" match in order, each at the first place it can: a piece found
+// later would only leave less room for the rest.
+class ContainsPattern {
+public:
+    explicit ContainsPattern(std::string_view pattern) {
+        std::size_t start = 0;
+        while (start <= pattern.size()) {
+            std::size_t percent = pattern.find('%', start);
+            if (percent == std::string_view::npos)
+                percent = pattern.size();
+            if (percent > start)
+                m_pieces.emplace_back(pattern.substr(start, percent - start));
+            start = percent + 1;
+        }
+    }
+
+    bool matches(std::string_view text) const {
+        std::size_t at = 0;
+        for (const std::string& piece : m_pieces) {
+            const std::optional<std::size_t> end = find(text, at, piece);
+            if (!end)
+                return false;
+            at = *end;
+        }
+        return true;
+    }
+
+private:
+    // The end of `piece` matched at `from`, if it matches there.
+    static std::optional<std::size_t> pieceAt(std::string_view text, std::size_t from,
+                                              const std::string& piece) {
+        std::size_t t = from;
+        for (const char c : piece) {
+            if (t >= text.size())
+                return std::nullopt;
+            if (c == '_')
+                t += characterLength(static_cast<unsigned char>(text[t]));
+            else if (text[t] == c)
+                ++t;
+            else
+                return std::nullopt;
+        }
+        if (t > text.size())
+            return std::nullopt;
+        return t;
+    }
+
+    // The end of the first match of `piece` at or after `from`, at a character's start.
+    static std::optional<std::size_t> find(std::string_view text, std::size_t from,
+                                           const std::string& piece) {
+        if (piece.find('_') == std::string::npos) {
+            // Valid UTF-8 found in valid UTF-8 starts at a character's start.
+            const std::size_t at = text.find(piece, from);
+            if (at == std::string_view::npos)
+                return std::nullopt;
+            return at + piece.size();
+        }
+        for (std::size_t at = from; at < text.size(); ++at) {
+            if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+                continue;
+            if (const std::optional<std::size_t> end = pieceAt(text, at, piece))
+                return end;
+        }
+        return std::nullopt;
+    }
+
+    std::vector<std::string> m_pieces;
+};
+
+std::vector<db::Value> idParams(const std::vector<std::int64_t>& ids, std::size_t first,
+                                std::size_t end) {
+    std::vector<db::Value> params;
+    for (std::size_t i = first; i < end; ++i)
+        params.emplace_back(ids[i]);
+    while (params.size() < kIdsAtOnce)
+        params.push_back(params.back());
+    return params;
+}
+
+std::string idList() {
+    std::string text = " where id in (";
+    for (std::size_t i = 0; i < kIdsAtOnce; ++i)
+        text += i == 0 ? "?" : ", ?";
+    return text + ")";
+}
+
+// SIFKOM as the server sorts it: trailing blanks do not count.
+std::string_view sortedCode(std::string_view code) {
+    while (!code.empty() && code.back() == ' ')
+        code.remove_suffix(1);
+    return code;
+}
+
+} // namespace
+
+bool hasChangeLog(db::Connection& connection) {
+    db::Query q(connection);
+    q.setSql("select count(*) from rdb$triggers where rdb$trigger_name = ?");
+    q.setParams({std::string(kChangeLogTrigger)});
+    q.open();
+    return integerOf(q.value(0)) > 0;
+}
+
+std::string_view ListIndex::textOf(const Entry& e, Field f) const {
+    std::size_t at = e.text;
+    const auto field = static_cast<std::size_t>(f);
+    for (std::size_t i = 0; i < field; ++i)
+        at += e.lengths[i];
+    return std::string_view(m_texts).substr(at, e.lengths[field]);
+}
+
+ListIndex::Row ListIndex::rowOf(const std::vector<db::Value>& values) {
+    return {integerOf(values[0]), integerOf(values[1]), textValue(values[2]),
+            textValue(values[3]), textValue(values[4]), textValue(values[5])};
+}
+
+ListIndex::Entry ListIndex::entryOf(const Row& row) {
+    Entry e;
+    e.id = static_cast<std::int32_t>(row.id);
+    e.number = static_cast<std::int32_t>(row.number);
+    if (const std::optional<std::int64_t> code = wholeCode(row.code)) {
+        e.code = *code;
+        e.wholeCode = true;
+    }
+    e.text = static_cast<std::uint32_t>(m_texts.size());
+    const std::string* texts[] = {&row.code, &row.payer, &row.purpose, &row.payee};
+    for (std::size_t i = 0; i < 4; ++i) {
+        e.lengths[i] = static_cast<std::uint16_t>(texts[i]->size());
+        m_texts += *texts[i];
+    }
+    return e;
+}
+
+std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection) {
+    auto index = std::make_unique<ListIndex>();
+    // Read before the orders: whatever changes meanwhile is taken again by the first
+    // catch-up, and taking a change twice reads the order twice, nothing more.
+    index->m_seen = generatorValue(connection);
+    connection.readRows(std::string(kColumns) + std::string(kReadAll), {},
+                        [&index](const std::vector<db::Value>& values) {
+                            const Entry e = index->entryOf(rowOf(values));
+                            if (!e.wholeCode)
+                                ++index->m_otherCodes;
+                            index->m_entries.push_back(e);
+                        });
+    index->m_texts.shrink_to_fit();
+    try {
+        connection.executeDirect("delete from " + std::string(kChangeLogTable) + " where broj < " +
+                                 std::to_string(index->m_seen - kKeptChanges));
+    } catch (const db::DatabaseError&) {
+        // Another desk trimming the same rows: one of the two is enough.
+    }
+    return index;
+}
+
+std::vector<ListIndex::Row> ListIndex::rowsOf(db::Connection& connection,
+                                              const std::vector<std::int64_t>& ids) {
+    std::vector<Row> rows;
+    const std::string sql = std::string(kColumns) + idList();
+    for (std::size_t first = 0; first < ids.size(); first += kIdsAtOnce)
+        connection.readRows(
+            sql, idParams(ids, first, std::min(ids.size(), first + kIdsAtOnce)),
+            [&rows](const std::vector<db::Value>& values) { rows.push_back(rowOf(values)); });
+    return rows;
+}
+
+bool ListIndex::sameKey(const Entry& a, const Entry& b) const {
+    return a.number == b.number &&
+           sortedCode(textOf(a, Field::Code)) == sortedCode(textOf(b, Field::Code));
+}
+
+bool ListIndex::before(const Entry& a, const Entry& b) const {
+    const int codes =
+        sortedCode(textOf(a, Field::Code)).compare(sortedCode(textOf(b, Field::Code)));
+    return codes != 0 ? codes < 0 : a.number < b.number;
+}
+
+bool ListIndex::catchUp(db::Connection& connection) {
+    const std::int64_t newest = generatorValue(connection);
+    if (newest - m_seen > kMostChanges)
+        return false;
+    if (newest < m_seen)
+        return false; // the generator was set back: the log's numbers mean something else
+    std::vector<std::int64_t> changed;
+    std::vector<std::int64_t> taken;
+    {
+        db::Query log(connection);
+        log.setSql("select broj, id from " + std::string(kChangeLogTable) +
+                   " where broj > ? order by broj");
+        log.setParams({m_seen - kLookBack});
+        log.open();
+        for (; !log.eof(); log.next()) {
+            const std::int64_t number = integerOf(log.value(0));
+            if (number <= m_seen && m_recent.count(number))
+                continue;
+            taken.push_back(number);
+            changed.push_back(integerOf(log.value(1)));
+        }
+    }
+    if (changed.empty())
+        return true;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    const std::vector<Row> rows = rowsOf(connection, changed);
+
+    // Every changed order leaves its place, and those still stored come back where they
+    // sort now.
+    const std::unordered_set<std::int64_t> leaving(changed.begin(), changed.end());
+    const std::size_t textsBefore = m_texts.size();
+    std::vector<Entry> coming;
+    coming.reserve(rows.size());
+    for (const Row& row : rows)
+        coming.push_back(entryOf(row));
+    std::sort(coming.begin(), coming.end(),
+              [this](const Entry& a, const Entry& b) { return before(a, b); });
+    for (std::size_t i = 1; i < coming.size(); ++i)
+        if (sameKey(coming[i - 1], coming[i])) {
+            m_texts.resize(textsBefore);
+            return false;
+        }
+    std::vector<Entry> merged;
+    merged.reserve(m_entries.size() + coming.size());
+    std::size_t next = 0;
+    std::size_t otherCodes = 0;
+    std::size_t deadText = m_deadText;
+    for (const Entry& e : m_entries) {
+        if (leaving.count(e.id)) {
+            deadText += e.lengths[0] + e.lengths[1] + e.lengths[2] + e.lengths[3];
+            continue;
+        }
+        while (next < coming.size() && before(coming[next], e))
+            merged.push_back(coming[next++]);
+        if (next < coming.size() && sameKey(coming[next], e)) {
+            m_texts.resize(textsBefore);
+            return false;
+        }
+        merged.push_back(e);
+    }
+    while (next < coming.size())
+        merged.push_back(coming[next++]);
+    for (const Entry& e : merged)
+        if (!e.wholeCode)
+            ++otherCodes;
+    m_entries = std::move(merged);
+    m_otherCodes = otherCodes;
+    m_deadText = deadText;
+    for (const std::int64_t number : taken)
+        m_recent.insert(number);
+    m_seen = std::max(m_seen, taken.back());
+    m_recent.erase(m_recent.begin(), m_recent.lower_bound(m_seen - kLookBack));
+    if (m_deadText > m_texts.size() / 2)
+        compact();
+    return true;
+}
+
+void ListIndex::compact() {
+    std::string texts;
+    texts.reserve(m_texts.size() - m_deadText);
+    for (Entry& e : m_entries) {
+        const std::size_t length = e.lengths[0] + e.lengths[1] + e.lengths[2] + e.lengths[3];
+        const std::size_t at = texts.size();
+        texts.append(m_texts, e.text, length);
+        e.text = static_cast<std::uint32_t>(at);
+    }
+    m_texts = std::move(texts);
+    m_deadText = 0;
+}
+
+std::optional<std::vector<std::int64_t>>
+ListIndex::select(const std::optional<FilterTexts>& texts) const {
+    std::vector<std::int64_t> ids;
+    if (!texts) {
+        ids.reserve(m_entries.size());
+        for (const Entry& e : m_entries)
+            ids.push_back(e.id);
+        return ids;
+    }
+    const std::optional<std::int64_t> from = wholeBound(texts->from);
+    const std::optional<std::int64_t> to = wholeBound(texts->to);
+    if (!from || !to || m_otherCodes > 0)
+        return std::nullopt;
+    struct TextFilter {
+        Field field;
+        ContainsPattern pattern;
+    };
+    std::vector<TextFilter> filters;
+    for (const auto& [text, field] :
+         {std::pair{&texts->payer, Field::Payer}, std::pair{&texts->purpose, Field::Purpose},
+          std::pair{&texts->payee, Field::Payee}}) {
+        if (*text == "*")
+            continue;
+        const std::string pattern = likePattern(*text);
+        if (characters(pattern) > kLongestPattern)
+            return std::nullopt;
+        filters.push_back({field, ContainsPattern(pattern)});
+    }
+    for (const Entry& e : m_entries) {
+        if (e.code < *from || e.code > *to)
+            continue;
+        if (std::all_of(filters.begin(), filters.end(), [this, &e](const TextFilter& f) {
+                return f.pattern.matches(textOf(e, f.field));
+            }))
+            ids.push_back(e.id);
+    }
+    return ids;
+}
+
+} // namespace orders

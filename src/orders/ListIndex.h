@@ -1,0 +1,107 @@
+#pragma once
+// The order list as the window keeps it in memory: every order's ID in list order with its
+// client code and its three filter texts in capitals, so that a filter is a match in memory
+// instead of the server's scan of every order, and the list then reads only the rows it
+// shows, by ID (db::Query::openKeyed). The texts are upper-cased by the database, so the
+// letters agree with the list's statement. It is read once (on a thread of its own, it
+// takes seconds at a million orders) and kept current from the change log the database
+// keeps itself: a table filled by a trigger on the orders in the same transaction as the
+// change, from every desk. A database without the log (made by an older program) has no
+// index; its lists are the statements of Filter.h.
+
+#include "orders/Filter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace orders {
+
+// The change log, created by the schema (store/Schema.h) under these names: one row (its
+// number from the generator, the order's ID) for each order stored, changed or deleted.
+inline constexpr std::string_view kChangeLogTable = "PROMENA";
+inline constexpr std::string_view kChangeLogGenerator = "PROMENA_GEN";
+inline constexpr std::string_view kChangeLogTrigger = "PROMENA_IZ_NALOGA";
+
+// Whether the database keeps the change log.
+bool hasChangeLog(db::Connection& connection);
+
+// The rows of a list chosen by ID, followed by the IDs (db::Query::openKeyed).
+inline constexpr std::string_view kOrdersByIdSql = "select * from virman where id in";
+
+class ListIndex {
+public:
+    // Changes taken in one catch-up at most; beyond them the index is read afresh.
+    static constexpr std::int64_t kMostChanges = 2000;
+    // Log rows a catch-up looks back over: a change whose transaction took its number
+    // before the last one seen but committed after it is still taken.
+    static constexpr std::int64_t kLookBack = 256;
+    // Log rows kept behind the newest when the index is read: a desk further behind than
+    // kMostChanges reads its index afresh anyway.
+    static constexpr std::int64_t kKeptChanges = 100000;
+
+    // Reads every order on `connection` and trims the log to its last kKeptChanges rows.
+    // Throws DatabaseError.
+    static std::unique_ptr<ListIndex> read(db::Connection& connection);
+
+    // Takes in what the log holds since the index was read or last caught up, re-reading
+    // the orders it names. False when the index can no longer be kept current (too many
+    // changes, an order whose place among orders of the same client code and number only
+    // the server knows): it must be read again, and until then the statements serve.
+    // Throws DatabaseError, the index then as it was.
+    bool catchUp(db::Connection& connection);
+
+    // The IDs of the orders the list of `texts` shows (every order without a filter), in
+    // list order; nullopt where only the server can tell: a client-code range over codes
+    // that are not whole numbers, or with bounds that are not, or a pattern too long for
+    // the statement's parameter (the server then reports what it reports).
+    std::optional<std::vector<std::int64_t>> select(const std::optional<FilterTexts>& texts) const;
+
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        std::int32_t id = 0;
+        std::int32_t number = 0; // RBR
+        std::int64_t code = 0;   // SIFKOM as a whole number, when it is one
+        std::uint32_t text = 0;  // into m_texts: SIFKOM, then the three filter texts
+        std::uint16_t lengths[4] = {};
+        bool wholeCode = false;
+    };
+    // One order as the log's readers get it.
+    struct Row {
+        std::int64_t id = 0;
+        std::int64_t number = 0;
+        std::string code, payer, purpose, payee;
+    };
+    enum class Field : std::uint8_t { Code, Payer, Purpose, Payee };
+
+    std::string_view textOf(const Entry& e, Field f) const;
+    static Row rowOf(const std::vector<db::Value>& values);
+    Entry entryOf(const Row& row);
+    static std::vector<Row> rowsOf(db::Connection& connection,
+                                   const std::vector<std::int64_t>& ids);
+    // Orders the list's statement gives in the same place relative to each other: which
+    // of the two the server puts first is its own choice.
+    bool sameKey(const Entry& a, const Entry& b) const;
+    bool before(const Entry& a, const Entry& b) const;
+    void compact();
+
+    std::vector<Entry> m_entries; // in list order
+    std::string m_texts;
+    std::size_t m_deadText = 0;      // bytes of m_texts no entry uses any more
+    std::size_t m_otherCodes = 0;    // client codes that are not whole numbers
+    std::int64_t m_seen = 0;         // the newest log row taken
+    std::set<std::int64_t> m_recent; // log rows taken within kLookBack of m_seen
+};
+
+} // namespace orders

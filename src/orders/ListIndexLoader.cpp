@@ -1,0 +1,65 @@
+#include "orders/ListIndexLoader.h"
+
+#include "db/Connection.h"
+
+namespace orders {
+
+ListIndexLoader::ListIndexLoader(std::function<void(db::Connection&)> configure, Done done)
+    : m_configure(std::move(configure)), m_done(std::move(done)) {}
+
+ListIndexLoader::~ListIndexLoader() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+        if (m_running)
+            m_running->cancelOperation();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ListIndexLoader::load() {
+    const std::lock_guard lock(m_mutex);
+    if (m_busy || m_stop)
+        return;
+    if (m_thread.joinable())
+        m_thread.join(); // the last read has handed over its index already
+    m_busy = true;
+    m_thread = std::thread([this] { run(); });
+}
+
+void ListIndexLoader::run() {
+    std::unique_ptr<ListIndex> index;
+    std::exception_ptr failure;
+    {
+        db::Connection connection;
+        try {
+            m_configure(connection);
+            connection.connect();
+            bool stopped = false;
+            {
+                const std::lock_guard lock(m_mutex);
+                stopped = m_stop;
+                if (!stopped)
+                    m_running = &connection;
+            }
+            if (!stopped && hasChangeLog(connection))
+                index = ListIndex::read(connection);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(m_mutex);
+        m_running = nullptr;
+    }
+    bool stopped = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        stopped = m_stop;
+    }
+    if (!stopped)
+        m_done(std::move(index), failure);
+    const std::lock_guard lock(m_mutex);
+    m_busy = false;
+}
+
+} // namespace orders
