@@ -51,8 +51,8 @@ struct KeyedRows {
 
 namespace {
 
-std::string withKeyList(const std::string& rowsSql) {
-    std::string text = rowsSql + " (";
+std::string withKeyList(std::string_view rowsSql) {
+    std::string text = std::string(rowsSql) + " (";
     for (std::size_t i = 0; i < detail::KeyedRows::kPage; ++i)
         text += i == 0 ? "?" : ", ?";
     return text + ")\r\n";
@@ -208,8 +208,8 @@ void Query::open() {
     notify([](QueryListener& l) { l.currentChanged(); });
 }
 
-void Query::openKeyed(std::string_view statement, std::string rowsSql, std::string_view keyColumn,
-                      std::vector<std::int64_t> keys) {
+void Query::openKeyed(std::string_view statement, std::string_view rowsSql,
+                      std::string_view keyColumn, std::vector<std::int64_t> keys) {
     close();
     checkNotWalked();
     m_sqlLines = {std::string(statement)};

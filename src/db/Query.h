@@ -87,7 +87,7 @@ public:
     // in"); pages read long ago are let go again. A key whose row is gone by then reads as
     // a row of nulls but its key. open() after close() reads the same keys again; setting
     // SQL text ends the keys.
-    void openKeyed(std::string_view statement, std::string rowsSql, std::string_view keyColumn,
+    void openKeyed(std::string_view statement, std::string_view rowsSql, std::string_view keyColumn,
                    std::vector<std::int64_t> keys);
     bool keyed() const { return m_keyed != nullptr; }
     void close(); // discards unposted changes; closing a closed query does nothing

@@ -47,7 +47,7 @@ void ListIndexLink::load() {
     m_loader->load();
 }
 
-void ListIndexLink::arrived(std::shared_ptr<orders::ListIndex> index) {
+void ListIndexLink::arrived(const std::shared_ptr<orders::ListIndex>& index) {
     m_loading = false;
     if (!index)
         return;

@@ -38,7 +38,7 @@ public:
 private:
     void queryReset() override;
     void load();
-    void arrived(std::shared_ptr<orders::ListIndex> index);
+    void arrived(const std::shared_ptr<orders::ListIndex>& index);
 
     widgets::DBGrid& m_grid;
     orders::OrderList& m_list;

@@ -74,8 +74,7 @@ void OrderList::openFiltered(const std::optional<FilterTexts>& texts) {
     const ListQuery list = texts ? filteredQuery(*texts) : unfilteredQuery();
     if (std::optional<std::vector<std::int64_t>> ids = indexed(texts)) {
         m_bulkSql.clear();
-        m_query.openKeyed(list.sql, std::string(kOrdersByIdSql), columnName(Column::Id),
-                          std::move(*ids));
+        m_query.openKeyed(list.sql, kOrdersByIdSql, columnName(Column::Id), std::move(*ids));
         m_sql = m_query.sql();
         m_totals = {list.totalsSql, list.params};
         return;
