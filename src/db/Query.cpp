@@ -199,6 +199,10 @@ void Query::open() {
         m_rows.reset();
         throw;
     }
+    opened();
+}
+
+void Query::opened() {
     m_open = true;
     m_current = m_rows->size() > 0 ? std::optional<std::size_t>(0) : std::nullopt;
     m_bof = true;
@@ -230,8 +234,8 @@ void Query::openKeyedRows() {
     detail::KeyedRows& keyed = *m_keyed;
     // The first page's statement describes the fields, even for a list of no keys.
     detail::ResultCursor cursor(conn, keyed.rowsSql);
-    const std::size_t end = std::min(keyed.keys.size(), detail::KeyedRows::kPage);
-    cursor.start(st, pageParams(keyed.keys, 0, end));
+    cursor.start(st,
+                 pageParams(keyed.keys, 0, std::min(keyed.keys.size(), detail::KeyedRows::kPage)));
     m_fields = cursor.fields(st);
     keyed.keyField = fieldIndex(keyed.keyColumn);
     keyed.pages.clear();
@@ -240,22 +244,14 @@ void Query::openKeyedRows() {
     m_rows->appendUnloaded(keyed.keys.size());
     m_writer.reset();
     m_edit.clear();
-    cursor.finish();
-    m_open = true;
     try {
         if (!keyed.keys.empty())
-            loadPage(0);
+            placePage(st, cursor, 0);
     } catch (...) {
-        m_open = false;
         m_rows.reset();
         throw;
     }
-    m_current = m_rows->size() > 0 ? std::optional<std::size_t>(0) : std::nullopt;
-    m_bof = true;
-    m_eof = !m_current;
-    notify([](QueryListener& l) { l.queryReset(); });
-    notify([](QueryListener& l) { l.stateChanged(); });
-    notify([](QueryListener& l) { l.currentChanged(); });
+    opened();
 }
 
 void Query::ensureLoaded(std::size_t row) const {
@@ -264,13 +260,19 @@ void Query::ensureLoaded(std::size_t row) const {
 }
 
 void Query::loadPage(std::size_t page) const {
-    detail::KeyedRows& keyed = *m_keyed;
     const std::size_t first = page * detail::KeyedRows::kPage;
     const std::size_t end = std::min(m_rows->size(), first + detail::KeyedRows::kPage);
     auto& conn = connection().impl();
     detail::Status st(conn.requireClient());
-    detail::ResultCursor cursor(conn, keyed.rowsSql);
-    cursor.start(st, pageParams(keyed.keys, first, end));
+    detail::ResultCursor cursor(conn, m_keyed->rowsSql);
+    cursor.start(st, pageParams(m_keyed->keys, first, end));
+    placePage(st, cursor, page);
+}
+
+void Query::placePage(detail::Status& st, detail::ResultCursor& cursor, std::size_t page) const {
+    detail::KeyedRows& keyed = *m_keyed;
+    const std::size_t first = page * detail::KeyedRows::kPage;
+    const std::size_t end = std::min(m_rows->size(), first + detail::KeyedRows::kPage);
     std::vector<Value> row;
     while (cursor.fetch(st, row)) {
         const auto* key = std::get_if<std::int64_t>(&row[keyed.keyField]);

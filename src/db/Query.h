@@ -20,6 +20,7 @@ class RowStore;
 namespace detail {
 class ResultCursor;
 class RowWriter;
+class Status;
 struct KeyedRows;
 } // namespace detail
 
@@ -205,10 +206,14 @@ private:
     void startNewRow(std::size_t at);
     enum class NextCurrent { Above, Below };
     void removeRow(std::size_t row, NextCurrent next);
+    // The end of every open: the first row current, the listeners told.
+    void opened();
     void openKeyedRows();
     // A list read by key reads a row's page when the row is asked for.
     void ensureLoaded(std::size_t row) const;
     void loadPage(std::size_t page) const;
+    // Puts the rows `cursor` reads where their keys stand in `page`.
+    void placePage(detail::Status& st, detail::ResultCursor& cursor, std::size_t page) const;
 
     Connection* m_connection; // null once the connection is destroyed
     std::vector<std::string> m_sqlLines;

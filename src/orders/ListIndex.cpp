@@ -41,17 +41,12 @@ std::int64_t generatorValue(db::Connection& connection) {
     return integerOf(q.value(0));
 }
 
-// A whole number as the server reads a client code compared with one: blanks around it, an
-// optional minus, at most nine digits (so that no conversion of the server's overflows).
-std::optional<std::int64_t> wholeCode(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
+// An optional minus and at most `most` digits, as a whole number.
+std::optional<std::int64_t> wholeNumber(std::string_view s, std::size_t most) {
     const bool negative = !s.empty() && s.front() == '-';
     if (negative)
         s.remove_prefix(1);
-    if (s.empty() || s.size() > 9 ||
+    if (s.empty() || s.size() > most ||
         !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     std::int64_t n = 0;
@@ -59,17 +54,19 @@ std::optional<std::int64_t> wholeCode(std::string_view s) {
     return negative ? -n : n;
 }
 
+// A client code as the server reads it compared with a whole number, when the reading is
+// plain: blanks around it, and at most nine digits, so that no conversion overflows.
+std::optional<std::int64_t> wholeCode(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return wholeNumber(s, 9);
+}
+
 // A range bound (strtobroj output) that stands in the statement as a whole number.
 std::optional<std::int64_t> wholeBound(std::string_view s) {
-    const bool negative = !s.empty() && s.front() == '-';
-    if (negative)
-        s.remove_prefix(1);
-    if (s.empty() || s.size() > 18 ||
-        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::int64_t n = 0;
-    std::from_chars(s.data(), s.data() + s.size(), n);
-    return negative ? -n : n;
+    return wholeNumber(s, 18);
 }
 
 std::size_t characters(std::string_view s) {
