@@ -153,55 +153,56 @@ bool hasObject(db::Connection& connection, const char* table, const char* column
     return !q.isEmpty();
 }
 
+// The kinds of schema object this file adds, each with its catalogue's name column.
+enum class Kind { Index, Table, Procedure, Trigger, Generator };
+
+bool hasObject(db::Connection& connection, Kind kind, std::string_view name) {
+    switch (kind) {
+    case Kind::Index:
+        return hasObject(connection, "rdb$indices", "rdb$index_name", name);
+    case Kind::Table:
+        return hasObject(connection, "rdb$relations", "rdb$relation_name", name);
+    case Kind::Procedure:
+        return hasObject(connection, "rdb$procedures", "rdb$procedure_name", name);
+    case Kind::Trigger:
+        return hasObject(connection, "rdb$triggers", "rdb$trigger_name", name);
+    case Kind::Generator:
+        break;
+    }
+    return hasObject(connection, "rdb$generators", "rdb$generator_name", name);
+}
+
+// Runs `statement` unless the object `name` is there; true when it ran, noted in `added`.
+bool addMissing(db::Connection& connection, Kind kind, std::string_view name,
+                const std::string& statement, std::vector<std::string>* added) {
+    if (hasObject(connection, kind, name))
+        return false;
+    connection.executeDirect(statement);
+    if (added)
+        added->emplace_back(name);
+    return true;
+}
+
 // Adds the parties' objects that are missing, in the order that loses no order: the
 // trigger before the orders already stored are learnt.
 void addPartyObjects(db::Connection& connection, std::vector<std::string>* added) {
-    const auto note = [added](std::string_view name) {
-        if (added)
-            added->emplace_back(name);
-    };
     for (const std::string_view index : {kPayerAccountIndexName, kPayeeAccountIndexName})
-        if (!hasObject(connection, "rdb$indices", "rdb$index_name", index)) {
-            connection.executeDirect("CREATE INDEX " + std::string(index) + " ON VIRMAN (" +
-                                     (index == kPayerAccountIndexName ? "PL_TR" : "PR_TR") + ")");
-            note(index);
-        }
-    bool learn = false;
-    if (!hasObject(connection, "rdb$relations", "rdb$relation_name", kPartyTableName)) {
-        connection.executeDirect(kPartyTable);
-        note(kPartyTableName);
-        learn = true;
-    }
-    if (!hasObject(connection, "rdb$procedures", "rdb$procedure_name", kPartyProcedureName)) {
-        connection.executeDirect(kPartyProcedure);
-        note(kPartyProcedureName);
-    }
-    if (!hasObject(connection, "rdb$triggers", "rdb$trigger_name", kPartyTriggerName)) {
-        connection.executeDirect(kPartyTrigger);
-        note(kPartyTriggerName);
-    }
+        addMissing(connection, Kind::Index, index,
+                   "CREATE INDEX " + std::string(index) + " ON VIRMAN (" +
+                       (index == kPayerAccountIndexName ? "PL_TR" : "PR_TR") + ")",
+                   added);
+    const bool learn = addMissing(connection, Kind::Table, kPartyTableName, kPartyTable, added);
+    addMissing(connection, Kind::Procedure, kPartyProcedureName, kPartyProcedure, added);
+    addMissing(connection, Kind::Trigger, kPartyTriggerName, kPartyTrigger, added);
     if (learn)
         connection.executeDirect(kLearnParties);
 }
 
 // The log's table and generator before the trigger that writes them.
 void addChangeLog(db::Connection& connection, std::vector<std::string>* added) {
-    const auto note = [added](std::string_view name) {
-        if (added)
-            added->emplace_back(name);
-    };
-    if (!hasObject(connection, "rdb$relations", "rdb$relation_name", kChangeLogTableName)) {
-        connection.executeDirect(kChangeLogTable);
-        note(kChangeLogTableName);
-    }
-    if (!hasObject(connection, "rdb$generators", "rdb$generator_name", kChangeLogGeneratorName)) {
-        connection.executeDirect(kChangeLogGenerator);
-        note(kChangeLogGeneratorName);
-    }
-    if (!hasObject(connection, "rdb$triggers", "rdb$trigger_name", kChangeLogTriggerName)) {
-        connection.executeDirect(kChangeLogTrigger);
-        note(kChangeLogTriggerName);
-    }
+    addMissing(connection, Kind::Table, kChangeLogTableName, kChangeLogTable, added);
+    addMissing(connection, Kind::Generator, kChangeLogGeneratorName, kChangeLogGenerator, added);
+    addMissing(connection, Kind::Trigger, kChangeLogTriggerName, kChangeLogTrigger, added);
 }
 
 } // namespace
@@ -217,9 +218,9 @@ void createSchema(db::Connection& connection) {
 }
 
 bool hasPartyObjects(db::Connection& connection) {
-    return hasObject(connection, "rdb$relations", "rdb$relation_name", kPartyTableName) &&
-           hasObject(connection, "rdb$indices", "rdb$index_name", kPayerAccountIndexName) &&
-           hasObject(connection, "rdb$indices", "rdb$index_name", kPayeeAccountIndexName);
+    return hasObject(connection, Kind::Table, kPartyTableName) &&
+           hasObject(connection, Kind::Index, kPayerAccountIndexName) &&
+           hasObject(connection, Kind::Index, kPayeeAccountIndexName);
 }
 
 bool hasListIndex(db::Connection& connection) {
