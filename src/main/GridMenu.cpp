@@ -14,7 +14,6 @@
 #include "text/Formats.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
@@ -64,29 +63,23 @@ struct ImportStopped {};
 class ImportProgressWindow {
 public:
     ImportProgressWindow(QWidget* parent, const QString& fileName)
-        : m_dialog(parent), m_fileName(fileName) {
-        report::ui::setUpStopWindow(m_dialog, QStringLiteral("importProgress"),
-                                    QStringLiteral("Uvoz naloga"),
-                                    QStringLiteral("Čitam %1…").arg(fileName));
-        m_dialog.setMinimumDuration(500);
-        m_dialog.setValue(0); // starts the minimum-duration clock
-    }
-    ~ImportProgressWindow() { m_dialog.reset(); }
-    ImportProgressWindow(const ImportProgressWindow&) = delete;
-    ImportProgressWindow& operator=(const ImportProgressWindow&) = delete;
+        : m_window(parent, QStringLiteral("importProgress"), QStringLiteral("Uvoz naloga"),
+                   QStringLiteral("Čitam %1…").arg(fileName)),
+          m_fileName(fileName) {}
 
     exchange::ImportProgress callbacks() {
         exchange::ImportProgress progress;
         progress.checked = [this](std::size_t done) {
-            m_dialog.setLabelText(
+            m_window.dialog().setLabelText(
                 QStringLiteral("Čitam %1: proverenih redova %2").arg(m_fileName).arg(done));
             checkpoint();
         };
         progress.stored = [this](std::size_t done, std::size_t total) {
-            if (m_dialog.maximum() != static_cast<int>(std::min<std::size_t>(total, INT_MAX)))
-                m_dialog.setRange(0, static_cast<int>(std::min<std::size_t>(total, INT_MAX)));
-            m_dialog.setLabelText(QStringLiteral("Upisujem naloge: %1 od %2").arg(done).arg(total));
-            m_dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+            QProgressDialog& dialog = m_window.dialog();
+            if (dialog.maximum() != static_cast<int>(std::min<std::size_t>(total, INT_MAX)))
+                dialog.setRange(0, static_cast<int>(std::min<std::size_t>(total, INT_MAX)));
+            dialog.setLabelText(QStringLiteral("Upisujem naloge: %1 od %2").arg(done).arg(total));
+            dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
             checkpoint();
         };
         return progress;
@@ -94,20 +87,12 @@ public:
 
 private:
     void checkpoint() {
-        if (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(50)) {
-            // Clicks reach only the progress window once it shows: before that, the main
-            // window must not take them while the import runs.
-            QCoreApplication::processEvents(
-                m_dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-            m_sinceEvents.start();
-        }
-        if (m_dialog.wasCanceled() || platform::terminationRequested())
+        if (m_window.stopAsked() || platform::terminationRequested())
             throw ImportStopped{};
     }
 
-    QProgressDialog m_dialog;
+    report::ui::StopWindow m_window;
     QString m_fileName;
-    QElapsedTimer m_sinceEvents;
 };
 
 struct FormatChoice {

@@ -20,8 +20,10 @@
 #include "platform/BatchCommand.h"
 #include "platform/Installation.h"
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
+#include "report/ui/Presenters.h"
 #include "store/Bootstrap.h"
 #include "store/ErrorText.h"
 #include "store/Schema.h"
@@ -339,8 +341,34 @@ void Tfmain::Button9Click(QObject* /*sender*/) {
 }
 
 void Tfmain::Button5Click(QObject* /*sender*/) {
-    print::writePrintFile(ZQuery1, platform::inCurrentDirectory(print::kPrintFileName));
-    templateSequence("vir03b.lrf");
+    if (writePrintFile())
+        templateSequence("vir03b.lrf");
+}
+
+bool Tfmain::writePrintFile(const orders::RowWalk::Rows& rows) {
+    const QString name = QString::fromUtf8(print::kPrintFileName);
+    report::ui::StopWindow stop(this, QStringLiteral("printFileProgress"),
+                                QStringLiteral("Upis naloga"),
+                                QStringLiteral("Upisujem naloge u %1…").arg(name));
+    struct Stopped {};
+    const auto progress = [&stop, &name](std::size_t written) {
+        if (written % 1000 == 0)
+            stop.setLabel(QStringLiteral("Upisujem naloge u %1: %2").arg(name).arg(written));
+        if (stop.stopAsked() || platform::terminationRequested())
+            throw Stopped{};
+    };
+    const std::string path = platform::inCurrentDirectory(print::kPrintFileName);
+    try {
+        if (rows)
+            print::writePrintFile(ZQuery1, path, *rows, progress);
+        else
+            print::writePrintFile(ZQuery1, path, progress);
+    } catch (const Stopped&) {
+        m_services.dialogs->message(
+            QStringLiteral("Upis u %1 je prekinut; datoteka je ostala kakva je bila.").arg(name));
+        return false;
+    }
+    return true;
 }
 
 void Tfmain::Button6Click(QObject* /*sender*/) {
@@ -355,8 +383,8 @@ void Tfmain::Button8Click(QObject* /*sender*/) {
 
 void Tfmain::printRows(QPushButton* button, const std::vector<std::size_t>& rows) {
     if (button == Button5) {
-        print::writePrintFile(ZQuery1, platform::inCurrentDirectory(print::kPrintFileName), rows);
-        templateSequence("vir03b.lrf", rows);
+        if (writePrintFile(rows))
+            templateSequence("vir03b.lrf", rows);
     } else if (button == Button6)
         templateSequence("vir01.lrf", rows);
     else if (button == Button7)

@@ -119,6 +119,9 @@ private:
     void wireEvents();
     // A print button's template sequence, over the whole list or only `rows` of it.
     void templateSequence(std::string_view templateName, const orders::RowWalk::Rows& rows = {});
+    // The print file of the list, or of only `rows` of it, with a stop window once it takes
+    // a while; false when the user stopped it, the old file then kept.
+    bool writePrintFile(const orders::RowWalk::Rows& rows = {});
     // What a print button (Button5 to Button8) does, for only `rows` of the list.
     void printRows(QPushButton* button, const std::vector<std::size_t>& rows);
     // The start-up's "Instaliraj server"; true when the folder is ready and a restart was

@@ -14,7 +14,8 @@ namespace {
 // `startWalk` is called once the file is there, so a file that cannot be made leaves the
 // list where it was.
 template <typename StartWalk>
-std::size_t writeRecords(db::Query& list, const std::string& path, const StartWalk& startWalk) {
+std::size_t writeRecords(db::Query& list, const std::string& path, const StartWalk& startWalk,
+                         const RecordProgress& progress) {
     // A failure anywhere below leaves the old file as it was: half a file would be
     // printed onto real forms.
     platform::AtomicFile out(path);
@@ -26,6 +27,8 @@ std::size_t writeRecords(db::Query& list, const std::string& path, const StartWa
             columns.emplace(list);
         virout(list, walk.row(), *columns, out);
         ++records;
+        if (progress)
+            progress(records);
     }
     out.commit();
     return records;
@@ -33,12 +36,15 @@ std::size_t writeRecords(db::Query& list, const std::string& path, const StartWa
 
 } // namespace
 
-std::size_t writePrintFile(db::Query& list, const std::string& path) {
-    return writeRecords(list, path, [&list] { return orders::ListWalk(list); });
+std::size_t writePrintFile(db::Query& list, const std::string& path,
+                           const RecordProgress& progress) {
+    return writeRecords(
+        list, path, [&list] { return orders::ListWalk(list); }, progress);
 }
 
 std::size_t writePrintFile(db::Query& list, const std::string& path,
-                           const std::vector<std::size_t>& rows) {
-    return writeRecords(list, path, [&] { return orders::RowWalk(list, rows); });
+                           const std::vector<std::size_t>& rows, const RecordProgress& progress) {
+    return writeRecords(
+        list, path, [&] { return orders::RowWalk(list, rows); }, progress);
 }
 } // namespace print

@@ -2,6 +2,7 @@
 // The print file for pre-printed forms: every order of a list, one record each.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,16 @@ inline constexpr const char* kPrintFileName = "virman.txt";
 // Throws platform::IoError when the file cannot be created (before the list is moved) or
 // when a write or the replacement fails; data-layer errors while walking pass through.
 // On every error the old file stays as it was and no temporary file is left.
-std::size_t writePrintFile(db::Query& list, const std::string& path);
+//
+// `progress`, if given, hears after each record how many are written; what it throws (a
+// stop) leaves the old file as it was, as every error does.
+using RecordProgress = std::function<void(std::size_t written)>;
+std::size_t writePrintFile(db::Query& list, const std::string& path,
+                           const RecordProgress& progress = {});
 // The same for only `rows` of the list (fetched rows, ascending), read in place: the list
 // does not move.
 std::size_t writePrintFile(db::Query& list, const std::string& path,
-                           const std::vector<std::size_t>& rows);
+                           const std::vector<std::size_t>& rows,
+                           const RecordProgress& progress = {});
 
 } // namespace print

@@ -3,8 +3,10 @@
 #include "widgets/DBGrid.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -106,6 +108,35 @@ TEST(PrintButtons, FormFillingWritesThePrintFileThenRunsItsTemplate) {
     std::filesystem::create_directory(h.folder.file("virman.txt"));
     click(h.w().Button5);
     EXPECT_EQ(h.dialogs.errors().size(), 1u);
+    EXPECT_EQ(h.preview.shown.size(), 1u);
+}
+
+TEST(PrintButtons, StoppingThePrintFileKeepsTheOldFileAndRunsNoTemplate) {
+    WindowHarness h(testsupport::noWindow());
+    h.folder.execute("execute block as declare i int = 0; begin while (i < 300) do begin "
+                     "insert into virman (sifkom, pl_opis) values (lpad(:i, 3, '0'), 'P' || :i); "
+                     "i = i + 1; end end");
+    h.createWindow();
+    put(h, "vir03b.lrf", templateNamed(QStringLiteral("na obrazac")));
+    std::ofstream(h.folder.file("virman.txt")) << "old content";
+    // "Prekini" while the walk serves the window's events.
+    QTimer::singleShot(0, h.window.get(), [&h] {
+        auto* stop = h.w().findChild<QProgressDialog*>(QStringLiteral("printFileProgress"));
+        ASSERT_NE(stop, nullptr);
+        stop->cancel();
+    });
+    click(h.w().Button5);
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<QString>{QStringLiteral(
+                  "Upis u virman.txt je prekinut; datoteka je ostala kakva je bila.")});
+    std::ifstream in(h.folder.file("virman.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "old content");
+    EXPECT_TRUE(h.preview.shown.empty());
+    // The list is as it was, and the next print file is whole.
+    EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
+    in.close();
+    click(h.w().Button5);
     EXPECT_EQ(h.preview.shown.size(), 1u);
 }
 

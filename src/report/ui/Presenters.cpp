@@ -32,41 +32,57 @@ void setUpStopWindow(QProgressDialog& dialog, const QString& objectName, const Q
     dialog.setWindowModality(Qt::ApplicationModal);
 }
 
-ProgressWindow::ProgressWindow(QWidget* parent)
+StopWindow::StopWindow(QWidget* parent, const QString& objectName, const QString& title,
+                       const QString& label, int showAfterMs)
     : m_dialog(std::make_unique<QProgressDialog>(parent)) {
-    setUpStopWindow(*m_dialog, QStringLiteral("reportProgress"),
-                    QStringLiteral("Priprema izveštaja"), QStringLiteral("Priprema izveštaja…"));
-    m_dialog->setMinimumDuration(500);
-    m_dialog->reset();
+    setUpStopWindow(*m_dialog, objectName, title, label);
+    m_dialog->setMinimumDuration(showAfterMs);
+    m_dialog->setValue(0); // starts the minimum-duration clock
 }
 
-ProgressWindow::~ProgressWindow() = default;
+StopWindow::~StopWindow() = default;
 
-void ProgressWindow::progress(int rowsDone, int pagesDone) {
-    m_dialog->setLabelText(
-        QStringLiteral("Priprema izveštaja: %1 redova, %2 strana").arg(rowsDone).arg(pagesDone));
+void StopWindow::setLabel(const QString& text) {
+    m_dialog->setLabelText(text);
     m_dialog->setValue(0); // starts the minimum-duration clock and keeps the busy bar moving
-    serveEvents();
 }
 
-void ProgressWindow::checkpoint() {
+bool StopWindow::stopAsked() {
     if (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(50))
         serveEvents();
-    if (m_ending || m_dialog->wasCanceled())
-        throw PreparationCancelled{};
+    return m_dialog->wasCanceled();
 }
 
-void ProgressWindow::serveEvents() {
-    // Clicks reach only the modal window once it shows: before that, the main window must
-    // not take them while its list is being walked.
+void StopWindow::serveEvents() {
     QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents
                                                           : QEventLoop::ExcludeUserInputEvents);
     m_sinceEvents.start();
 }
 
-void ProgressWindow::finished() {
+void StopWindow::finish() {
     m_dialog->reset();
     m_dialog->hide();
+}
+
+ProgressWindow::ProgressWindow(QWidget* parent)
+    : m_window(parent, QStringLiteral("reportProgress"), QStringLiteral("Priprema izveštaja"),
+               QStringLiteral("Priprema izveštaja…")) {
+    m_window.dialog().reset();
+}
+
+void ProgressWindow::progress(int rowsDone, int pagesDone) {
+    m_window.setLabel(
+        QStringLiteral("Priprema izveštaja: %1 redova, %2 strana").arg(rowsDone).arg(pagesDone));
+    m_window.serveEvents();
+}
+
+void ProgressWindow::checkpoint() {
+    if (m_window.stopAsked() || m_ending)
+        throw PreparationCancelled{};
+}
+
+void ProgressWindow::finished() {
+    m_window.finish();
 }
 
 } // namespace report::ui

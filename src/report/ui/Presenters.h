@@ -43,11 +43,36 @@ private:
 void setUpStopWindow(QProgressDialog& dialog, const QString& objectName, const QString& title,
                      const QString& label);
 
+// The stop window of long work on the window's own thread: it shows once the work takes
+// `showAfterMs`, and the work asks stopAsked() often. Every 50 ms that serves the events,
+// so the window keeps painting and "Prekini" and Escape are heard; until the stop window
+// shows, no user input reaches the main window while its list is walked.
+class StopWindow {
+public:
+    StopWindow(QWidget* parent, const QString& objectName, const QString& title,
+               const QString& label, int showAfterMs = 500);
+    ~StopWindow();
+    StopWindow(const StopWindow&) = delete;
+    StopWindow& operator=(const StopWindow&) = delete;
+
+    QProgressDialog& dialog() const { return *m_dialog; }
+    // A new label; the busy bar moves on.
+    void setLabel(const QString& text);
+    // Serves the events now and then; true once stopping was asked.
+    bool stopAsked();
+    void serveEvents();
+    // Hides the window until the next label.
+    void finish();
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_sinceEvents;
+};
+
 // A progress window that appears only when preparation takes a while.
 class ProgressWindow final : public ProgressSink {
 public:
     explicit ProgressWindow(QWidget* parent = nullptr);
-    ~ProgressWindow() override;
     void progress(int rowsDone, int pagesDone) override;
     void finished() override;
     // Serves the window's events now and then (its "Prekini" button, Escape, a
@@ -57,10 +82,7 @@ public:
     void cancel() { m_ending = true; }
 
 private:
-    void serveEvents();
-
-    std::unique_ptr<QProgressDialog> m_dialog;
-    QElapsedTimer m_sinceEvents;
+    StopWindow m_window;
     bool m_ending = false;
 };
 
