@@ -73,11 +73,15 @@ QString chosenAccount(const ExportOptions& options) {
 }
 
 // Every order of the list, read in place.
-std::vector<orders::StoredOrder> storedOrders(db::Query& list, const orders::RowWalk::Rows& only) {
+std::vector<orders::StoredOrder> storedOrders(db::Query& list, const orders::RowWalk::Rows& only,
+                                              const std::function<void(std::size_t)>& progress) {
     const orders::OrderColumns columns(list);
     std::vector<orders::StoredOrder> rows;
-    for (orders::RowWalk walk(list, only); !walk.atEnd(); walk.next())
+    for (orders::RowWalk walk(list, only); !walk.atEnd(); walk.next()) {
         rows.push_back(orders::readOrder(list, columns, walk.row()));
+        if (progress)
+            progress(rows.size());
+    }
     return rows;
 }
 
@@ -109,13 +113,15 @@ std::optional<Format> formatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-PayerAccounts payerAccounts(db::Query& list, const orders::RowWalk::Rows& rows) {
+PayerAccounts payerAccounts(db::Query& list, const orders::RowWalk::Rows& rows,
+                            const std::function<void(std::size_t read)>& progress) {
     // Two columns of each order, not the whole order: the list may be long.
     const orders::OrderColumns columns(list);
     const std::size_t column = columns[orders::Column::PayerAccount];
     const std::optional<std::size_t> idColumn = columns.find(orders::Column::Id);
     PayerAccounts out;
     QSet<QString> seen; // one lookup an order, however many accounts the list holds
+    std::size_t read = 0;
     for (orders::RowWalk walk(list, rows); !walk.atEnd(); walk.next()) {
         const std::optional<QString> account =
             validAccount(QString::fromStdString(db::valueToText(list.valueAt(walk.row(), column))));
@@ -127,6 +133,8 @@ PayerAccounts payerAccounts(db::Query& list, const orders::RowWalk::Rows& rows) 
             seen.insert(*account);
             out.accounts << *account;
         }
+        if (progress)
+            progress(++read);
     }
     return out;
 }
@@ -136,9 +144,12 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
     if (options.format == Format::Csv) {
         const std::size_t payer = orders::OrderColumns(list)[orders::Column::PayerAccount];
         std::size_t rows = 0;
+        std::size_t read = 0;
         std::function<bool(std::size_t)> keep;
-        if (!account.isEmpty() || options.rows)
+        if (!account.isEmpty() || options.rows || options.progress)
             keep = [&](std::size_t r) {
+                if (options.progress)
+                    options.progress(++read);
                 if (options.rows &&
                     !std::binary_search(options.rows->begin(), options.rows->end(), r))
                     return false;
@@ -150,7 +161,7 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
         return rows;
     }
 
-    std::vector<orders::StoredOrder> rows = storedOrders(list, options.rows);
+    std::vector<orders::StoredOrder> rows = storedOrders(list, options.rows, options.progress);
     if (!account.isEmpty())
         std::erase_if(rows, [&](const orders::StoredOrder& r) {
             return accountKey(r.payerAccount) != account;

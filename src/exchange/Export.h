@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,9 @@ struct ExportOptions {
     orders::RowWalk::Rows rows;
     // CSV only: as a spreadsheet set up for Serbia opens it (CsvOut's csvText).
     bool forSpreadsheet = false;
+    // Hears after each order read how many are; what it throws (a stop) ends the export
+    // with no file written.
+    std::function<void(std::size_t read)> progress;
 };
 
 // The file was not written; `reasons` says why, one line each (Serbian).
@@ -57,7 +61,9 @@ struct PayerAccounts {
     QStringList accounts;
     std::vector<std::int64_t> withoutAccount;
 };
-PayerAccounts payerAccounts(db::Query& list, const orders::RowWalk::Rows& rows = std::nullopt);
+// `progress` as ExportOptions::progress.
+PayerAccounts payerAccounts(db::Query& list, const orders::RowWalk::Rows& rows = std::nullopt,
+                            const std::function<void(std::size_t read)>& progress = {});
 
 // Writes the orders of the open `list` to `path` in `options.format`; returns how many
 // went in. A bank file refuses orders its format cannot carry (ExportRefused, with each

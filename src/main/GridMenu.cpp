@@ -120,6 +120,21 @@ const std::vector<FormatChoice>& formatChoices() {
     return choices;
 }
 
+// The export's stop: "Prekini", Escape or a termination request.
+struct ExportStopped {};
+
+// Runs one walk of an export with a stop window once it takes a while.
+template <typename Walk> auto withExportStopWindow(QWidget* parent, const Walk& walk) {
+    report::ui::StopWindow stop(parent, QStringLiteral("exportProgress"),
+                                QStringLiteral("Izvoz naloga"), QStringLiteral("Čitam naloge…"));
+    return walk([&stop](std::size_t read) {
+        if (read % 1000 == 0)
+            stop.setLabel(QStringLiteral("Čitam naloge: %1").arg(read));
+        if (stop.stopAsked() || platform::terminationRequested())
+            throw ExportStopped{};
+    });
+}
+
 } // namespace
 
 void exportList(const GridCommands& c, const orders::RowWalk::Rows& rows) {
@@ -140,7 +155,16 @@ void exportList(const GridCommands& c, const orders::RowWalk::Rows& rows) {
     if (choice.format != exchange::Format::Csv) {
         // A bank file is for one payer account: with several in the list, the user says
         // which. Orders without a valid account go into no bank file; they are named.
-        const exchange::PayerAccounts payers = exchange::payerAccounts(list, rows);
+        std::optional<exchange::PayerAccounts> read;
+        try {
+            read = withExportStopWindow(&c.window, [&](const auto& progress) {
+                return exchange::payerAccounts(list, rows, progress);
+            });
+        } catch (const ExportStopped&) {
+            c.dialogs.message(QStringLiteral("Izvoz je prekinut; datoteka nije upisana."));
+            return;
+        }
+        const exchange::PayerAccounts& payers = *read;
         if (payers.accounts.size() > 1) {
             QString label =
                 QStringLiteral("Nalozi su sa više računa platioca. Datoteka je za račun:");
@@ -160,11 +184,16 @@ void exportList(const GridCommands& c, const orders::RowWalk::Rows& rows) {
     if (path.isEmpty())
         return;
     try {
-        const std::size_t count = exchange::exportOrders(list, options, path.toStdString());
+        const std::size_t count = withExportStopWindow(&c.window, [&](const auto& progress) {
+            options.progress = progress;
+            return exchange::exportOrders(list, options, path.toStdString());
+        });
         c.dialogs.message(
             QStringLiteral("U %1 upisano naloga: %2.").arg(QFileInfo(path).fileName()).arg(count));
     } catch (const exchange::ExportRefused& refused) {
         c.dialogs.error(reasonList(QStringLiteral("Datoteka nije upisana:"), refused.reasons()));
+    } catch (const ExportStopped&) {
+        c.dialogs.message(QStringLiteral("Izvoz je prekinut; datoteka nije upisana."));
     }
 }
 

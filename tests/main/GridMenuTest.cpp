@@ -145,6 +145,30 @@ TEST(GridMenu, ImportAddsTheFileOrdersToTheListOrRefusesTheWholeFile) {
 
 // An amount typed and not yet stored is what the user sees: the export stores it first and
 // writes it, as a print does.
+TEST(GridMenu, StoppingAnExportWritesNoFile) {
+    WindowHarness h(testsupport::noWindow());
+    h.folder.execute("execute block as declare i int = 0; begin while (i < 300) do begin "
+                     "insert into virman (sifkom, pl_opis) values (lpad(:i, 3, '0'), 'P' || :i); "
+                     "i = i + 1; end end");
+    h.createWindow();
+    // "Prekini" as soon as the export's walk serves the window's events.
+    QTimer stopper;
+    stopper.setInterval(0);
+    QObject::connect(&stopper, &QTimer::timeout, [&h, &stopper] {
+        if (auto* stop = h.w().findChild<QProgressDialog*>(QStringLiteral("exportProgress"))) {
+            stop->cancel();
+            stopper.stop();
+        }
+    });
+    stopper.start();
+    const std::string path = h.folder.file("nalozi.csv");
+    exportAsCsv(h, path);
+    EXPECT_EQ(h.dialogs.messages(),
+              std::vector<QString>{QStringLiteral("Izvoz je prekinut; datoteka nije upisana.")});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(h.w().ZQuery1.state(), db::QueryState::Browse);
+}
+
 TEST(GridMenu, ExportStoresAndWritesWhatWasTypedBeforeIt) {
     WindowHarness h({.createWindow = false});
     insertTwoPayers(h);
