@@ -2,6 +2,7 @@
 
 #include "TempDatabase.h"
 #include "db/Connection.h"
+#include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "orders/Filter.h"
 #include "orders/OrderList.h"
@@ -395,5 +396,52 @@ TEST(ListIndex, GivesUpOnOrdersOnTheSamePlaceOfTheList) {
         std::sort(shown.begin(), shown.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(ListIndex, TakesInTheChangesOfALongTransactionWhenItCommits) {
+    TempWorkingFolder folder;
+    auto other = folder.connect();
+    std::mt19937 rng(9);
+    storeOrders(*other, randomOrders(rng, 50));
+    IndexedDesk before(folder);
+    EXPECT_EQ(before.open(std::nullopt), statementIds(*other, std::nullopt));
+    std::unique_ptr<IndexedDesk> during;
+    // An import of many orders in one transaction: one desk catches up past a later change
+    // meanwhile, another reads its index meanwhile.
+    auto third = folder.connect();
+    constexpr std::int64_t count = 800;
+    other->executeBatch("insert into virman (sifkom, rbr, pl_opis) values ('4', ?, 'Uvoz')",
+                        [&](const db::Connection::RowSink& row) {
+                            for (std::int64_t n = 0; n < count; ++n)
+                                row({n + 5000});
+                            third->executeDirect("update virman set sv_opis = 'Ž' where id = 9");
+                            EXPECT_EQ(before.open(std::nullopt),
+                                      statementIds(*third, std::nullopt));
+                            during = std::make_unique<IndexedDesk>(folder);
+                        });
+    for (IndexedDesk* desk : {&before, during.get()})
+        for (const Texts& texts : someLists()) {
+            SCOPED_TRACE(desk == &before ? "caught up meanwhile" : "read meanwhile");
+            SCOPED_TRACE(describe(texts));
+            EXPECT_EQ(desk->open(texts), statementIds(*other, texts));
+            EXPECT_TRUE(desk->list.keyed());
+        }
+
+    // One rolled back leaves numbers that never come: the desks go on as before.
+    EXPECT_THROW(other->executeBatch(
+                     "insert into virman (sifkom, rbr) values ('4', ?)",
+                     [](const db::Connection::RowSink& row) {
+                         for (std::int64_t n = 0; n < 10; ++n)
+                             row({n + 9000});
+                         row({std::int64_t{9000}, std::int64_t{1}}); // one parameter too many
+                     }),
+                 db::DatabaseError);
+    other->executeDirect("update virman set pl_opis = 'Petar' where id = 20");
+    for (IndexedDesk* desk : {&before, during.get()}) {
+        for (const Texts& texts : someLists())
+            EXPECT_EQ(desk->open(texts), statementIds(*other, texts));
+        EXPECT_TRUE(desk->list.keyed());
+        EXPECT_EQ(desk->lost, 0);
     }
 }
