@@ -343,6 +343,26 @@ TEST(ListIndex, FollowsWhatOtherDesksChange) {
         }
     }
 
+    // The desk's own changes, through its list read by key.
+    orders::FilterTexts petar;
+    petar.payer = "petar";
+    desk.orderList.open(petar);
+    ASSERT_TRUE(desk.list.keyed());
+    ASSERT_FALSE(desk.list.eof());
+    desk.list.edit();
+    desk.list.setFieldText("pl_opis", "Ana"); // out of the filter
+    desk.list.post();
+    desk.list.append();
+    desk.list.setFieldText("sifkom", "6");
+    desk.list.setFieldText("rbr", "1006");
+    desk.list.setFieldText("pl_opis", "Petar Treći");
+    desk.list.post();
+    for (const Texts& texts : someLists()) {
+        SCOPED_TRACE(describe(texts));
+        EXPECT_EQ(desk.open(texts), statementIds(*other, texts));
+        EXPECT_TRUE(desk.list.keyed());
+    }
+
     // A change that took its number before one committed later comes in after it.
     auto third = folder.connect();
     other->executeBatch("insert into virman (sifkom, rbr, pl_opis) values (?, ?, ?)",
