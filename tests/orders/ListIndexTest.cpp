@@ -419,6 +419,38 @@ TEST(ListIndex, GivesUpOnOrdersOnTheSamePlaceOfTheList) {
     }
 }
 
+TEST(ListIndex, KeepsTheTextsOfOrdersChangedOverAndOver) {
+    TempWorkingFolder folder;
+    for (const char* values : {"'1', 1, 'Ana'", "'2', 2, 'Petar'", "'3', 3, 'Čedomir'"})
+        folder.insertOrder("sifkom, rbr, pl_opis", values);
+    IndexedDesk desk(folder);
+    auto other = folder.connect();
+    // Every change leaves the order's old texts unused, which the index sheds now and then.
+    for (int round = 0; round < 40; ++round) {
+        const std::string tag = "R" + std::to_string(round) + "|";
+        other->executeDirect("update virman set pl_opis = '" + tag +
+                             std::string(static_cast<std::size_t>(round % 7) * 6, 'x') +
+                             "', pr_opis = 'Ž" + tag +
+                             "' where id = " + std::to_string(2 + round % 3));
+        std::vector<Texts> lists = {std::nullopt};
+        for (int back = 0; back < 3; ++back) {
+            orders::FilterTexts payer, payee;
+            payer.payer = "r" + std::to_string(round - back) + "|";
+            payee.payee = "Ž" + payer.payer;
+            lists.insert(lists.end(), {payer, payee});
+        }
+        for (const Texts& texts : lists) {
+            SCOPED_TRACE(describe(texts));
+            const Ids expected = statementIds(*other, texts);
+            EXPECT_EQ(desk.open(texts), expected);
+            if (texts && round >= 2) {
+                EXPECT_EQ(expected.size(), 1u) << "each filter keeps one order";
+            }
+        }
+    }
+    EXPECT_TRUE(desk.list.keyed());
+}
+
 TEST(ListIndex, TakesInTheChangesOfALongTransactionWhenItCommits) {
     TempWorkingFolder folder;
     auto other = folder.connect();
