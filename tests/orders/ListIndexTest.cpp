@@ -68,18 +68,19 @@ Ids listIds(db::Query& q) {
     return ids;
 }
 
-// Where the index may leave a list to the server (the database's client codes all whole
-// numbers): a bound that is not a whole number the statement can hold as one, or a pattern
-// longer than the statement's parameter.
-bool onlyTheServerCanTell(const orders::FilterTexts& t) {
+// Range bounds the statement holds as whole numbers of at most 18 digits.
+bool wholeBounds(const orders::FilterTexts& t) {
     const auto whole = [](std::string_view s) {
         if (!s.empty() && s.front() == '-')
             s.remove_prefix(1);
         return !s.empty() && s.size() <= 18 &&
                std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (!whole(t.from) || !whole(t.to))
-        return true;
+    return whole(t.from) && whole(t.to);
+}
+
+// A pattern longer than the statement's parameter, which the server refuses.
+bool patternTooLong(const orders::FilterTexts& t) {
     const std::string* const patterns[] = {&t.payer, &t.purpose, &t.payee};
     return std::any_of(std::begin(patterns), std::end(patterns), [](const std::string* s) {
         return *s != "*" && characters(orders::likePattern(*s)) > 8191;
@@ -248,8 +249,20 @@ TEST(ListIndex, SelectsWhatTheListsStatementSelectsInItsOrder) {
         SCOPED_TRACE(describe(texts));
         const std::optional<Ids> selected = index->select(texts);
         if (!selected) {
+            // Only where the index may leave the list to the server (the database's client
+            // codes are all whole numbers); the list then is the statement's, or its failure.
             ASSERT_TRUE(texts);
-            EXPECT_TRUE(onlyTheServerCanTell(*texts));
+            EXPECT_TRUE(!wholeBounds(*texts) || patternTooLong(*texts));
+            std::optional<Ids> expected;
+            try {
+                expected = statementIds(*c, texts);
+            } catch (const db::DatabaseError&) {
+                EXPECT_THROW(orderList.open(*texts), db::DatabaseError);
+                continue;
+            }
+            orderList.open(*texts);
+            EXPECT_FALSE(list.keyed());
+            EXPECT_EQ(listIds(list), *expected);
             continue;
         }
         const Ids expected = statementIds(*c, texts);
