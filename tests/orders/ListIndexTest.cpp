@@ -432,6 +432,25 @@ TEST(ListIndex, GivesUpOnOrdersOnTheSamePlaceOfTheList) {
     }
 }
 
+TEST(ListIndex, LeavesFiltersToTheServerWhileAClientCodeIsNoNumber) {
+    TempWorkingFolder folder;
+    for (const char* values : {"'1', 1", "'2', 2", "'10', 3"})
+        folder.insertOrder("sifkom, rbr", values);
+    IndexedDesk desk(folder);
+    auto other = folder.connect();
+    orders::FilterTexts range;
+    range.to = "5";
+    other->executeDirect("insert into virman (sifkom, rbr) values ('A1', 4)");
+    // The server compares the code with the range as a number, and fails.
+    EXPECT_THROW(desk.open(range), db::DatabaseError);
+    EXPECT_EQ(desk.open(std::nullopt), statementIds(*other, std::nullopt));
+    EXPECT_TRUE(desk.list.keyed());
+    other->executeDirect("update virman set sifkom = '7' where sifkom = 'A1'");
+    EXPECT_EQ(desk.open(range), statementIds(*other, range));
+    EXPECT_TRUE(desk.list.keyed());
+    EXPECT_EQ(desk.lost, 0);
+}
+
 TEST(ListIndex, KeepsTheTextsOfOrdersChangedOverAndOver) {
     TempWorkingFolder folder;
     for (const char* values : {"'1', 1, 'Ana'", "'2', 2, 'Petar'", "'3', 3, 'Čedomir'"})
