@@ -154,6 +154,22 @@ private:
     std::vector<std::string> m_pieces;
 };
 
+// Takes `number` out of the runs of numbers it may be in.
+void fillGap(std::map<std::int64_t, std::int64_t>& gaps, std::int64_t number) {
+    auto gap = gaps.upper_bound(number);
+    if (gap == gaps.begin())
+        return;
+    --gap;
+    const auto [first, last] = *gap;
+    if (number > last)
+        return;
+    gaps.erase(gap);
+    if (first < number)
+        gaps.emplace(first, number - 1);
+    if (number < last)
+        gaps.emplace(number + 1, last);
+}
+
 std::vector<db::Value> idParams(const std::vector<std::int64_t>& ids, std::size_t first,
                                 std::size_t end) {
     std::vector<db::Value> params;
@@ -221,8 +237,21 @@ ListIndex::Entry ListIndex::entryOf(const Row& row) {
 std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection) {
     auto index = std::make_unique<ListIndex>();
     // Read before the orders: whatever changes meanwhile is taken again by the first
-    // catch-up, and taking a change twice reads the order twice, nothing more.
+    // catch-up, and taking a change twice reads the order twice, nothing more. So is a
+    // number handed out before but not in the log yet: its transaction may commit later.
     index->m_seen = generatorValue(connection);
+    std::int64_t next = std::max<std::int64_t>(0, index->m_seen - kKeptChanges) + 1;
+    connection.readRows("select broj from " + std::string(kChangeLogTable) +
+                            " where broj >= ? and broj <= ? order by broj",
+                        {next, index->m_seen}, [&index, &next](const std::vector<db::Value>& row) {
+                            const std::int64_t number = integerOf(row[0]);
+                            if (number > next)
+                                index->m_gaps.emplace(next, number - 1);
+                            next = number + 1;
+                        });
+    if (next <= index->m_seen)
+        index->m_gaps.emplace(next, index->m_seen);
+    index->trimGaps(index->m_seen);
     connection.readRows(std::string(kColumns) + std::string(kReadAll), {},
                         [&index](const std::vector<db::Value>& values) {
                             const Entry e = index->entryOf(rowOf(values));
@@ -268,22 +297,30 @@ bool ListIndex::catchUp(db::Connection& connection) {
         return false;
     if (newest < m_seen)
         return false; // the generator was set back: the log's numbers mean something else
-    std::vector<std::int64_t> changed;
-    std::vector<std::int64_t> taken;
-    {
-        db::Query log(connection);
-        log.setSql("select broj, id from " + std::string(kChangeLogTable) +
-                   " where broj > ? order by broj");
-        log.setParams({m_seen - kLookBack});
-        log.open();
-        for (; !log.eof(); log.next()) {
-            const std::int64_t number = integerOf(log.value(0));
-            if (number <= m_seen && m_recent.count(number))
-                continue;
-            taken.push_back(number);
-            changed.push_back(integerOf(log.value(1)));
-        }
+    // What is new since, and what has come in the gaps.
+    std::string sql = "select broj, id from " + std::string(kChangeLogTable) + " where broj > ?";
+    std::vector<db::Value> params{m_seen};
+    for (const auto& [first, last] : m_gaps) {
+        sql += " or broj between ? and ?";
+        params.emplace_back(first);
+        params.emplace_back(last);
     }
+    std::map<std::int64_t, std::int64_t> gaps = m_gaps;
+    std::int64_t unseen = m_seen + 1; // the first number past those taken
+    std::vector<std::int64_t> changed;
+    connection.readRows(sql + " order by broj", params, [&](const std::vector<db::Value>& row) {
+        const std::int64_t number = integerOf(row[0]);
+        if (number < unseen) {
+            fillGap(gaps, number);
+        } else {
+            if (number > unseen)
+                gaps.emplace(unseen, number - 1);
+            unseen = number + 1;
+        }
+        changed.push_back(integerOf(row[1]));
+    });
+    if (static_cast<std::int64_t>(changed.size()) > kMostChanges)
+        return false;
     if (changed.empty())
         return true;
     std::sort(changed.begin(), changed.end());
@@ -331,13 +368,18 @@ bool ListIndex::catchUp(db::Connection& connection) {
     m_entries = std::move(merged);
     m_otherCodes = otherCodes;
     m_deadText = deadText;
-    for (const std::int64_t number : taken)
-        m_recent.insert(number);
-    m_seen = std::max(m_seen, taken.back());
-    m_recent.erase(m_recent.begin(), m_recent.lower_bound(m_seen - kLookBack));
+    m_gaps = std::move(gaps);
+    m_seen = unseen - 1;
+    trimGaps(std::max(newest, m_seen));
     if (m_deadText > m_texts.size() / 2)
         compact();
     return true;
+}
+
+void ListIndex::trimGaps(std::int64_t newest) {
+    while (!m_gaps.empty() &&
+           (m_gaps.size() > kMostGaps || m_gaps.begin()->second < newest - kKeptChanges))
+        m_gaps.erase(m_gaps.begin());
 }
 
 void ListIndex::compact() {

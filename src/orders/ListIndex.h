@@ -13,9 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +42,10 @@ class ListIndex {
 public:
     // Changes taken in one catch-up at most; beyond them the index is read afresh.
     static constexpr std::int64_t kMostChanges = 2000;
-    // Log rows a catch-up looks back over: a change whose transaction took its number
-    // before the last one seen but committed after it is still taken.
-    static constexpr std::int64_t kLookBack = 256;
+    // Runs of log numbers handed out but not in the log yet, kept to be looked for again:
+    // a transaction that took them may still commit (an import of many orders, while other
+    // desks store theirs). Beyond this many the oldest are taken for rolled back.
+    static constexpr std::size_t kMostGaps = 64;
     // Log rows kept behind the newest when the index is read: a desk further behind than
     // kMostChanges reads its index afresh anyway.
     static constexpr std::int64_t kKeptChanges = 100000;
@@ -95,13 +96,16 @@ private:
     bool sameKey(const Entry& a, const Entry& b) const;
     bool before(const Entry& a, const Entry& b) const;
     void compact();
+    // Keeps the gaps a log trimmed to its last kKeptChanges rows below `newest` may fill.
+    void trimGaps(std::int64_t newest);
 
     std::vector<Entry> m_entries; // in list order
     std::string m_texts;
-    std::size_t m_deadText = 0;      // bytes of m_texts no entry uses any more
-    std::size_t m_otherCodes = 0;    // client codes that are not whole numbers
-    std::int64_t m_seen = 0;         // the newest log row taken
-    std::set<std::int64_t> m_recent; // log rows taken within kLookBack of m_seen
+    std::size_t m_deadText = 0;   // bytes of m_texts no entry uses any more
+    std::size_t m_otherCodes = 0; // client codes that are not whole numbers
+    std::int64_t m_seen = 0;      // the newest log number known
+    // Log numbers up to m_seen not taken yet, as runs: first to last.
+    std::map<std::int64_t, std::int64_t> m_gaps;
 };
 
 } // namespace orders
