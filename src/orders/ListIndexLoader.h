@@ -28,8 +28,9 @@ public:
     ListIndexLoader(const ListIndexLoader&) = delete;
     ListIndexLoader& operator=(const ListIndexLoader&) = delete;
 
-    // Starts reading, unless a read is under way already. A database without the change
-    // log gives no index and no failure.
+    // Starts reading, unless a read is under way already: the index it hands over is caught
+    // up with whatever changed since it began. A database without the change log gives no
+    // index and no failure.
     void load();
 
 private:
