@@ -260,13 +260,16 @@ std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection) {
                             index->m_entries.push_back(e);
                         });
     index->m_texts.shrink_to_fit();
+    return index;
+}
+
+void ListIndex::trimLog(db::Connection& connection, std::int64_t newest) {
     try {
         connection.executeDirect("delete from " + std::string(kChangeLogTable) + " where broj < " +
-                                 std::to_string(index->m_seen - kKeptChanges));
+                                 std::to_string(newest - kKeptChanges));
     } catch (const db::DatabaseError&) {
         // Another desk trimming the same rows: one of the two is enough.
     }
-    return index;
 }
 
 std::vector<ListIndex::Row> ListIndex::rowsOf(db::Connection& connection,

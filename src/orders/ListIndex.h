@@ -50,9 +50,13 @@ public:
     // kMostChanges reads its index afresh anyway.
     static constexpr std::int64_t kKeptChanges = 100000;
 
-    // Reads every order on `connection` and trims the log to its last kKeptChanges rows.
-    // Throws DatabaseError.
+    // Reads every order on `connection`. Throws DatabaseError.
     static std::unique_ptr<ListIndex> read(db::Connection& connection);
+    // The newest log number the index knows.
+    std::int64_t newestChange() const { return m_seen; }
+    // Trims the log to its last kKeptChanges rows before `newest`: after a large import that
+    // is most of the log, so the loader does it once the index is handed over.
+    static void trimLog(db::Connection& connection, std::int64_t newest);
 
     // Takes in what the log holds since the index was read or last caught up, re-reading
     // the orders it names. False when the index can no longer be kept current (too many

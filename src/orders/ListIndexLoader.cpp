@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 
+#include <optional>
+
 namespace orders {
 
 ListIndexLoader::ListIndexLoader(std::function<void(db::Connection&)> configure, Done done)
@@ -48,16 +50,21 @@ void ListIndexLoader::run() {
         } catch (...) {
             failure = std::current_exception();
         }
+        bool stopped = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            stopped = m_stop;
+        }
+        if (!stopped) {
+            const std::optional<std::int64_t> newest =
+                index ? std::optional(index->newestChange()) : std::nullopt;
+            m_done(std::move(index), failure);
+            if (newest)
+                ListIndex::trimLog(connection, *newest);
+        }
         const std::lock_guard lock(m_mutex);
         m_running = nullptr;
     }
-    bool stopped = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        stopped = m_stop;
-    }
-    if (!stopped)
-        m_done(std::move(index), failure);
     const std::lock_guard lock(m_mutex);
     m_busy = false;
 }
