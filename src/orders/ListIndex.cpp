@@ -204,12 +204,36 @@ bool hasChangeLog(db::Connection& connection) {
     return integerOf(q.value(0)) > 0;
 }
 
+std::uint32_t ListIndex::Texts::start(std::size_t length) {
+    if (m_blocks.empty() || m_fill + length > kBlock) {
+        m_blocks.push_back(std::make_unique<char[]>(kBlock));
+        m_fill = 0;
+    }
+    return static_cast<std::uint32_t>((m_blocks.size() - 1) * kBlock + m_fill);
+}
+
+void ListIndex::Texts::put(std::string_view text) {
+    std::copy(text.begin(), text.end(), m_blocks.back().get() + m_fill);
+    m_fill += text.size();
+    m_used += text.size();
+}
+
+std::string_view ListIndex::Texts::view(std::uint32_t at, std::size_t length) const {
+    return {m_blocks[at / kBlock].get() + at % kBlock, length};
+}
+
+void ListIndex::Texts::rollback(const Mark& mark) {
+    m_blocks.resize(mark.blocks);
+    m_fill = mark.fill;
+    m_used = mark.used;
+}
+
 std::string_view ListIndex::textOf(const Entry& e, Field f) const {
-    std::size_t at = e.text;
+    std::uint32_t at = e.text;
     const auto field = static_cast<std::size_t>(f);
     for (std::size_t i = 0; i < field; ++i)
         at += e.lengths[i];
-    return std::string_view(m_texts).substr(at, e.lengths[field]);
+    return m_texts.view(at, e.lengths[field]);
 }
 
 ListIndex::Row ListIndex::rowOf(const std::vector<db::Value>& values) {
@@ -225,11 +249,12 @@ ListIndex::Entry ListIndex::entryOf(const Row& row) {
         e.code = *code;
         e.wholeCode = true;
     }
-    e.text = static_cast<std::uint32_t>(m_texts.size());
     const std::string* texts[] = {&row.code, &row.payer, &row.purpose, &row.payee};
+    e.text =
+        m_texts.start(row.code.size() + row.payer.size() + row.purpose.size() + row.payee.size());
     for (std::size_t i = 0; i < 4; ++i) {
         e.lengths[i] = static_cast<std::uint16_t>(texts[i]->size());
-        m_texts += *texts[i];
+        m_texts.put(*texts[i]);
     }
     return e;
 }
@@ -252,6 +277,13 @@ std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection) {
     if (next <= index->m_seen)
         index->m_gaps.emplace(next, index->m_seen);
     index->trimGaps(index->m_seen);
+    {
+        // Room for every entry at once: a vector that doubles would hold them twice for a while.
+        db::Query count(connection);
+        count.setSql("select count(*) from virman");
+        count.open();
+        index->m_entries.reserve(static_cast<std::size_t>(integerOf(count.value(0))) + 64);
+    }
     connection.readRows(std::string(kColumns) + std::string(kReadAll), {},
                         [&index](const std::vector<db::Value>& values) {
                             const Entry e = index->entryOf(rowOf(values));
@@ -259,7 +291,6 @@ std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection) {
                                 ++index->m_otherCodes;
                             index->m_entries.push_back(e);
                         });
-    index->m_texts.shrink_to_fit();
     return index;
 }
 
@@ -333,7 +364,7 @@ bool ListIndex::catchUp(db::Connection& connection) {
     // Every changed order leaves its place, and those still stored come back where they
     // sort now.
     const std::unordered_set<std::int64_t> leaving(changed.begin(), changed.end());
-    const std::size_t textsBefore = m_texts.size();
+    const Texts::Mark textsBefore = m_texts.mark();
     std::vector<Entry> coming;
     coming.reserve(rows.size());
     for (const Row& row : rows)
@@ -342,7 +373,7 @@ bool ListIndex::catchUp(db::Connection& connection) {
               [this](const Entry& a, const Entry& b) { return before(a, b); });
     for (std::size_t i = 1; i < coming.size(); ++i)
         if (sameKey(coming[i - 1], coming[i])) {
-            m_texts.resize(textsBefore);
+            m_texts.rollback(textsBefore);
             return false;
         }
     std::vector<Entry> merged;
@@ -358,7 +389,7 @@ bool ListIndex::catchUp(db::Connection& connection) {
         while (next < coming.size() && before(coming[next], e))
             merged.push_back(coming[next++]);
         if (next < coming.size() && sameKey(coming[next], e)) {
-            m_texts.resize(textsBefore);
+            m_texts.rollback(textsBefore);
             return false;
         }
         merged.push_back(e);
@@ -374,7 +405,7 @@ bool ListIndex::catchUp(db::Connection& connection) {
     m_gaps = std::move(gaps);
     m_seen = unseen - 1;
     trimGaps(std::max(newest, m_seen));
-    if (m_deadText > m_texts.size() / 2)
+    if (m_deadText > m_texts.used() / 2)
         compact();
     return true;
 }
@@ -386,13 +417,12 @@ void ListIndex::trimGaps(std::int64_t newest) {
 }
 
 void ListIndex::compact() {
-    std::string texts;
-    texts.reserve(m_texts.size() - m_deadText);
+    Texts texts;
     for (Entry& e : m_entries) {
         const std::size_t length = e.lengths[0] + e.lengths[1] + e.lengths[2] + e.lengths[3];
-        const std::size_t at = texts.size();
-        texts.append(m_texts, e.text, length);
-        e.text = static_cast<std::uint32_t>(at);
+        const std::uint32_t at = texts.start(length);
+        texts.put(m_texts.view(e.text, length));
+        e.text = at;
     }
     m_texts = std::move(texts);
     m_deadText = 0;

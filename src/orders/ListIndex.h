@@ -103,8 +103,31 @@ private:
     // Keeps the gaps a log trimmed to its last kKeptChanges rows below `newest` may fill.
     void trimGaps(std::int64_t newest);
 
+    // The entries' texts, in blocks that never move: growing copies nothing, so reading a
+    // million orders never holds their texts twice.
+    class Texts {
+    public:
+        // Room for `length` bytes in one block; the offset where they go.
+        std::uint32_t start(std::size_t length);
+        // Appends to the room started last.
+        void put(std::string_view text);
+        std::string_view view(std::uint32_t at, std::size_t length) const;
+        std::size_t used() const { return m_used; }
+        struct Mark {
+            std::size_t blocks = 0, fill = 0, used = 0;
+        };
+        Mark mark() const { return {m_blocks.size(), m_fill, m_used}; }
+        void rollback(const Mark& mark);
+
+    private:
+        static constexpr std::size_t kBlock = std::size_t{1} << 22;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        std::size_t m_fill = 0; // bytes of the last block in use
+        std::size_t m_used = 0;
+    };
+
     std::vector<Entry> m_entries; // in list order
-    std::string m_texts;
+    Texts m_texts;
     std::size_t m_deadText = 0;   // bytes of m_texts no entry uses any more
     std::size_t m_otherCodes = 0; // client codes that are not whole numbers
     std::int64_t m_seen = 0;      // the newest log number known
