@@ -399,10 +399,18 @@ int main(int argc, char** argv) try {
         QScrollBar* bar = w.DBGrid1->verticalScrollBar();
         std::vector<double> events, steps;
         int batches = 0;
+        // A list reopened again and again under the drag never reaches its end: bounded.
+        constexpr double kMostMs = 120000;
         ms = measure(openList, [&] {
             double inEvents = 0, longest = 0;
             batches = 0;
+            auto began = bench::Clock::now();
             do {
+                if (bench::msSince(began) > kMostMs)
+                    throw std::runtime_error("the list had not reached its last row after 120 s, " +
+                                             std::to_string(batches) + " batches, " +
+                                             std::to_string(w.ZQuery1.fetchedCount()) +
+                                             " rows fetched");
                 auto step = bench::Clock::now();
                 bar->setValue(bar->maximum());
                 auto start = bench::Clock::now();

@@ -20,6 +20,7 @@
 #          every figure runs with its programs too, just before ours, on the same folder,
 #          and a last table sets the two side by side (but index-ready, type-filter-block
 #          and print-walk-block, which an earlier build may not know: ours only)
+# A figure whose program fails is noted (stderr, and under the tables) and left out.
 # --report-pages: `talupex-admin report vir03.lrf` over whole lists of three orders a page,
 #          one folder per page count ("" for none); each is timed once, with its peak memory.
 set -euo pipefail
@@ -51,6 +52,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 results=$work/results.txt
+failures=$work/failures.txt
 if [ "$table_only" = 0 ]; then
 # An ordinary build has no benchmarks: turn them on here; a new folder builds Release.
 configure=(-DTALUPEX_BUILD_BENCH=ON)
@@ -79,7 +81,7 @@ if [ -n "$before" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$work"
-: >"$results"
+: >"$results" >"$failures"
 
 # A folder of N demo orders, made once and kept while its count is right.
 fill() {
@@ -104,8 +106,10 @@ run_one() {
     local n=$1 tag=$2; shift 2
     local out
     if ! out=$(cd "$folder" && "$@" 2>&1); then
+        # Noted, and the run goes on: one figure that fails leaves the others standing.
         echo "FAILED at N=$n: $* -- $out" >&2
-        exit 1
+        echo "N=$n $pass$tag: $* -- $(grep -v XDG_RUNTIME_DIR <<<"$out" | tail -1)" >>"$failures"
+        return 0
     fi
     grep '^RESULT ' <<<"$out" | while read -r _ name ms kb note; do
         echo "$n $pass$tag ${as:-$name} $ms $kb $note" >>"$results"
@@ -282,3 +286,8 @@ END {
         printf "| %s | %s | %s | %.1f | %.1f | %s |\n", k[3], k[1], k[2], a, b, (a > 0 ? sprintf("%.2f", b / a) : "-")
     }
 }' "$results"
+if [ -s "$failures" ]; then
+    echo
+    echo "Figures that failed (the run went on without them):"
+    cat "$failures"
+fi
