@@ -3,15 +3,19 @@
 //
 //   bench_window FIGURE [--runs K] [--prefix N]
 //
-// FIGURE: startup, filter-selective, filter-unselective, filter-nomatch, filter-range,
-// filter-range-few, totals, add, duplicate, complete-payee, complete-payer, complete-account,
-// confirm-filter, confirm-plain, delete, scroll, last, print-file, or template:NAME.lrf (which
-// also prints pdf:NAME, and the plain painting of the same pages onto an image,
-// paint:NAME, and into a PDF through Qt alone, paintpdf:NAME).
+// FIGURE: startup, index-ready, filter-selective, filter-unselective, filter-nomatch,
+// filter-range, filter-range-few, totals, add, duplicate, complete-payee, complete-payer,
+// complete-account, confirm-filter, confirm-plain, delete, scroll, last, print-file,
+// type-filter-block (which also prints type-filter-total), print-walk-block, or template:NAME.lrf
+// (which also prints pdf:NAME, and the plain painting of the same pages onto an image, paint:NAME,
+// and into a PDF through Qt alone, paintpdf:NAME).
 // --prefix N gives the list "select first N ..." before a print figure, to bound the
 // work at large N. Each figure runs in its own process, so the peak is that figure's.
+// Every figure but startup and index-ready is timed once the window's list index has
+// arrived (or failed to); its note counts the runs that began with the index in place.
 #include "BenchCommon.h"
 #include "main/Dialogs.h"
+#include "main/ListIndexLink.h"
 #include "main/PartyCompletion.h"
 #include "main/Tfmain.h"
 #include "main/TotalsLine.h"
@@ -37,6 +41,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -118,6 +123,12 @@ struct Bench {
     void shown() {
         QCoreApplication::processEvents();
         window->DBGrid1->viewport()->repaint();
+    }
+    // Until the list index read beside the window has arrived (or failed), then painted.
+    void waitIndex() {
+        while (window->listIndex().loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        shown();
     }
     mainwindow::Tfmain& w() { return *window; }
 };
@@ -225,8 +236,39 @@ int main(int argc, char** argv) try {
         bench::result(figure, ms, "rows-fetched=" + std::to_string(b.w().ZQuery1.fetchedCount()));
         return 0;
     }
+    if (figure == "index-ready") {
+        std::vector<double> afterPaint;
+        double ms = bench::medianMs(
+            runs, [&] { b.window.reset(); },
+            [&] {
+                b.open();
+                auto painted = bench::Clock::now();
+                b.waitIndex();
+                afterPaint.push_back(
+                    std::chrono::duration<double, std::milli>(bench::Clock::now() - painted)
+                        .count());
+            });
+        b.check();
+        bench::result(
+            figure, ms,
+            std::string("ready=") + (b.w().listIndex().ready() ? "yes" : "no") +
+                ",after-first-paint-ms=" + std::to_string(int(bench::median(afterPaint))));
+        return 0;
+    }
     b.open();
+    b.waitIndex();
     auto& w = b.w();
+    // How many of the timed runs started with the index in place: a change the index cannot
+    // follow drops it, and the statements serve until it has been read again.
+    int runsWithIndex = 0, runsTimed = 0;
+    auto measure = [&](const std::function<void()>& setup, const std::function<void()>& work) {
+        return bench::medianMs(runs, setup, [&] {
+            ++runsTimed;
+            if (w.listIndex().ready())
+                ++runsWithIndex;
+            work();
+        });
+    };
     auto typeInto = [&](QLineEdit* edit, const char* text) {
         edit->setText(QString::fromUtf8(text));
         b.shown();
@@ -236,9 +278,14 @@ int main(int argc, char** argv) try {
     // The figures over the whole list start from a list just opened; how long the opening
     // took is kept too, since the list index moves the sort from the opening into them.
     std::vector<double> opens;
+    // Without a prefix it is the window's own list opened again (from the index when the
+    // window has it, every row then counting as fetched).
     auto openList = [&] {
         auto start = bench::Clock::now();
-        setListSql(w.orderList, listSql());
+        if (prefix > 0)
+            setListSql(w.orderList, listSql());
+        else
+            w.orderList.reopen();
         b.shown();
         opens.push_back(bench::msSince(start));
     };
@@ -248,19 +295,16 @@ int main(int argc, char** argv) try {
         const char* pattern = figure == "filter-selective"     ? "DUŠAN ČOLIĆ"
                               : figure == "filter-unselective" ? "A"
                                                                : "XQXQ";
-        ms = bench::medianMs(
-            runs, [&] { typeInto(w.Edit3, "*"); }, [&] { typeInto(w.Edit3, pattern); });
+        ms = measure([&] { typeInto(w.Edit3, "*"); }, [&] { typeInto(w.Edit3, pattern); });
         note = "pattern='" + std::string(pattern) + "'";
     } else if (figure == "filter-range") {
         // "0a" is normalised back to "0": the handler runs twice, as it must.
-        ms = bench::medianMs(
-            runs, [&] { typeInto(w.Edit1, "0"); }, [&] { typeInto(w.Edit1, "0a"); });
+        ms = measure([&] { typeInto(w.Edit1, "0"); }, [&] { typeInto(w.Edit1, "0a"); });
         note = "Edit1='0a'";
     } else if (figure == "filter-range-few") {
         // The range 0 to 0: only the orders added by hand (the demo's client codes are 1
         // to 250), so every order is read for a few.
-        ms = bench::medianMs(
-            runs, [&] { typeInto(w.Edit2, "999"); }, [&] { typeInto(w.Edit2, "0"); });
+        ms = measure([&] { typeInto(w.Edit2, "999"); }, [&] { typeInto(w.Edit2, "0"); });
         note = "Edit2='0',rows=" + std::to_string(w.ZQuery1.recordCount());
     } else if (figure == "totals") {
         // The line under the grid counts each list beside the window. A filter keystroke
@@ -301,11 +345,11 @@ int main(int argc, char** argv) try {
             bench::result("totals-arrive:" + pattern, bench::median(times), counted[pattern]);
         return 0;
     } else if (figure == "add") {
-        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button2); });
+        ms = measure({}, [&] { click(b, w.Button2); });
     } else if (figure == "duplicate") {
-        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button9); });
+        ms = measure({}, [&] { click(b, w.Button9); });
     } else if (figure == "delete") {
-        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button3); });
+        ms = measure({}, [&] { click(b, w.Button3); });
     } else if (figure == "complete-payee" || figure == "complete-payer" ||
                figure == "complete-account") {
         // A new order, then its name (or account) typed again and again: the keystroke
@@ -323,8 +367,7 @@ int main(int argc, char** argv) try {
         click(b, w.Button2);
         field->setFocus();
         std::int64_t reads = 0;
-        ms = bench::medianMs(
-            runs,
+        ms = measure(
             [&] {
                 offers->popup()->hide();
                 if (auto* m = qobject_cast<widgets::DBMemo*>(field))
@@ -347,46 +390,123 @@ int main(int argc, char** argv) try {
                "',offered=" + std::to_string(offers->completionModel()->rowCount()) +
                ",page-reads-all-runs=" + std::to_string(reads);
     } else if (figure == "confirm-filter") {
-        ms = bench::medianMs(
-            runs, [&] { typeInto(w.Edit3, "DUŠAN ČOLIĆ"); }, [&] { click(b, w.Button4); });
+        ms = measure([&] { typeInto(w.Edit3, "DUŠAN ČOLIĆ"); }, [&] { click(b, w.Button4); });
     } else if (figure == "confirm-plain") {
-        ms = bench::medianMs(runs, {}, [&] { click(b, w.Button4); });
+        ms = measure({}, [&] { click(b, w.Button4); });
     } else if (figure == "scroll") {
         // Drags the scroll bar to its end until the grid has the last row: the view asks
         // the model for more whenever the bar reaches its end.
         QScrollBar* bar = w.DBGrid1->verticalScrollBar();
-        std::vector<double> events;
+        std::vector<double> events, steps;
         int batches = 0;
-        ms = bench::medianMs(runs, openList, [&] {
-            double inEvents = 0;
+        // A list reopened again and again under the drag never reaches its end: bounded.
+        constexpr double kMostMs = 120000;
+        ms = measure(openList, [&] {
+            double inEvents = 0, longest = 0;
             batches = 0;
+            auto began = bench::Clock::now();
             do {
+                if (bench::msSince(began) > kMostMs)
+                    throw std::runtime_error("the list had not reached its last row after 120 s, " +
+                                             std::to_string(batches) + " batches, " +
+                                             std::to_string(w.ZQuery1.fetchedCount()) +
+                                             " rows fetched");
+                auto step = bench::Clock::now();
                 bar->setValue(bar->maximum());
                 auto start = bench::Clock::now();
                 QCoreApplication::processEvents();
                 inEvents += bench::msSince(start);
+                longest = std::max(longest, bench::msSince(step));
                 ++batches;
             } while (!w.ZQuery1.allFetched() || bar->value() != bar->maximum());
             b.shown();
             events.push_back(inEvents);
+            steps.push_back(longest);
         });
         // How much of it is the view's own relayout and repaint between the batches.
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount()) +
                ",batches=" + std::to_string(batches) +
-               ",repaint-ms=" + std::to_string(int(bench::median(events)));
+               ",repaint-ms=" + std::to_string(int(bench::median(events))) +
+               ",longest-step-ms=" + std::to_string(int(bench::median(steps)));
     } else if (figure == "last") {
         // The list moved to its last row at once (everything fetched), then shown.
-        ms = bench::medianMs(runs, openList, [&] {
+        ms = measure(openList, [&] {
             w.ZQuery1.last();
             b.shown();
         });
         note = "rows=" + std::to_string(w.ZQuery1.fetchedCount());
     } else if (figure == "print-file") {
         std::size_t records = 0;
-        ms = bench::medianMs(runs, openList, [&] {
-            records = print::writePrintFile(w.ZQuery1, "virman-bench.txt");
-        });
+        ms = measure(openList,
+                     [&] { records = print::writePrintFile(w.ZQuery1, "virman-bench.txt"); });
         note = "records=" + std::to_string(records) + (prefix > 0 ? "," + prefixNote : "");
+    } else if (figure == "type-filter-block") {
+        // A payer typed letter by letter over "*" selected, each key painted before the
+        // next: the event loop is blocked for each key's whole filter.
+        const QString name = QString::fromUtf8("PETROVIĆ");
+        std::vector<double> longest;
+        std::size_t rows = 0;
+        ms = measure(
+            [&] {
+                typeInto(w.Edit3, "*");
+                w.Edit3->setFocus();
+                w.Edit3->selectAll();
+            },
+            [&] {
+                double most = 0;
+                for (QChar c : name) {
+                    auto start = bench::Clock::now();
+                    typeKey(w.Edit3, c);
+                    b.shown();
+                    most = std::max(most, bench::msSince(start));
+                }
+                longest.push_back(most);
+                rows = w.ZQuery1.recordCount();
+            });
+        if (w.Edit3->text() != name)
+            throw std::runtime_error("Edit3 holds '" + w.Edit3->text().toStdString() + "'");
+        b.check();
+        const std::string index =
+            ",index-runs=" + std::to_string(runsWithIndex) + "/" + std::to_string(runsTimed);
+        bench::result(figure, bench::median(longest),
+                      "longest-key,typed='PETROVIĆ',rows=" + std::to_string(rows) + index);
+        bench::result("type-filter-total", ms, "8-keys" + index);
+        return 0;
+    } else if (figure == "print-walk-block") {
+        // The longest gap between turns of the event loop while the print file is written:
+        // a timer asks for a turn every 5 ms.
+        std::size_t records = 0;
+        std::vector<double> gaps;
+        const double walk = measure(openList, [&] {
+            double gap = 0;
+            auto lastTick = bench::Clock::now();
+            bool done = false;
+            QTimer ticks;
+            ticks.setInterval(5);
+            QObject::connect(&ticks, &QTimer::timeout, [&] {
+                gap = std::max(gap, bench::msSince(lastTick));
+                lastTick = bench::Clock::now();
+            });
+            QTimer::singleShot(0, [&] {
+                records = print::writePrintFile(w.ZQuery1, "virman-bench.txt");
+                done = true;
+            });
+            lastTick = bench::Clock::now();
+            ticks.start();
+            // Until the walk is over and the timer has had its turn after it.
+            auto after = std::optional<bench::Clock::time_point>();
+            while (!after || bench::msSince(*after) < 20) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                                QEventLoop::WaitForMoreEvents);
+                if (done && !after)
+                    after = bench::Clock::now();
+            }
+            ticks.stop();
+            gaps.push_back(gap);
+        });
+        ms = bench::median(gaps);
+        opens.clear(); // the opening is no gap of the walk
+        note = "records=" + std::to_string(records) + ",walk-ms=" + std::to_string(int(walk));
     } else if (figure.rfind("template:", 0) == 0) {
         const std::string name = figure.substr(9);
         std::vector<double> prepared, pdf, paint, paintPdf;
@@ -423,6 +543,11 @@ int main(int argc, char** argv) try {
         return 2;
     }
     b.check();
+    if (runsTimed > 0) {
+        const std::string index =
+            "index-runs=" + std::to_string(runsWithIndex) + "/" + std::to_string(runsTimed);
+        note = note == "-" ? index : note + "," + index;
+    }
     bench::result(figure, ms, note);
     if (!opens.empty())
         bench::result(figure + "+open", bench::median(opens) + ms,

@@ -18,7 +18,9 @@
 #          whose order count is already right is reused.
 # --before: a build folder of an earlier version (built the same way, not rebuilt here):
 #          every figure runs with its programs too, just before ours, on the same folder,
-#          and a last table sets the two side by side
+#          and a last table sets the two side by side (but index-ready, type-filter-block
+#          and print-walk-block, which an earlier build may not know: ours only)
+# A figure whose program fails is noted (stderr, and under the tables) and left out.
 # --report-pages: `talupex-admin report vir03.lrf` over whole lists of three orders a page,
 #          one folder per page count ("" for none); each is timed once, with its peak memory.
 set -euo pipefail
@@ -50,13 +52,16 @@ while [ $# -gt 0 ]; do
     esac
 done
 results=$work/results.txt
+failures=$work/failures.txt
 if [ "$table_only" = 0 ]; then
 # An ordinary build has no benchmarks: turn them on here; a new folder builds Release.
 configure=(-DTALUPEX_BUILD_BENCH=ON)
 [ -f "$build/CMakeCache.txt" ] || configure+=(-DCMAKE_BUILD_TYPE=Release)
 cmake -S "$repo" -B "$build" "${configure[@]}" >/dev/null
 build=$(cd "$build" && pwd) # the figures run inside the working folders
-cmake --build "$build" -j "$(nproc)" --target talupex-admin bench_window bench_floor report_bench >/dev/null
+jobs=$(nproc)
+[ "$jobs" -le 5 ] || jobs=5 # the machine is shared
+cmake --build "$build" -j "$jobs" --target talupex-admin bench_window bench_floor report_bench >/dev/null
 admin=$build/tools/admin/talupex-admin
 win=$build/bench/bench_window
 flo=$build/bench/bench_floor
@@ -76,7 +81,7 @@ if [ -n "$before" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$work"
-: >"$results"
+: >"$results" >"$failures"
 
 # A folder of N demo orders, made once and kept while its count is right.
 fill() {
@@ -95,14 +100,16 @@ fill() {
 }
 
 # Appends "N pass name ms peak-kB note" for every RESULT line of one program run; with
-# --before the earlier build's program runs first, its lines under "pass@before". `as`,
-# when set, renames a figure the program names otherwise.
+# --before the earlier build's program runs first, its lines under "pass@before" (unless
+# `ours_only` is set). `as`, when set, renames a figure the program names otherwise.
 run_one() {
     local n=$1 tag=$2; shift 2
     local out
     if ! out=$(cd "$folder" && "$@" 2>&1); then
+        # Noted, and the run goes on: one figure that fails leaves the others standing.
         echo "FAILED at N=$n: $* -- $out" >&2
-        exit 1
+        echo "N=$n $pass$tag: $* -- $(grep -v XDG_RUNTIME_DIR <<<"$out" | tail -1)" >>"$failures"
+        return 0
     fi
     grep '^RESULT ' <<<"$out" | while read -r _ name ms kb note; do
         echo "$n $pass$tag ${as:-$name} $ms $kb $note" >>"$results"
@@ -110,7 +117,7 @@ run_one() {
 }
 record() {
     local n=$1 program=$2; shift 2
-    if [ -n "$before" ]; then
+    if [ -n "$before" ] && [ -z "${ours_only:-}" ]; then
         local args=("$@") i
         # The report program is handed the admin tool of its own build.
         for i in "${!args[@]}"; do [ "${args[$i]}" = "$admin" ] && args[$i]=$before/tools/admin/talupex-admin; done
@@ -138,6 +145,8 @@ for n in $sizes; do
 
     # Reading figures first; the writing ones change the folder only by a few orders.
     record "$n" "$win" startup --runs "$runs"
+    # The window's list index, read beside it; every later figure of the window waits for it.
+    ours_only=1 record "$n" "$win" index-ready --runs "$runs"
     record "$n" "$flo" list-first --runs "$runs"
     record "$n" "$win" filter-selective --runs "$runs"
     record "$n" "$flo" "filter-first:DUŠAN ČOLIĆ" --runs "$runs"
@@ -149,6 +158,7 @@ for n in $sizes; do
     record "$n" "$flo" "filter-first:*" --runs "$runs"
     record "$n" "$win" filter-range-few --runs "$runs"
     record "$n" "$flo" "sort-first:0:0" --runs "$runs"
+    ours_only=1 record "$n" "$win" type-filter-block --runs "$runs"
     record "$n" "$win" confirm-filter --runs "$runs"
     record "$n" "$win" confirm-plain --runs "$runs"
     record "$n" "$win" scroll --runs "$heavy_runs"
@@ -156,6 +166,7 @@ for n in $sizes; do
     record "$n" "$flo" list-last --runs "$heavy_runs"
     record "$n" "$flo" list-rest --runs "$heavy_runs"
     record "$n" "$win" print-file --runs "$heavy_runs"
+    ours_only=1 record "$n" "$win" print-walk-block --runs "$heavy_runs"
     record "$n" "$flo" write:virman-bench.txt --runs "$runs"
     for t in $templates; do
         record "$n" "$win" "template:$t" --runs "$heavy_runs" "${pre[@]}"
@@ -208,11 +219,14 @@ END {
         if (!((n SUBSEP p SUBSEP "startup") in ms)) continue
         if (p == "with") row("upgrade", f("upgrade"), -1, "talupex-admin upgrade: the index built", "-")
         row("startup", f("startup"), f("list-first"), "list SQL, first 30 rows", note[n, p, "startup"])
+        row("index-ready", f("index-ready"), -1, "window open to its list index read", note[n, p, "index-ready"])
         row("filter-selective", f("filter-selective"), f("filter-first:DUŠAN_ČOLIĆ"), "same SQL, first 30 rows", note[n, p, "filter-selective"])
         row("filter-unselective", f("filter-unselective"), f("filter-first:A"), "same SQL, first 30 rows", note[n, p, "filter-unselective"])
         row("filter-nomatch", f("filter-nomatch"), f("filter-first:XQXQ"), "same SQL (scan and sort), to its end", note[n, p, "filter-nomatch"])
         row("filter-range", f("filter-range"), f("filter-first:*"), "range-only SQL once, first 30 rows", note[n, p, "filter-range"])
         row("filter-range-few", f("filter-range-few"), f("sort-first:0:0"), "range-only SQL scanned and sorted, to its end", note[n, p, "filter-range-few"])
+        row("type-filter-block", f("type-filter-block"), -1, "longest key of PETROVIĆ typed", note[n, p, "type-filter-block"])
+        row("type-filter-total", f("type-filter-total"), -1, "all 8 keys", note[n, p, "type-filter-total"])
         row("add", f("add"), f("floor-add"), "insert + list SQL first 30 rows", "-")
         row("duplicate", f("duplicate"), f("floor-add"), "insert + list SQL first 30 rows", "-")
         row("confirm-filter", f("confirm-filter"), f("filter-first:*"), "range-only SQL, first 30 rows", "-")
@@ -224,6 +238,7 @@ END {
         row("last", f("last"), rest, "list SQL, first screen to last row", note[n, p, "last"])
         w = f("write:virman-bench.txt")
         row("print-file", f("print-file"), rest + w, "list SQL, first screen to last row + one write", note[n, p, "print-file"])
+        row("print-walk-block", f("print-walk-block"), -1, "longest gap between event-loop turns in print-file", note[n, p, "print-walk-block"])
         # The same three with the opening of the list: where the sort is paid without the index.
         ll = f("list-last")
         row("scroll+open", f("scroll+open"), ll, "list SQL, to its last row", note[n, p, "scroll+open"])
@@ -271,3 +286,8 @@ END {
         printf "| %s | %s | %s | %.1f | %.1f | %s |\n", k[3], k[1], k[2], a, b, (a > 0 ? sprintf("%.2f", b / a) : "-")
     }
 }' "$results"
+if [ -s "$failures" ]; then
+    echo
+    echo "Figures that failed (the run went on without them):"
+    cat "$failures"
+fi
