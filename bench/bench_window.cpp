@@ -488,7 +488,9 @@ int main(int argc, char** argv) try {
                 lastTick = bench::Clock::now();
             });
             QTimer::singleShot(0, [&] {
-                records = print::writePrintFile(w.ZQuery1, "virman-bench.txt");
+                // As the print button writes it: with its stop window, into virman.txt.
+                w.writePrintFile();
+                records = w.ZQuery1.fetchedCount();
                 done = true;
             });
             lastTick = bench::Clock::now();

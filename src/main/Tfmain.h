@@ -107,6 +107,9 @@ public:
     FieldChecks& fieldChecks() { return *m_fieldChecks; }
     // The parties of earlier orders offered in the name and account fields.
     PartyCompletion& partyCompletion() { return *m_partyCompletion; }
+    // The print file of the list, or of only `rows` of it, with a stop window once it takes
+    // a while; false when the user stopped it, the old file then kept.
+    bool writePrintFile(const orders::RowWalk::Rows& rows = {});
     // The list's index, read beside the window.
     ListIndexLink& listIndex() { return *m_listIndex; }
     // Where the window's messages go, for the commands wired from other files.
@@ -119,9 +122,6 @@ private:
     void wireEvents();
     // A print button's template sequence, over the whole list or only `rows` of it.
     void templateSequence(std::string_view templateName, const orders::RowWalk::Rows& rows = {});
-    // The print file of the list, or of only `rows` of it, with a stop window once it takes
-    // a while; false when the user stopped it, the old file then kept.
-    bool writePrintFile(const orders::RowWalk::Rows& rows = {});
     // What a print button (Button5 to Button8) does, for only `rows` of the list.
     void printRows(QPushButton* button, const std::vector<std::size_t>& rows);
     // The start-up's "Instaliraj server"; true when the folder is ready and a restart was
