@@ -461,8 +461,9 @@ int main(int argc, char** argv) try {
                     most = std::max(most, bench::msSince(start));
                 }
                 longest.push_back(most);
-                rows = w.ZQuery1.recordCount();
             });
+        // Counted after the timing: a list from a statement fetches every row to count.
+        rows = w.ZQuery1.recordCount();
         if (w.Edit3->text() != name)
             throw std::runtime_error("Edit3 holds '" + w.Edit3->text().toStdString() + "'");
         b.check();
