@@ -14,10 +14,11 @@ namespace orders {
 
 namespace {
 
-// What the index keeps of an order, in list order; ties in (SIFKOM, RBR) as the list
-// index VIRMAN_SIFKOM_RBR keeps them (Filter.h).
-constexpr std::string_view kColumns =
-    "select id, rbr, sifkom, upper(pl_opis), upper(sv_opis), upper(pr_opis) from virman";
+// What the index keeps of an order, in list order; orders of the same (SIFKOM, RBR), as new
+// orders all are, in record order, as the list index VIRMAN_SIFKOM_RBR keeps them
+// (Filter.h): the record's place is its key reversed, which sorts as its number.
+constexpr std::string_view kColumns = "select id, rbr, sifkom, upper(pl_opis), upper(sv_opis), "
+                                      "upper(pr_opis), reverse(rdb$db_key) from virman";
 constexpr std::string_view kReadAll =
     " plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
 constexpr std::size_t kIdsAtOnce = 128;
@@ -237,14 +238,19 @@ std::string_view ListIndex::textOf(const Entry& e, Field f) const {
 }
 
 ListIndex::Row ListIndex::rowOf(const std::vector<db::Value>& values) {
-    return {integerOf(values[0]), integerOf(values[1]), textValue(values[2]),
-            textValue(values[3]), textValue(values[4]), textValue(values[5])};
+    std::uint64_t place = 0;
+    for (const char byte : textValue(values[6]))
+        place = place << 8 | static_cast<unsigned char>(byte);
+    return {integerOf(values[0]), integerOf(values[1]), place,
+            textValue(values[2]), textValue(values[3]), textValue(values[4]),
+            textValue(values[5])};
 }
 
 ListIndex::Entry ListIndex::entryOf(const Row& row) {
     Entry e;
     e.id = static_cast<std::int32_t>(row.id);
     e.number = static_cast<std::int32_t>(row.number);
+    e.place = row.place;
     if (const std::optional<std::int64_t> code = wholeCode(row.code)) {
         e.code = *code;
         e.wholeCode = true;
@@ -314,15 +320,12 @@ std::vector<ListIndex::Row> ListIndex::rowsOf(db::Connection& connection,
     return rows;
 }
 
-bool ListIndex::sameKey(const Entry& a, const Entry& b) const {
-    return a.number == b.number &&
-           sortedCode(textOf(a, Field::Code)) == sortedCode(textOf(b, Field::Code));
-}
-
 bool ListIndex::before(const Entry& a, const Entry& b) const {
     const int codes =
         sortedCode(textOf(a, Field::Code)).compare(sortedCode(textOf(b, Field::Code)));
-    return codes != 0 ? codes < 0 : a.number < b.number;
+    if (codes != 0)
+        return codes < 0;
+    return a.number != b.number ? a.number < b.number : a.place < b.place;
 }
 
 bool ListIndex::catchUp(db::Connection& connection) {
@@ -364,18 +367,12 @@ bool ListIndex::catchUp(db::Connection& connection) {
     // Every changed order leaves its place, and those still stored come back where they
     // sort now.
     const std::unordered_set<std::int64_t> leaving(changed.begin(), changed.end());
-    const Texts::Mark textsBefore = m_texts.mark();
     std::vector<Entry> coming;
     coming.reserve(rows.size());
     for (const Row& row : rows)
         coming.push_back(entryOf(row));
     std::sort(coming.begin(), coming.end(),
               [this](const Entry& a, const Entry& b) { return before(a, b); });
-    for (std::size_t i = 1; i < coming.size(); ++i)
-        if (sameKey(coming[i - 1], coming[i])) {
-            m_texts.rollback(textsBefore);
-            return false;
-        }
     std::vector<Entry> merged;
     merged.reserve(m_entries.size() + coming.size());
     std::size_t next = 0;
@@ -388,10 +385,6 @@ bool ListIndex::catchUp(db::Connection& connection) {
         }
         while (next < coming.size() && before(coming[next], e))
             merged.push_back(coming[next++]);
-        if (next < coming.size() && sameKey(coming[next], e)) {
-            m_texts.rollback(textsBefore);
-            return false;
-        }
         merged.push_back(e);
     }
     while (next < coming.size())

@@ -60,8 +60,7 @@ public:
 
     // Takes in what the log holds since the index was read or last caught up, re-reading
     // the orders it names. False when the index can no longer be kept current (too many
-    // changes, an order whose place among orders of the same client code and number only
-    // the server knows): it must be read again, and until then the statements serve.
+    // changes at once): it must be read again, and until then the statements serve.
     // Throws DatabaseError, the index then as it was.
     bool catchUp(db::Connection& connection);
 
@@ -78,6 +77,7 @@ private:
         std::int32_t id = 0;
         std::int32_t number = 0; // RBR
         std::int64_t code = 0;   // SIFKOM as a whole number, when it is one
+        std::uint64_t place = 0; // the record's place in the table: order among equal keys
         std::uint32_t text = 0;  // into m_texts: SIFKOM, then the three filter texts
         std::uint16_t lengths[4] = {};
         bool wholeCode = false;
@@ -86,6 +86,7 @@ private:
     struct Row {
         std::int64_t id = 0;
         std::int64_t number = 0;
+        std::uint64_t place = 0;
         std::string code, payer, purpose, payee;
     };
     enum class Field : std::uint8_t { Code, Payer, Purpose, Payee };
@@ -95,9 +96,6 @@ private:
     Entry entryOf(const Row& row);
     static std::vector<Row> rowsOf(db::Connection& connection,
                                    const std::vector<std::int64_t>& ids);
-    // Orders the list's statement gives in the same place relative to each other: which
-    // of the two the server puts first is its own choice.
-    bool sameKey(const Entry& a, const Entry& b) const;
     bool before(const Entry& a, const Entry& b) const;
     void compact();
     // Keeps the gaps a log trimmed to its last kKeptChanges rows below `newest` may fill.

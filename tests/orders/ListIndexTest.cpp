@@ -407,29 +407,35 @@ TEST(ListIndex, FollowsWhatOtherDesksChange) {
     EXPECT_FALSE(desk.orderList.hasIndex());
 }
 
-TEST(ListIndex, GivesUpOnOrdersOnTheSamePlaceOfTheList) {
+TEST(ListIndex, OrdersOfOnePlaceKeepTheRecordOrderOfTheListIndex) {
     TempWorkingFolder folder;
     auto other = folder.connect();
     folder.insertOrder("sifkom, rbr, pl_opis", "'8', 3, 'Prvi'");
-    // Trailing blanks do not count in the server's comparison.
-    const char* const twins[] = {
+    IndexedDesk desk(folder);
+    const char* const steps[] = {
+        // Trailing blanks do not count in the server's comparison.
         "insert into virman (sifkom, rbr) values ('8 ', 3)",
         "execute block as begin insert into virman (sifkom, rbr) values ('9', 4); "
         "insert into virman (sifkom, rbr) values ('9  ', 4); end",
+        // New orders are all on one place; deleted ones leave room that later ones take.
+        "execute block as declare i int = 0; begin while (i < 20) do begin "
+        "insert into virman (sifkom, rbr) values ('0', 0); i = i + 1; end end",
+        "delete from virman where id in "
+        "(select first 5 skip 3 id from virman where sifkom = '0' order by id)",
+        "execute block as declare i int = 0; begin while (i < 5) do begin "
+        "insert into virman (sifkom, rbr) values ('0', 0); i = i + 1; end end",
+        "update virman set pl_opis = 'Drugi' where sifkom = '8 '",
     };
-    for (const char* sql : twins) {
+    for (const char* sql : steps) {
         SCOPED_TRACE(sql);
-        IndexedDesk desk(folder);
         other->executeDirect(sql);
-        Ids shown = desk.open(std::nullopt);
-        EXPECT_EQ(desk.lost, 1);
-        EXPECT_FALSE(desk.list.keyed());
-        // Which of the two comes first is the server's choice.
-        Ids expected = statementIds(*other, std::nullopt);
-        std::sort(shown.begin(), shown.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(desk.open(std::nullopt), statementIds(*other, std::nullopt));
+        EXPECT_TRUE(desk.list.keyed());
     }
+    EXPECT_EQ(desk.lost, 0);
+    // An index read afresh has them in the same order.
+    IndexedDesk again(folder);
+    EXPECT_EQ(again.open(std::nullopt), statementIds(*other, std::nullopt));
 }
 
 TEST(ListIndex, LeavesFiltersToTheServerWhileAClientCodeIsNoNumber) {
