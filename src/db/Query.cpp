@@ -40,11 +40,22 @@ struct KeyedRows {
     // Pages kept read: a few thousand rows, whatever the length of the list.
     static constexpr std::size_t kKeptPages = 64;
 
+    // Streamed rows that match no key nearby before the stream is given up.
+    static constexpr std::size_t kMostSkipped = 256;
+    // How far ahead a streamed row may find its key: the orders between went or moved.
+    static constexpr std::size_t kLookAhead = 8;
+
     std::string rowsSql; // with its parameter list
     std::string keyColumn;
     std::size_t keyField = 0;
     std::vector<std::int64_t> keys;
     std::deque<std::size_t> pages; // oldest first
+    // Every key's row in the keys' order, for a walk from the start: one statement instead
+    // of one a page. Empty once it fell behind or failed.
+    std::string streamSql;
+    std::unique_ptr<ResultCursor> stream;
+    std::size_t streamAt = 0;                  // the row the stream's next row belongs to
+    std::optional<std::vector<Value>> pending; // read from the stream, not placed yet
 };
 
 } // namespace detail
@@ -213,7 +224,8 @@ void Query::opened() {
 }
 
 void Query::openKeyed(std::string_view statement, std::string_view rowsSql,
-                      std::string_view keyColumn, std::vector<std::int64_t> keys) {
+                      std::string_view keyColumn, std::vector<std::int64_t> keys,
+                      std::string_view streamSql) {
     close();
     checkNotWalked();
     m_sqlLines = {std::string(statement)};
@@ -221,6 +233,8 @@ void Query::openKeyed(std::string_view statement, std::string_view rowsSql,
     keyed->rowsSql = withKeyList(rowsSql);
     keyed->keyColumn = std::string(keyColumn);
     keyed->keys = std::move(keys);
+    if (!streamSql.empty())
+        keyed->streamSql = std::string(streamSql) + "\r\n";
     m_keyed = std::move(keyed);
     openKeyedRows();
 }
@@ -239,6 +253,9 @@ void Query::openKeyedRows() {
     m_fields = cursor.fields(st);
     keyed.keyField = fieldIndex(keyed.keyColumn);
     keyed.pages.clear();
+    keyed.stream.reset();
+    keyed.streamAt = 0;
+    keyed.pending.reset();
     m_cursor.reset();
     m_rows = std::make_unique<RowStore>(m_fields.size());
     m_rows->appendUnloaded(keyed.keys.size());
@@ -264,9 +281,66 @@ void Query::loadPage(std::size_t page) const {
     const std::size_t end = std::min(m_rows->size(), first + detail::KeyedRows::kPage);
     auto& conn = connection().impl();
     detail::Status st(conn.requireClient());
-    detail::ResultCursor cursor(conn, m_keyed->rowsSql);
-    cursor.start(st, pageParams(m_keyed->keys, first, end));
+    const detail::KeyedRows& keyed = *m_keyed;
+    // A walk's next page comes from the stream, when there is one; what it does not give
+    // (orders changed since the keys were chosen) is read by key.
+    if (!keyed.streamSql.empty() && keyed.streamAt <= first &&
+        first <= keyed.streamAt + detail::KeyedRows::kPage)
+        stream(st, end);
+    detail::ResultCursor cursor(conn, keyed.rowsSql);
+    bool missing = false;
+    for (std::size_t at = first; at < end && !missing; ++at)
+        missing = !m_rows->loaded(at);
+    if (missing)
+        cursor.start(st, pageParams(keyed.keys, first, end));
     placePage(st, cursor, page);
+}
+
+void Query::stream(detail::Status& st, std::size_t end) const {
+    detail::KeyedRows& keyed = *m_keyed;
+    const auto giveUp = [&keyed] {
+        keyed.stream.reset();
+        keyed.streamSql.clear();
+        keyed.pending.reset();
+    };
+    if (!keyed.stream) {
+        auto cursor = std::make_unique<detail::ResultCursor>(connection().impl(), keyed.streamSql);
+        try {
+            cursor->start(st, {});
+        } catch (const DatabaseError&) {
+            giveUp(); // the plan it names is not there: the keys serve
+            return;
+        }
+        if (cursor->columnCount() != m_fields.size())
+            return giveUp();
+        keyed.stream = std::move(cursor);
+    }
+    std::size_t skipped = 0;
+    std::size_t& at = keyed.streamAt;
+    while (at < end) {
+        if (!keyed.pending) {
+            std::vector<Value> row;
+            if (!keyed.stream->fetch(st, row))
+                return giveUp();
+            keyed.pending = std::move(row);
+        }
+        const auto* key = std::get_if<std::int64_t>(&(*keyed.pending)[keyed.keyField]);
+        const std::size_t ahead = std::min(end, at + detail::KeyedRows::kLookAhead);
+        std::size_t place = at;
+        while (key && place < ahead && keyed.keys[place] != *key)
+            ++place;
+        if (!key || place == ahead) {
+            // An order the list does not hold here: new, or moved since.
+            keyed.pending.reset();
+            if (++skipped > detail::KeyedRows::kMostSkipped)
+                return giveUp();
+            continue;
+        }
+        if (!m_rows->loaded(place))
+            m_rows->replace(place, *keyed.pending);
+        keyed.pending.reset();
+        at = place + 1;
+    }
 }
 
 void Query::placePage(detail::Status& st, detail::ResultCursor& cursor, std::size_t page) const {
@@ -274,7 +348,7 @@ void Query::placePage(detail::Status& st, detail::ResultCursor& cursor, std::siz
     const std::size_t first = page * detail::KeyedRows::kPage;
     const std::size_t end = std::min(m_rows->size(), first + detail::KeyedRows::kPage);
     std::vector<Value> row;
-    while (cursor.fetch(st, row)) {
+    while (!cursor.done() && cursor.fetch(st, row)) {
         const auto* key = std::get_if<std::int64_t>(&row[keyed.keyField]);
         if (!key)
             continue;

@@ -87,9 +87,12 @@ public:
     // `rowsSql` followed by " (?, ..., ?)" (a statement of the form "select ... where KEY
     // in"); pages read long ago are let go again. A key whose row is gone by then reads as
     // a row of nulls but its key. open() after close() reads the same keys again; setting
-    // SQL text ends the keys.
+    // SQL text ends the keys. `streamSql`, if given, reads every key's row in the keys'
+    // order without a sort: a walk from the first row on reads its pages from it, one
+    // statement for the whole walk; if it gives up (fails, or its rows are not the keys'),
+    // the keys serve.
     void openKeyed(std::string_view statement, std::string_view rowsSql, std::string_view keyColumn,
-                   std::vector<std::int64_t> keys);
+                   std::vector<std::int64_t> keys, std::string_view streamSql = {});
     bool keyed() const { return m_keyed != nullptr; }
     void close(); // discards unposted changes; closing a closed query does nothing
     bool isOpen() const;
@@ -212,6 +215,8 @@ private:
     // A list read by key reads a row's page when the row is asked for.
     void ensureLoaded(std::size_t row) const;
     void loadPage(std::size_t page) const;
+    // Reads the stream on up to row `end`, putting its rows where their keys stand.
+    void stream(detail::Status& st, std::size_t end) const;
     // Puts the rows `cursor` reads where their keys stand in `page`.
     void placePage(detail::Status& st, detail::ResultCursor& cursor, std::size_t page) const;
 

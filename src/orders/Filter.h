@@ -37,6 +37,11 @@ inline constexpr std::string_view kOrderListSql = "select * from virman order by
 inline constexpr std::string_view kOrderListBulkSql =
     "select * from virman plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
 
+// The same list along the list index, which gives its first row at once, in the order the
+// list index keeps (ties in record order); a database without the index refuses it.
+inline constexpr std::string_view kOrderListWalkSql =
+    "select * from virman plan (virman order virman_sifkom_rbr) order by sifkom,rbr";
+
 struct ListQuery {
     std::string sql;
     std::vector<db::Value> params;

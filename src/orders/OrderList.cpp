@@ -74,7 +74,9 @@ void OrderList::openFiltered(const std::optional<FilterTexts>& texts) {
     const ListQuery list = texts ? filteredQuery(*texts) : unfilteredQuery();
     if (std::optional<std::vector<std::int64_t>> ids = indexed(texts)) {
         m_bulkSql.clear();
-        m_query.openKeyed(list.sql, kOrdersByIdSql, columnName(Column::Id), std::move(*ids));
+        // The list of every order is read from start to end along the list index.
+        m_query.openKeyed(list.sql, kOrdersByIdSql, columnName(Column::Id), std::move(*ids),
+                          texts ? std::string_view() : kOrderListWalkSql);
         m_sql = m_query.sql();
         m_totals = {list.totalsSql, list.params};
         return;

@@ -162,3 +162,39 @@ TEST(KeyedQuery, EditsNewRowsAndRemovalsKeepTheKeys) {
     ASSERT_TRUE(q.locate("pl_opis", "Novi na kraju"));
     EXPECT_EQ(q.currentRow(), expected.size() - 1);
 }
+
+TEST(KeyedQuery, AWalkReadsItsRowsFromTheStreamAndWhatTheStreamLacksByKey) {
+    TempWorkingFolder folder;
+    constexpr int kOrders = 3000;
+    fill(folder, kOrders);
+    const std::vector<std::int64_t> keys = idsDescending(kOrders);
+    auto other = folder.connect();
+    // Since the keys were chosen: one order gone, one changed, one moved far away, one
+    // new, and a long run of new ones in the middle, more than the stream skips.
+    other->executeDirect("delete from virman where id = " + std::to_string(keys[700]));
+    other->executeDirect("update virman set pl_opis = 'Izmenjen' where id = " +
+                         std::to_string(keys[701]));
+    other->executeDirect("update virman set rbr = -1 where id = " + std::to_string(keys[900]));
+    other->executeDirect("insert into virman (rbr, pl_opis) values (2500, 'Novi')");
+    other->executeDirect("execute block as declare i integer = 0; begin while (i < 400) do begin "
+                         "insert into virman (rbr, pl_opis) values (1000, 'Novi'); "
+                         "i = i + 1; end end");
+    const char* const streams[] = {"select * from virman order by rbr desc",
+                                   "select * from nepostojeca_tabela"};
+    for (const char* streamSql : streams) {
+        SCOPED_TRACE(streamSql);
+        auto c = folder.connect();
+        db::Query q(*c);
+        q.openKeyed(kStatement, kRowsSql, "id", keys, streamSql);
+        const std::size_t payer = q.fieldIndex("pl_opis");
+        std::size_t row = 0;
+        for (q.first(); !q.eof(); q.next(), ++row) {
+            ASSERT_EQ(q.fieldText("id"), std::to_string(keys[row])) << row;
+            const std::string expected = row == 700   ? ""
+                                         : row == 701 ? "Izmenjen"
+                                                      : payerOf(keys[row]);
+            ASSERT_EQ(q.textAt(row, payer), expected) << row;
+        }
+        EXPECT_EQ(row, keys.size());
+    }
+}
