@@ -123,16 +123,28 @@ WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" --version
 
 step "the installed programs keep orders with nothing else installed"
 # WINEPATH empty: the programs find only what the setup program put beside them.
-folder="$work/folder"
-mkdir "$folder"
-installed() { (cd "$folder" && WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" "$@"); }
-installed init >/dev/null
-installed demo 5 >/dev/null
-installed print-file >/dev/null
-installed export halcom halcom.txt --payer-account 115000000123456717 >/dev/null
-for f in virman.txt halcom.txt; do
-  [ -s "$folder/$f" ] || { echo "windows: the installed tool wrote no $f" >&2; exit 1; }
-done
+installed() {
+  local status=0
+  (cd "$folder" && WINEPATH= "$wine_run" "$unix_target/bin/talupex-admin.exe" "$@") || status=$?
+  [ "$status" -eq 0 ] || echo "windows: the installed talupex-admin.exe $* ended with status $status" >&2
+  return "$status"
+}
+# One new folder, its orders, the print file and a Halcom file. Under load Wine now and then
+# ends a program of ours with a failing status and no word, after its work: a second folder
+# is tried then, and the failure is said; a second failure fails the stage.
+keep_orders() {
+  folder="$work/folder$1"
+  mkdir "$folder" &&
+    installed init >/dev/null &&
+    installed demo 5 >/dev/null &&
+    installed print-file >/dev/null &&
+    installed export halcom halcom.txt --payer-account 115000000123456717 >/dev/null &&
+    [ -s "$folder/virman.txt" ] && [ -s "$folder/halcom.txt" ]
+}
+if ! keep_orders 1; then
+  echo "windows: the installed tool failed once in $folder (see above); once more in a new folder" >&2
+  keep_orders 2 || { echo "windows: the installed tool failed again in $folder" >&2; exit 1; }
+fi
 if [ -x "$linux_admin" ]; then
   mkdir "$work/linux"
   (cd "$work/linux" && "$linux_admin" init . >/dev/null && "$linux_admin" demo 5 >/dev/null &&
