@@ -207,7 +207,7 @@ bool hasChangeLog(db::Connection& connection) {
 
 std::uint32_t ListIndex::Texts::start(std::size_t length) {
     if (m_blocks.empty() || m_fill + length > kBlock) {
-        m_blocks.push_back(std::make_unique<char[]>(kBlock));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
         m_fill = 0;
     }
     return static_cast<std::uint32_t>((m_blocks.size() - 1) * kBlock + m_fill);
@@ -365,7 +365,8 @@ bool ListIndex::catchUp(db::Connection& connection) {
     const std::vector<Row> rows = rowsOf(connection, changed);
 
     // Every changed order leaves its place, and those still stored come back where they
-    // sort now.
+    // sort now. Both in place: a second list of a million entries would be the window's
+    // largest allocation.
     const std::unordered_set<std::int64_t> leaving(changed.begin(), changed.end());
     std::vector<Entry> coming;
     coming.reserve(rows.size());
@@ -373,28 +374,30 @@ bool ListIndex::catchUp(db::Connection& connection) {
         coming.push_back(entryOf(row));
     std::sort(coming.begin(), coming.end(),
               [this](const Entry& a, const Entry& b) { return before(a, b); });
-    std::vector<Entry> merged;
-    merged.reserve(m_entries.size() + coming.size());
-    std::size_t next = 0;
-    std::size_t otherCodes = 0;
-    std::size_t deadText = m_deadText;
-    for (const Entry& e : m_entries) {
-        if (leaving.count(e.id)) {
-            deadText += e.lengths[0] + e.lengths[1] + e.lengths[2] + e.lengths[3];
-            continue;
-        }
-        while (next < coming.size() && before(coming[next], e))
-            merged.push_back(coming[next++]);
-        merged.push_back(e);
-    }
-    while (next < coming.size())
-        merged.push_back(coming[next++]);
-    for (const Entry& e : merged)
+    const auto staying = std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        if (!leaving.count(e.id))
+            return false;
+        m_deadText += e.lengths[0] + e.lengths[1] + e.lengths[2] + e.lengths[3];
         if (!e.wholeCode)
-            ++otherCodes;
-    m_entries = std::move(merged);
-    m_otherCodes = otherCodes;
-    m_deadText = deadText;
+            --m_otherCodes;
+        return true;
+    });
+    m_entries.erase(staying, m_entries.end());
+    const std::size_t kept = m_entries.size();
+    if (m_entries.capacity() < kept + coming.size())
+        m_entries.reserve(kept + coming.size() + kept / 16); // grows seldom, by a little
+    m_entries.resize(kept + coming.size());
+    // Merged from the back; an order that sorts equal to one kept goes after it.
+    std::size_t from = kept, next = coming.size(), to = m_entries.size();
+    while (next > 0) {
+        if (from > 0 && before(coming[next - 1], m_entries[from - 1]))
+            m_entries[--to] = m_entries[--from];
+        else
+            m_entries[--to] = coming[--next];
+    }
+    for (const Entry& e : coming)
+        if (!e.wholeCode)
+            ++m_otherCodes;
     m_gaps = std::move(gaps);
     m_seen = unseen - 1;
     trimGaps(std::max(newest, m_seen));

@@ -118,7 +118,7 @@ private:
         void rollback(const Mark& mark);
 
     private:
-        static constexpr std::size_t kBlock = std::size_t{1} << 22;
+        static constexpr std::size_t kBlock = std::size_t{1} << 26;
         std::vector<std::unique_ptr<char[]>> m_blocks;
         std::size_t m_fill = 0; // bytes of the last block in use
         std::size_t m_used = 0;
