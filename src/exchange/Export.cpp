@@ -85,10 +85,13 @@ std::vector<orders::StoredOrder> storedOrders(db::Query& list, const orders::Row
     return rows;
 }
 
-void write(const std::string& path, const char* bytes, std::size_t size) {
-    platform::AtomicFile out(path);
-    out.write(std::string_view(bytes, size));
-    out.commit();
+void write(const std::string& path, const char* bytes, std::size_t size,
+           const platform::StepRunner& runner) {
+    platform::runStep(runner, [&] {
+        platform::AtomicFile out(path);
+        out.write(std::string_view(bytes, size));
+        out.commit();
+    });
 }
 
 } // namespace
@@ -157,7 +160,7 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
                                                 list.valueAt(r, payer)))) == account;
             };
         const std::string text = csvText(list, keep, rows, options.forSpreadsheet);
-        write(path, text.data(), text.size());
+        write(path, text.data(), text.size(), options.finish);
         return rows;
     }
 
@@ -198,7 +201,7 @@ std::size_t exportOrders(db::Query& list, const ExportOptions& options, const st
     if (!reasons.isEmpty())
         throw ExportRefused(reasons);
     const QByteArray bytes = bankFile(options.format, orders, options);
-    write(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    write(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), options.finish);
     return orders.size();
 }
 

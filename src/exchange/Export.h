@@ -5,6 +5,7 @@
 
 #include "exchange/Asseco.h"
 #include "orders/OrderList.h"
+#include "platform/AtomicFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,8 @@ struct ExportOptions {
     // Hears after each order read how many are; what it throws (a stop) ends the export
     // with no file written.
     std::function<void(std::size_t read)> progress;
+    // Runs the writing of the file, once its bytes are ready.
+    platform::StepRunner finish;
 };
 
 // The file was not written; `reasons` says why, one line each (Serbian).

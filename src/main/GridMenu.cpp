@@ -124,15 +124,19 @@ const std::vector<FormatChoice>& formatChoices() {
 struct ExportStopped {};
 
 // Runs one walk of an export with a stop window once it takes a while.
+// `walk` is handed the progress of the orders read and what writes the file beside the
+// window's events.
 template <typename Walk> auto withExportStopWindow(QWidget* parent, const Walk& walk) {
     report::ui::StopWindow stop(parent, QStringLiteral("exportProgress"),
                                 QStringLiteral("Izvoz naloga"), QStringLiteral("Čitam naloge…"));
-    return walk([&stop](std::size_t read) {
-        if (read % 1000 == 0)
-            stop.setLabel(QStringLiteral("Čitam naloge: %1").arg(read));
-        if (stop.stopAsked() || platform::terminationRequested())
-            throw ExportStopped{};
-    });
+    return walk(
+        [&stop](std::size_t read) {
+            if (read % 1000 == 0)
+                stop.setLabel(QStringLiteral("Čitam naloge: %1").arg(read));
+            if (stop.stopAsked() || platform::terminationRequested())
+                throw ExportStopped{};
+        },
+        [&stop](const std::function<void()>& step) { stop.runBeside(step); });
 }
 
 } // namespace
@@ -157,7 +161,7 @@ void exportList(const GridCommands& c, const orders::RowWalk::Rows& rows) {
         // which. Orders without a valid account go into no bank file; they are named.
         std::optional<exchange::PayerAccounts> read;
         try {
-            read = withExportStopWindow(&c.window, [&](const auto& progress) {
+            read = withExportStopWindow(&c.window, [&](const auto& progress, const auto&) {
                 return exchange::payerAccounts(list, rows, progress);
             });
         } catch (const ExportStopped&) {
@@ -184,9 +188,11 @@ void exportList(const GridCommands& c, const orders::RowWalk::Rows& rows) {
     if (path.isEmpty())
         return;
     try {
-        const std::size_t count = withExportStopWindow(&c.window, [&](const auto& progress) {
-            options.progress = progress;
-            return exchange::exportOrders(list, options, path.toStdString());
+        const std::size_t count =
+            withExportStopWindow(&c.window, [&](const auto& progress, const auto& finish) {
+                options.progress = progress;
+                options.finish = finish;
+                return exchange::exportOrders(list, options, path.toStdString());
         });
         c.dialogs.message(
             QStringLiteral("U %1 upisano naloga: %2.").arg(QFileInfo(path).fileName()).arg(count));

@@ -358,11 +358,12 @@ bool Tfmain::writePrintFile(const orders::RowWalk::Rows& rows) {
             throw Stopped{};
     };
     const std::string path = platform::inCurrentDirectory(print::kPrintFileName);
+    const print::WriteWatch watch{progress, [&stop](const auto& step) { stop.runBeside(step); }};
     try {
         if (rows)
-            print::writePrintFile(ZQuery1, path, *rows, progress);
+            print::writePrintFile(ZQuery1, path, *rows, watch);
         else
-            print::writePrintFile(ZQuery1, path, progress);
+            print::writePrintFile(ZQuery1, path, watch);
     } catch (const Stopped&) {
         m_services.dialogs->message(
             QStringLiteral("Upis u %1 je prekinut; datoteka je ostala kakva je bila.").arg(name));

@@ -11,11 +11,25 @@
 #include "platform/NativeHandle.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// Runs the step of file work it is handed, perhaps on another thread while the caller's
+// window serves its events (the sync of a large file takes a tenth of a second and more);
+// what the step throws passes through. None: the step runs in place.
+using StepRunner = std::function<void(const std::function<void()>& step)>;
+
+// Runs `step` with `runner`, or in place without one.
+inline void runStep(const StepRunner& runner, const std::function<void()>& step) {
+    if (runner)
+        runner(step);
+    else
+        step();
+}
 
 class AtomicFile {
 public:

@@ -15,7 +15,7 @@ namespace {
 // list where it was.
 template <typename StartWalk>
 std::size_t writeRecords(db::Query& list, const std::string& path, const StartWalk& startWalk,
-                         const RecordProgress& progress) {
+                         const WriteWatch& watch) {
     // A failure anywhere below leaves the old file as it was: half a file would be
     // printed onto real forms.
     platform::AtomicFile out(path);
@@ -27,24 +27,23 @@ std::size_t writeRecords(db::Query& list, const std::string& path, const StartWa
             columns.emplace(list);
         virout(list, walk.row(), *columns, out);
         ++records;
-        if (progress)
-            progress(records);
+        if (watch.progress)
+            watch.progress(records);
     }
-    out.commit();
+    platform::runStep(watch.finish, [&out] { out.commit(); });
     return records;
 }
 
 } // namespace
 
-std::size_t writePrintFile(db::Query& list, const std::string& path,
-                           const RecordProgress& progress) {
+std::size_t writePrintFile(db::Query& list, const std::string& path, const WriteWatch& watch) {
     return writeRecords(
-        list, path, [&list] { return orders::ListWalk(list); }, progress);
+        list, path, [&list] { return orders::ListWalk(list); }, watch);
 }
 
 std::size_t writePrintFile(db::Query& list, const std::string& path,
-                           const std::vector<std::size_t>& rows, const RecordProgress& progress) {
+                           const std::vector<std::size_t>& rows, const WriteWatch& watch) {
     return writeRecords(
-        list, path, [&] { return orders::RowWalk(list, rows); }, progress);
+        list, path, [&] { return orders::RowWalk(list, rows); }, watch);
 }
 } // namespace print

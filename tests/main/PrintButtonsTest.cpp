@@ -109,6 +109,20 @@ TEST(PrintButtons, FormFillingWritesThePrintFileThenRunsItsTemplate) {
     click(h.w().Button5);
     EXPECT_EQ(h.dialogs.errors().size(), 1u);
     EXPECT_EQ(h.preview.shown.size(), 1u);
+
+    // One that cannot take the old file's place at the end, where the sync and the
+    // replacement run beside the window, is reported the same way: a folder that is not
+    // empty takes the file's name once the walk has begun.
+    std::filesystem::remove(h.folder.file("virman.txt"));
+    QTimer::singleShot(0, h.window.get(), [&h] {
+        std::filesystem::create_directories(h.folder.file("virman.txt") + "/held");
+    });
+    click(h.w().Button5);
+    ASSERT_EQ(h.dialogs.errors().size(), 2u);
+    EXPECT_TRUE(h.dialogs.errors().back().contains(QStringLiteral("zamena")))
+        << h.dialogs.errors().back().toStdString();
+    EXPECT_EQ(h.preview.shown.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(h.folder.file("virman.txt") + "/held"));
 }
 
 TEST(PrintButtons, StoppingThePrintFileKeepsTheOldFileAndRunsNoTemplate) {

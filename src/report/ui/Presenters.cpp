@@ -4,8 +4,11 @@
 #include "report/ui/PreviewDialog.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <exception>
+#include <thread>
 
 namespace report::ui {
 
@@ -57,6 +60,25 @@ void StopWindow::serveEvents() {
     QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents
                                                           : QEventLoop::ExcludeUserInputEvents);
     m_sinceEvents.start();
+}
+
+void StopWindow::runBeside(const std::function<void()>& step) {
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            step();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Queued, so it is heard even when the step ends before the loop runs.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(m_dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    m_sinceEvents.start();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void StopWindow::finish() {

@@ -61,6 +61,10 @@ public:
     // Serves the events now and then; true once stopping was asked.
     bool stopAsked();
     void serveEvents();
+    // Runs `step` on a thread of its own while the events are served, for work that cannot
+    // ask stopAsked() (a file's sync); a stop asked meanwhile waits for it to end. What it
+    // throws passes through.
+    void runBeside(const std::function<void()>& step);
     // Hides the window until the next label.
     void finish();
 
