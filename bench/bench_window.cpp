@@ -6,16 +6,19 @@
 // FIGURE: startup, index-ready, filter-selective, filter-unselective, filter-nomatch,
 // filter-range, filter-range-few, totals, add, duplicate, complete-payee, complete-payer,
 // complete-account, confirm-filter, confirm-plain, delete, scroll, last, print-file,
-// type-filter-block (which also prints type-filter-total), print-walk-block, or template:NAME.lrf
+// type-filter-block (which also prints type-filter-total), type-filter-early (which also
+// prints type-filter-early-settle), print-walk-block, or template:NAME.lrf
 // (which also prints pdf:NAME, and the plain painting of the same pages onto an image, paint:NAME,
 // and into a PDF through Qt alone, paintpdf:NAME).
 // --prefix N gives the list "select first N ..." before a print figure, to bound the
 // work at large N. Each figure runs in its own process, so the peak is that figure's.
-// Every figure but startup and index-ready is timed once the window's list index has
-// arrived (or failed to); its note counts the runs that began with the index in place.
+// Every figure but startup, index-ready and type-filter-early is timed once the window's
+// list index has arrived (or failed to); its note counts the runs that began with the index
+// in place.
 #include "BenchCommon.h"
 #include "main/Dialogs.h"
 #include "main/ListIndexLink.h"
+#include "main/ListSearch.h"
 #include "main/PartyCompletion.h"
 #include "main/Tfmain.h"
 #include "main/TotalsLine.h"
@@ -31,6 +34,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -253,6 +257,49 @@ int main(int argc, char** argv) try {
             figure, ms,
             std::string("ready=") + (b.w().listIndex().ready() ? "yes" : "no") +
                 ",after-first-paint-ms=" + std::to_string(int(bench::median(afterPaint))));
+        return 0;
+    }
+    if (figure == "type-filter-early") {
+        // A payer typed letter by letter at once after start-up, before the list index has
+        // come: the longest time one key holds the event loop, and how long the last key's
+        // list then takes to be shown (a filter that keeps few orders is searched beside
+        // the window meanwhile).
+        const QString name = QString::fromUtf8("PETROVIĆ");
+        std::vector<double> settles, longest;
+        int early = 0;
+        for (int run = 0; run < runs; ++run) {
+            b.window.reset();
+            b.open();
+            if (const char* delay = std::getenv("BENCH_DELAY")) {
+                QDeadlineTimer until(std::atoi(delay));
+                while (!until.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            b.w().Edit3->setFocus();
+            b.w().Edit3->selectAll();
+            double most = 0;
+            for (QChar c : name) {
+                auto start = bench::Clock::now();
+                typeKey(b.w().Edit3, c);
+                b.shown();
+                most = std::max(most, bench::msSince(start));
+                if (std::getenv("BENCH_KEYS"))
+                    std::cerr << "key " << int(c.unicode()) << " " << bench::msSince(start) << " ms"
+                              << (b.w().orderList.searching() ? " searching" : "") << "\n";
+            }
+            longest.push_back(most);
+            if (!b.w().listIndex().ready())
+                ++early;
+            auto typed = bench::Clock::now();
+            b.w().listSearch().settle();
+            b.shown();
+            settles.push_back(bench::msSince(typed));
+        }
+        b.check();
+        const std::string note =
+            "typed='PETROVIĆ',before-index=" + std::to_string(early) + "/" + std::to_string(runs);
+        bench::result(figure, bench::median(longest), "longest-key," + note);
+        bench::result("type-filter-early-settle", bench::median(settles), note);
         return 0;
     }
     b.open();

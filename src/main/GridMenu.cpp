@@ -193,7 +193,7 @@ void exportList(const GridCommands& c, const orders::RowWalk::Rows& rows) {
                 options.progress = progress;
                 options.finish = finish;
                 return exchange::exportOrders(list, options, path.toStdString());
-        });
+            });
         c.dialogs.message(
             QStringLiteral("U %1 upisano naloga: %2.").arg(QFileInfo(path).fileName()).arg(count));
     } catch (const exchange::ExportRefused& refused) {

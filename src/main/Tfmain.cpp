@@ -5,6 +5,7 @@
 #include "main/Help.h"
 #include "main/Layout.h"
 #include "main/ListIndexLink.h"
+#include "main/ListSearch.h"
 #include "main/Maker.h"
 #include "main/Panel.h"
 #include "main/PartyCompletion.h"
@@ -135,7 +136,8 @@ void Tfmain::bindMembers() {
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         const GridCommands commands{*this, orderList, *m_services.dialogs, handlerRunner(),
-                                    [this] { Edit3Change(nullptr); }};
+                                    // At once: the command goes on in the list.
+                                    [this] { orderList.open(filterTexts()); }};
         fillGridMenu(menu, commands);
         addSelectionMenu(menu, {commands,
                                 [this] {
@@ -153,7 +155,7 @@ void Tfmain::bindMembers() {
 void Tfmain::wireEvents() {
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
         connect(edit, &QLineEdit::textChanged, this,
-                [this, edit] { deliver([this, edit] { Edit3Change(edit); }); });
+                [this, edit] { deliverAsTyped([this, edit] { Edit3Change(edit); }); });
     using Handler = void (Tfmain::*)(QObject*);
     const std::pair<QPushButton*, Handler> buttons[] = {
         {Button1, &Tfmain::Button1Click}, {Button2, &Tfmain::Button2Click},
@@ -179,6 +181,9 @@ void Tfmain::wireEvents() {
             [this] { deliver([this] { orders::newOrderForSamePayee(orderList); }); });
     new TotalsLine(*DBGrid1, orderList, [this] { return m_settings; });
     m_listIndex = new ListIndexLink(*DBGrid1, orderList, [this] { return m_settings; });
+    m_listSearch = new ListSearch(
+        this, orderList, [this] { return m_settings; },
+        [this](const std::function<void()>& handler) { deliverAsTyped(handler); });
 }
 
 Deliver Tfmain::handlerRunner() {
@@ -186,6 +191,14 @@ Deliver Tfmain::handlerRunner() {
 }
 
 void Tfmain::deliver(const std::function<void()>& handler) {
+    deliverAsTyped([this, &handler] {
+        if (m_listSearch)
+            m_listSearch->settle();
+        handler();
+    });
+}
+
+void Tfmain::deliverAsTyped(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
@@ -296,16 +309,20 @@ bool Tfmain::installServer() {
 }
 
 void Tfmain::Edit3Change(QObject* /*sender*/) {
+    orderList.search(filterTexts());
+}
+
+orders::FilterTexts Tfmain::filterTexts() {
     orders::FilterTexts texts;
     texts.payer = toUtf8(Edit3->text());
     texts.purpose = toUtf8(Edit4->text());
     texts.payee = toUtf8(Edit5->text());
-    // A write that changes a range edit runs this handler again at once, nested.
+    // A write that changes a range edit runs the filter's handler again at once, nested.
     Edit1->setText(fromUtf8(orders::strtobroj(toUtf8(Edit1->text()))));
     Edit2->setText(fromUtf8(orders::strtobroj(toUtf8(Edit2->text()))));
     texts.from = toUtf8(Edit1->text());
     texts.to = toUtf8(Edit2->text());
-    orderList.open(texts);
+    return texts;
 }
 
 void Tfmain::Button1Click(QObject* /*sender*/) {

@@ -35,6 +35,7 @@ namespace mainwindow {
 
 class FieldChecks;
 class ListIndexLink;
+class ListSearch;
 class Panel;
 class PartyCompletion;
 class ReportPrinting;
@@ -99,8 +100,11 @@ public:
     void crttalupex();
 
     // Runs a handler the way the event loop delivers an event: an error that leaves it
-    // goes to the default error display, and the program goes on.
+    // goes to the default error display, and the program goes on. A search of the list
+    // that runs ends first: the handler sees the list of the filter.
     void deliver(const std::function<void()>& handler);
+    // The same without waiting for the search: for the filter's keystrokes, which cancel it.
+    void deliverAsTyped(const std::function<void()>& handler);
 
     const store::ConnectionSettings& connectionSettings() const { return m_settings; }
     // The current order's field marks (a child of the window).
@@ -112,6 +116,8 @@ public:
     bool writePrintFile(const orders::RowWalk::Rows& rows = {});
     // The list's index, read beside the window.
     ListIndexLink& listIndex() { return *m_listIndex; }
+    // The filter run beside the window while the list has no index.
+    ListSearch& listSearch() { return *m_listSearch; }
     // Where the window's messages go, for the commands wired from other files.
     Dialogs& dialogs() const { return *m_services.dialogs; }
 
@@ -119,6 +125,8 @@ private:
     // deliver, for the helpers that run handlers of the window.
     Deliver handlerRunner();
     void bindMembers();
+    // The filter the edits give, the range edits set to what it reads of them.
+    orders::FilterTexts filterTexts();
     void wireEvents();
     // A print button's template sequence, over the whole list or only `rows` of it.
     void templateSequence(std::string_view templateName, const orders::RowWalk::Rows& rows = {});
@@ -136,6 +144,7 @@ private:
     FieldChecks* m_fieldChecks = nullptr;
     PartyCompletion* m_partyCompletion = nullptr;
     ListIndexLink* m_listIndex = nullptr;
+    ListSearch* m_listSearch = nullptr;
     store::ConnectionSettings m_settings;
     // Connections the bootstrap leaves attached; they go with the window.
     std::vector<std::unique_ptr<db::Connection>> m_bootstrapConnections;

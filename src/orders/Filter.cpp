@@ -74,6 +74,8 @@ ListQuery filteredQuery(const FilterTexts& texts) {
     q.sql = select + kOrder;
     q.fewOrdersSql = select + kScanAndSort + kOrder;
     q.bulkSql = q.fewOrdersSql + ",reverse(rdb$db_key)";
+    q.idsSql = "select " + std::string(columnName(Column::Id)) + " from virman where " + where +
+               kScanAndSort + kOrder + ",reverse(rdb$db_key)";
     q.sampleSql = "select count(*) from (select first " + std::to_string(kSample) +
                   " * from virman) where " + where;
     q.totalsSql = totalsOf(" where " + where);

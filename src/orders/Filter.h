@@ -54,6 +54,9 @@ struct ListQuery {
     // For a list that follows the index: the statement that goes on once many of its
     // orders are read (OrderList).
     std::string bulkSql;
+    // The IDs of a filtered list's orders in the order of the list index, scanned and
+    // sorted: what a search beside the window reads (OrderList::search).
+    std::string idsSql;
     // The number of the list's orders and their total amount, with the same parameters.
     std::string totalsSql;
 };

@@ -46,9 +46,13 @@ OrderList::~OrderList() {
 }
 
 void OrderList::open(const ListQuery& list) {
+    dropSearch();
+    openPlan(list, sampleKeepsFew(m_query.connection(), list));
+}
+
+void OrderList::openPlan(const ListQuery& list, bool few) {
     m_query.close();
     m_query.clearSql();
-    const bool few = sampleKeepsFew(m_query.connection(), list);
     m_query.addSql(few ? list.fewOrdersSql : list.sql);
     m_sql = m_query.sql();
     m_bulkSql = few ? std::string() : list.bulkSql;
@@ -61,6 +65,10 @@ void OrderList::open(const FilterTexts& texts) {
     openFiltered(texts);
 }
 
+void OrderList::search(const FilterTexts& texts) {
+    openFiltered(texts, true);
+}
+
 void OrderList::openUnfiltered() {
     openFiltered(std::nullopt);
 }
@@ -69,19 +77,71 @@ void OrderList::reopen() {
     openFiltered(m_texts);
 }
 
-void OrderList::openFiltered(const std::optional<FilterTexts>& texts) {
+void OrderList::openFiltered(const std::optional<FilterTexts>& texts, bool beside) {
+    dropSearch();
     m_texts = texts;
     const ListQuery list = texts ? filteredQuery(*texts) : unfilteredQuery();
     if (std::optional<std::vector<std::int64_t>> ids = indexed(texts)) {
-        m_bulkSql.clear();
         // The list of every order is read from start to end along the list index.
-        m_query.openKeyed(list.sql, kOrdersByIdSql, columnName(Column::Id), std::move(*ids),
-                          texts ? std::string_view() : kOrderListWalkSql);
-        m_sql = m_query.sql();
-        m_totals = {list.totalsSql, list.params};
+        openByKey(list, std::move(*ids), !texts);
         return;
     }
-    open(list);
+    const bool few = sampleKeepsFew(m_query.connection(), list);
+    if (beside && few && m_search && !list.idsSql.empty() &&
+        m_query.state() == db::QueryState::Browse && !m_query.walkLocked()) {
+        m_pending.emplace().list = list;
+        m_search->start(++m_searches, {list.idsSql, list.params});
+        return;
+    }
+    openPlan(list, few);
+}
+
+void OrderList::openByKey(const ListQuery& list, std::vector<std::int64_t> ids, bool everyOrder) {
+    m_bulkSql.clear();
+    m_query.openKeyed(list.sql, kOrdersByIdSql, columnName(Column::Id), std::move(ids),
+                      everyOrder ? kOrderListWalkSql : std::string_view());
+    m_sql = m_query.sql();
+    m_totals = {list.totalsSql, list.params};
+}
+
+void OrderList::dropSearch() {
+    if (!m_pending)
+        return;
+    m_pending.reset();
+    if (m_search)
+        m_search->cancel();
+}
+
+void OrderList::found(std::uint64_t search, std::optional<std::vector<std::int64_t>> ids) {
+    if (!m_pending || m_pending->arrived || search != m_searches)
+        return;
+    m_pending->arrived = true;
+    m_pending->ids = std::move(ids);
+    openFound();
+}
+
+void OrderList::stateChanged() {
+    if (m_pending && m_query.state() != db::QueryState::Browse)
+        m_pending->edited = true;
+}
+
+void OrderList::openFound() {
+    if (!m_pending || !m_pending->arrived || m_query.state() != db::QueryState::Browse ||
+        m_query.walkLocked())
+        return;
+    if (m_pending->edited && m_search) {
+        // An order stored meanwhile may have joined or left the list: search again.
+        m_pending->arrived = m_pending->edited = false;
+        m_pending->ids.reset();
+        m_search->start(++m_searches, {m_pending->list.idsSql, m_pending->list.params});
+        return;
+    }
+    PendingSearch found = std::move(*m_pending);
+    m_pending.reset();
+    if (found.ids)
+        openByKey(found.list, std::move(*found.ids), false);
+    else
+        openPlan(found.list, true); // reports what failed, as the statement does
 }
 
 std::optional<std::vector<std::int64_t>>

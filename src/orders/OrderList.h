@@ -73,12 +73,41 @@ public:
     };
     std::optional<Statement> totalsStatement() const;
 
+    // Runs a list's statement of IDs beside the window (main/ListSearch) and hands its
+    // outcome to found(), on the list's thread.
+    class Search {
+    public:
+        virtual ~Search() = default;
+        virtual void start(std::uint64_t search, const Statement& ids) = 0;
+        // The list opened otherwise: what runs is of no use any more.
+        virtual void cancel() = 0;
+    };
+    // The search from now on, or none; it must be set to none before it goes.
+    void setSearch(Search* search) { m_search = search; }
+    // As open(texts), but a list without an index whose filter keeps few orders (so that
+    // the server reads every order for it) is searched beside the window: the list stays as
+    // it is until found() opens it. Any other open meanwhile makes the search stale.
+    void search(const FilterTexts& texts);
+    // Whether a search runs: the list shown is not the list of the filter yet.
+    bool searching() const { return m_pending && !m_pending->arrived; }
+    // The outcome of `search`: the IDs in list order, or none when it failed (the list's
+    // statement then runs here and reports what failed). A list being edited or walked
+    // stays as it is: openFound() opens it once that is over, or searches again when an
+    // order was edited meanwhile.
+    void found(std::uint64_t search, std::optional<std::vector<std::int64_t>> ids);
+    void openFound();
+
 private:
     // Every open of the list's statement, a reopen included, starts the watch afresh.
     void queryReset() override;
+    void stateChanged() override;
     void beforeFetch();
     void startStretch();
-    void openFiltered(const std::optional<FilterTexts>& texts);
+    void openPlan(const ListQuery& list, bool few);
+    void openFiltered(const std::optional<FilterTexts>& texts, bool beside = false);
+    // The list of `list` read by key: its rows are `ids`, in this order.
+    void openByKey(const ListQuery& list, std::vector<std::int64_t> ids, bool everyOrder);
+    void dropSearch();
     // The index's IDs of the list of `texts`, when it can tell them.
     std::optional<std::vector<std::int64_t>> indexed(const std::optional<FilterTexts>& texts);
 
@@ -91,6 +120,15 @@ private:
     std::string m_sql;     // the statement the list was given, as the query sends it
     std::string m_bulkSql; // empty: nothing to go on with
     Statement m_totals;
+    Search* m_search = nullptr;
+    std::uint64_t m_searches = 0; // the number of the latest search
+    struct PendingSearch {
+        ListQuery list;
+        bool arrived = false;
+        std::optional<std::vector<std::int64_t>> ids;
+        bool edited = false; // an order was edited since it started
+    };
+    std::optional<PendingSearch> m_pending;
     bool m_watching = false;
     bool m_locating = false;
     // Where the walk's current stretch began: rows kept and the attachment's page reads.

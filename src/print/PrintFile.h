@@ -33,8 +33,7 @@ struct WriteWatch {
     RecordProgress progress;
     platform::StepRunner finish;
 };
-std::size_t writePrintFile(db::Query& list, const std::string& path,
-                           const WriteWatch& watch = {});
+std::size_t writePrintFile(db::Query& list, const std::string& path, const WriteWatch& watch = {});
 // The same for only `rows` of the list (fetched rows, ascending), read in place: the list
 // does not move.
 std::size_t writePrintFile(db::Query& list, const std::string& path,

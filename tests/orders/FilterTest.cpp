@@ -3,6 +3,7 @@
 #include "TempDatabase.h"
 #include "WindowHarness.h"
 #include "db/Query.h"
+#include "main/ListSearch.h"
 #include "orders/OrderList.h"
 
 #include <QLineEdit>
@@ -64,11 +65,16 @@ TEST(Filter, RangeIsNumericOrderIsTextAndNormalisingRunsTwice) {
     EXPECT_EQ(counter.opens, 2);
     EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"1", "10", "2", "9"}));
 
+    // A bound that is not a whole number leaves the list index out: the filter keeps few
+    // orders, so its statement runs beside the window, and the second run of the handler
+    // makes the first one's search stale.
     counter.opens = 0;
     h.w().Edit2->setText(QStringLiteral("1,5"));
     EXPECT_EQ(h.w().Edit2->text(), QStringLiteral("1.5"));
+    EXPECT_TRUE(h.w().orderList.searching());
+    h.w().listSearch().settle();
     EXPECT_EQ(h.column("sifkom"), (std::vector<std::string>{"1"}));
-    EXPECT_EQ(counter.opens, 2);
+    EXPECT_EQ(counter.opens, 1);
 
     counter.opens = 0;
     h.w().Edit2->setText(QStringLiteral("999"));
