@@ -1,7 +1,7 @@
 // One figure of the real main window, headless, in the current working folder (which
 // must hold talupex.fdb with orders). Prints "RESULT name median-ms peak-kB note" lines.
 //
-//   bench_window FIGURE [--runs K] [--prefix N]
+//   bench_window FIGURE [--runs K] [--prefix N] [--delay MS]
 //
 // FIGURE: startup, index-ready, filter-selective, filter-unselective, filter-nomatch,
 // filter-range, filter-range-few, totals, add, duplicate, complete-payee, complete-payer,
@@ -11,10 +11,10 @@
 // (which also prints pdf:NAME, and the plain painting of the same pages onto an image, paint:NAME,
 // and into a PDF through Qt alone, paintpdf:NAME).
 // --prefix N gives the list "select first N ..." before a print figure, to bound the
-// work at large N. Each figure runs in its own process, so the peak is that figure's.
-// Every figure but startup, index-ready and type-filter-early is timed once the window's
-// list index has arrived (or failed to); its note counts the runs that began with the index
-// in place.
+// work at large N. --delay MS starts type-filter-early's typing MS after the window opens. Each
+// figure runs in its own process, so the peak is that figure's. Every figure but startup,
+// index-ready and type-filter-early is timed once the window's list index has arrived (or failed
+// to); its note counts the runs that began with the index in place.
 #include "BenchCommon.h"
 #include "main/Dialogs.h"
 #include "main/ListIndexLink.h"
@@ -215,10 +215,13 @@ int main(int argc, char** argv) try {
     std::string figure;
     int runs = 5;
     long prefix = 0;
+    int delayMs = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--delay" && i + 1 < argc)
+            delayMs = std::max(0, std::atoi(argv[++i]));
         else if (a == "--prefix" && i + 1 < argc)
             prefix = std::atol(argv[++i]);
         else
@@ -260,21 +263,18 @@ int main(int argc, char** argv) try {
         return 0;
     }
     if (figure == "type-filter-early") {
-        // A payer typed letter by letter at once after start-up, before the list index has
-        // come: the longest time one key holds the event loop, and how long the last key's
-        // list then takes to be shown (a filter that keeps few orders is searched beside
-        // the window meanwhile).
-        const QString name = QString::fromUtf8("PETROVIĆ");
+        // A payer typed letter by letter at once after start-up (or --delay later), before
+        // the list index has come: the longest time one key holds the event loop, and how
+        // long the last key's list then takes to be shown. The first letters keep many
+        // orders (their list opens at once), the last ones few (searched beside the window).
+        const QString name = QString::fromUtf8("DUŠAN ČOLIĆ");
         std::vector<double> settles, longest;
         int early = 0;
         for (int run = 0; run < runs; ++run) {
             b.window.reset();
             b.open();
-            if (const char* delay = std::getenv("BENCH_DELAY")) {
-                QDeadlineTimer until(std::atoi(delay));
-                while (!until.hasExpired())
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
+            for (QDeadlineTimer until(delayMs); !until.hasExpired();)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             b.w().Edit3->setFocus();
             b.w().Edit3->selectAll();
             double most = 0;
@@ -283,9 +283,6 @@ int main(int argc, char** argv) try {
                 typeKey(b.w().Edit3, c);
                 b.shown();
                 most = std::max(most, bench::msSince(start));
-                if (std::getenv("BENCH_KEYS"))
-                    std::cerr << "key " << int(c.unicode()) << " " << bench::msSince(start) << " ms"
-                              << (b.w().orderList.searching() ? " searching" : "") << "\n";
             }
             longest.push_back(most);
             if (!b.w().listIndex().ready())
@@ -296,8 +293,10 @@ int main(int argc, char** argv) try {
             settles.push_back(bench::msSince(typed));
         }
         b.check();
-        const std::string note =
-            "typed='PETROVIĆ',before-index=" + std::to_string(early) + "/" + std::to_string(runs);
+        const std::string note = "typed='DUŠAN ČOLIĆ',delay-ms=" + std::to_string(delayMs) +
+                                 ",rows=" + std::to_string(b.w().ZQuery1.recordCount()) +
+                                 ",before-index=" + std::to_string(early) + "/" +
+                                 std::to_string(runs);
         bench::result(figure, bench::median(longest), "longest-key," + note);
         bench::result("type-filter-early-settle", bench::median(settles), note);
         return 0;

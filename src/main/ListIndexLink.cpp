@@ -27,7 +27,19 @@ void ListIndexLink::queryReset() {
     if (!m_asked && m_list.query().isOpen()) {
         m_asked = true;
         load();
+        return;
     }
+    // A filter typed, a list reopened: the next one is likely to follow soon.
+    giveWay();
+}
+
+void ListIndexLink::rowsFetched(std::size_t /*first*/, std::size_t /*count*/) {
+    giveWay(); // the grid scrolled on
+}
+
+void ListIndexLink::giveWay(std::chrono::milliseconds quiet) {
+    if (m_loading)
+        m_loader->giveWay(quiet);
 }
 
 void ListIndexLink::load() {

@@ -9,6 +9,7 @@
 #include "store/ConnectionSettings.h"
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -34,9 +35,12 @@ public:
     // the benches).
     bool ready() const;
     bool loading() const { return m_loading; }
+    // The window is about to read orders: the read beside it pauses (ListIndexLoader).
+    void giveWay(std::chrono::milliseconds quiet = orders::ListIndexLoader::kQuiet);
 
 private:
     void queryReset() override;
+    void rowsFetched(std::size_t first, std::size_t count) override;
     void load();
     void arrived(const std::shared_ptr<orders::ListIndex>& index);
 

@@ -1,6 +1,7 @@
 #include "main/ListSearch.h"
 
 #include "db/Connection.h"
+#include "orders/ListIndexLoader.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,9 +10,10 @@
 namespace mainwindow {
 
 ListSearch::ListSearch(QObject* parent, orders::OrderList& list,
-                       std::function<store::ConnectionSettings()> settings, Deliver deliver)
-    : QObject(parent), m_list(list), m_settings(std::move(settings)),
-      m_deliver(std::move(deliver)) {
+                       std::function<store::ConnectionSettings()> settings, Deliver deliver,
+                       GiveWay giveWay)
+    : QObject(parent), m_list(list), m_settings(std::move(settings)), m_deliver(std::move(deliver)),
+      m_giveWay(std::move(giveWay)) {
     m_list.setSearch(this);
     m_list.query().addListener(this);
 }
@@ -33,6 +35,9 @@ void ListSearch::start(std::uint64_t search, const orders::OrderList::Statement&
         m_jobs = std::make_unique<db::LatestJob>([settings = m_settings()](db::Connection& c) {
             store::ConfigureConnection(c, settings);
         });
+    // The search reads every order: alone it takes half the time.
+    if (m_giveWay)
+        m_giveWay(std::chrono::seconds(5));
     auto found = std::make_shared<std::vector<std::int64_t>>();
     m_jobs->post(
         [ids, found](db::Connection& connection) {
@@ -47,6 +52,8 @@ void ListSearch::start(std::uint64_t search, const orders::OrderList::Statement&
             QMetaObject::invokeMethod(
                 this,
                 [this, search, found, failed = failure != nullptr] {
+                    if (m_giveWay)
+                        m_giveWay(orders::ListIndexLoader::kQuiet);
                     m_deliver([&] {
                         m_list.found(search,
                                      failed ? std::nullopt : std::optional(std::move(*found)));

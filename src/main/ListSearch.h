@@ -12,6 +12,7 @@
 #include "store/ConnectionSettings.h"
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -21,9 +22,13 @@ class ListSearch : public QObject, private orders::OrderList::Search, private db
     Q_OBJECT
 public:
     // A child of `parent`, searching for `list`; `settings` gives the settings of the
-    // search's own connection, `deliver` runs the opening of what it found.
+    // search's own connection, `deliver` runs the opening of what it found. `giveWay`
+    // hears how long other reads beside the window should wait (ListIndexLink::giveWay):
+    // a while from the start of a search, a moment once its list is open.
+    using GiveWay = std::function<void(std::chrono::milliseconds quiet)>;
     ListSearch(QObject* parent, orders::OrderList& list,
-               std::function<store::ConnectionSettings()> settings, Deliver deliver);
+               std::function<store::ConnectionSettings()> settings, Deliver deliver,
+               GiveWay giveWay = {});
     ~ListSearch() override;
 
     // Waits, serving the window's events but no input, until the list of a running search
@@ -38,6 +43,7 @@ private:
     orders::OrderList& m_list;
     std::function<store::ConnectionSettings()> m_settings;
     Deliver m_deliver;
+    GiveWay m_giveWay;
     std::unique_ptr<db::LatestJob> m_jobs; // made at the first search
 };
 

@@ -183,7 +183,8 @@ void Tfmain::wireEvents() {
     m_listIndex = new ListIndexLink(*DBGrid1, orderList, [this] { return m_settings; });
     m_listSearch = new ListSearch(
         this, orderList, [this] { return m_settings; },
-        [this](const std::function<void()>& handler) { deliverAsTyped(handler); });
+        [this](const std::function<void()>& handler) { deliverAsTyped(handler); },
+        [this](std::chrono::milliseconds quiet) { m_listIndex->giveWay(quiet); });
 }
 
 Deliver Tfmain::handlerRunner() {
@@ -199,6 +200,8 @@ void Tfmain::deliver(const std::function<void()>& handler) {
 }
 
 void Tfmain::deliverAsTyped(const std::function<void()>& handler) {
+    if (m_listIndex)
+        m_listIndex->giveWay();
     try {
         handler();
     } catch (const std::exception& e) {

@@ -19,8 +19,10 @@ namespace {
 // (Filter.h): the record's place is its key reversed, which sorts as its number.
 constexpr std::string_view kColumns = "select id, rbr, sifkom, upper(pl_opis), upper(sv_opis), "
                                       "upper(pr_opis), reverse(rdb$db_key) from virman";
-constexpr std::string_view kReadAll =
-    " plan sort (virman natural) order by sifkom,rbr,reverse(rdb$db_key)";
+// The orders in pieces along their IDs, so that the window's own statements can go between
+// them; sorted here once all are in.
+constexpr std::string_view kReadPiece = " where id > ? order by id rows ";
+constexpr std::size_t kPiece = 4000;
 constexpr std::size_t kIdsAtOnce = 128;
 // The statement's pattern parameter is cast to a text of this many characters.
 constexpr std::size_t kLongestPattern = 8191;
@@ -35,9 +37,10 @@ std::string textValue(const db::Value& v) {
     return s ? *s : std::string();
 }
 
-std::int64_t generatorValue(db::Connection& connection) {
+std::int64_t generatorValue(db::Connection& connection,
+                            std::string_view generator = kChangeLogGenerator) {
     db::Query q(connection);
-    q.setSql("select gen_id(" + std::string(kChangeLogGenerator) + ", 0) from rdb$database");
+    q.setSql("select gen_id(" + std::string(generator) + ", 0) from rdb$database");
     q.open();
     return integerOf(q.value(0));
 }
@@ -265,38 +268,94 @@ ListIndex::Entry ListIndex::entryOf(const Row& row) {
     return e;
 }
 
-std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection) {
+std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection, const Pacing& pacing) {
     auto index = std::make_unique<ListIndex>();
+    // A piece cancelled to give way to the window is read again once the window is quiet;
+    // so is one that a cancel sent just as the piece before it ended reached.
+    std::uint64_t cancelsBefore = pacing.cancels ? pacing.cancels() : 0;
+    const auto inPiece = [&](const std::function<void()>& piece,
+                             const std::function<void()>& undo) {
+        for (;;) {
+            if (pacing.pause)
+                pacing.pause();
+            const std::uint64_t atStart = pacing.cancels ? pacing.cancels() : 0;
+            try {
+                piece();
+                cancelsBefore = atStart;
+                return;
+            } catch (const db::DatabaseError&) {
+                if (!pacing.cancels || pacing.cancels() == cancelsBefore)
+                    throw;
+                cancelsBefore = atStart;
+                undo();
+            }
+        }
+    };
     // Read before the orders: whatever changes meanwhile is taken again by the first
     // catch-up, and taking a change twice reads the order twice, nothing more. So is a
     // number handed out before but not in the log yet: its transaction may commit later.
-    index->m_seen = generatorValue(connection);
+    inPiece([&] { index->m_seen = generatorValue(connection); }, [] {});
     std::int64_t next = std::max<std::int64_t>(0, index->m_seen - kKeptChanges) + 1;
-    connection.readRows("select broj from " + std::string(kChangeLogTable) +
-                            " where broj >= ? and broj <= ? order by broj",
-                        {next, index->m_seen}, [&index, &next](const std::vector<db::Value>& row) {
-                            const std::int64_t number = integerOf(row[0]);
-                            if (number > next)
-                                index->m_gaps.emplace(next, number - 1);
-                            next = number + 1;
-                        });
+    const std::string logPiece = "select broj from " + std::string(kChangeLogTable) +
+                                 " where broj >= ? and broj <= ? order by broj rows " +
+                                 std::to_string(kPiece);
+    for (std::size_t rows = kPiece; rows == kPiece && next <= index->m_seen;) {
+        const std::int64_t first = next;
+        const std::map<std::int64_t, std::int64_t> gaps = index->m_gaps;
+        inPiece(
+            [&] {
+                rows = 0;
+                connection.readRows(logPiece, {next, index->m_seen},
+                                    [&](const std::vector<db::Value>& row) {
+                                        const std::int64_t number = integerOf(row[0]);
+                                        if (number > next)
+                                            index->m_gaps.emplace(next, number - 1);
+                                        next = number + 1;
+                                        ++rows;
+                                    });
+            },
+            [&] {
+                next = first;
+                index->m_gaps = gaps;
+            });
+    }
     if (next <= index->m_seen)
         index->m_gaps.emplace(next, index->m_seen);
     index->trimGaps(index->m_seen);
-    {
-        // Room for every entry at once: a vector that doubles would hold them twice for a while.
-        db::Query count(connection);
-        count.setSql("select count(*) from virman");
-        count.open();
-        index->m_entries.reserve(static_cast<std::size_t>(integerOf(count.value(0))) + 64);
+    // Room for every entry at once: a vector that doubles would hold them twice for a while.
+    // The IDs handed out bound the orders and cost no scan of the table.
+    std::int64_t ids = 0;
+    inPiece([&] { ids = generatorValue(connection, "VIRMAN_GEN"); }, [] {});
+    index->m_entries.reserve(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(ids, 0, std::int64_t{1} << 26)) + 64);
+    const std::string piece =
+        std::string(kColumns) + std::string(kReadPiece) + std::to_string(kPiece);
+    for (std::size_t rows = kPiece; rows == kPiece;) {
+        const std::size_t kept = index->m_entries.size();
+        const std::size_t otherCodes = index->m_otherCodes;
+        const Texts::Mark texts = index->m_texts.mark();
+        inPiece(
+            [&] {
+                rows = 0;
+                const db::Value after =
+                    kept == 0 ? db::Value(std::int64_t{std::numeric_limits<std::int32_t>::min()})
+                              : db::Value(std::int64_t{index->m_entries.back().id});
+                connection.readRows(piece, {after}, [&](const std::vector<db::Value>& values) {
+                    const Entry e = index->entryOf(rowOf(values));
+                    if (!e.wholeCode)
+                        ++index->m_otherCodes;
+                    index->m_entries.push_back(e);
+                    ++rows;
+                });
+            },
+            [&] {
+                index->m_entries.resize(kept);
+                index->m_otherCodes = otherCodes;
+                index->m_texts.rollback(texts);
+            });
     }
-    connection.readRows(std::string(kColumns) + std::string(kReadAll), {},
-                        [&index](const std::vector<db::Value>& values) {
-                            const Entry e = index->entryOf(rowOf(values));
-                            if (!e.wholeCode)
-                                ++index->m_otherCodes;
-                            index->m_entries.push_back(e);
-                        });
+    std::sort(index->m_entries.begin(), index->m_entries.end(),
+              [&index](const Entry& a, const Entry& b) { return index->before(a, b); });
     return index;
 }
 

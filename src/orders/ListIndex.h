@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,8 +51,15 @@ public:
     // kMostChanges reads its index afresh anyway.
     static constexpr std::int64_t kKeptChanges = 100000;
 
+    // How a read shares the server with the window (ListIndexLoader): it reads in pieces,
+    // `pause` runs before each and waits while the window reads, and `cancels` counts the
+    // pieces cancelled so that the window's statements run alone; those are read again.
+    struct Pacing {
+        std::function<void()> pause;
+        std::function<std::uint64_t()> cancels;
+    };
     // Reads every order on `connection`. Throws DatabaseError.
-    static std::unique_ptr<ListIndex> read(db::Connection& connection);
+    static std::unique_ptr<ListIndex> read(db::Connection& connection, const Pacing& pacing = {});
     // The newest log number the index knows.
     std::int64_t newestChange() const { return m_seen; }
     // Trims the log to its last kKeptChanges rows before `newest`: after a large import that

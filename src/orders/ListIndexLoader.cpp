@@ -16,6 +16,7 @@ ListIndexLoader::~ListIndexLoader() {
         if (m_running)
             m_running->cancelOperation();
     }
+    m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -28,6 +29,27 @@ void ListIndexLoader::load() {
         m_thread.join(); // the last read has handed over its index already
     m_busy = true;
     m_thread = std::thread([this] { run(); });
+}
+
+void ListIndexLoader::giveWay(std::chrono::milliseconds quiet) {
+    const std::lock_guard lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (m_reading && m_running && now >= m_quietFrom) {
+        ++m_cancels;
+        m_running->cancelOperation();
+    }
+    m_quietFrom = now + quiet;
+}
+
+void ListIndexLoader::waitForQuiet() {
+    std::unique_lock lock(m_mutex);
+    while (!m_stop && std::chrono::steady_clock::now() < m_quietFrom)
+        m_wake.wait_until(lock, m_quietFrom);
+}
+
+void ListIndexLoader::setReading(bool reading) {
+    const std::lock_guard lock(m_mutex);
+    m_reading = reading;
 }
 
 void ListIndexLoader::run() {
@@ -45,11 +67,18 @@ void ListIndexLoader::run() {
                 if (!stopped)
                     m_running = &connection;
             }
-            if (!stopped && hasChangeLog(connection))
-                index = ListIndex::read(connection);
+            if (!stopped && hasChangeLog(connection)) {
+                setReading(true);
+                index = ListIndex::read(connection, {[this] { waitForQuiet(); },
+                                                     [this] {
+                                                         const std::lock_guard lock(m_mutex);
+                                                         return m_cancels;
+                                                     }});
+            }
         } catch (...) {
             failure = std::current_exception();
         }
+        setReading(false);
         bool stopped = false;
         {
             const std::lock_guard lock(m_mutex);

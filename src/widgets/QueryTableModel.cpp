@@ -259,7 +259,7 @@ void QueryTableModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || !query)
         return;
     try {
-        query->fetchMore(FetchBatch);
+        query->fetchMore(query->fetchedCount() < FetchBatch ? FirstBatch : FetchBatch);
     } catch (const std::exception& error) {
         m_source->reportError(error);
     }

@@ -43,6 +43,10 @@ public:
     // relayout and a repaint, which outweigh fetching the rows: 500 rows take a few
     // milliseconds, and reaching the end of a long list takes fewer batches.
     static constexpr std::size_t FetchBatch = 500;
+    // Until the first batch is in, a screenful at a time: a list that follows an index
+    // while its filter keeps one order in twenty reads twenty orders for each row shown,
+    // and the first screen must not wait for 500.
+    static constexpr std::size_t FirstBatch = 64;
 
     explicit QueryTableModel(QObject* parent = nullptr);
 

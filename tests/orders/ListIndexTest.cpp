@@ -8,11 +8,14 @@
 #include "orders/OrderList.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testsupport::TempWorkingFolder;
@@ -533,5 +536,47 @@ TEST(ListIndex, TakesInTheChangesOfALongTransactionWhenItCommits) {
             EXPECT_EQ(desk->open(texts), statementIds(*other, texts));
         EXPECT_TRUE(desk->list.keyed());
         EXPECT_EQ(desk->lost, 0);
+    }
+}
+
+TEST(ListIndex, AReadWhosePiecesAreCancelledForTheWindowReadsThemAgain) {
+    TempWorkingFolder folder;
+    folder.execute("execute block as declare i int = 0; begin while (i < 10000) do begin "
+                   "insert into virman (sifkom, rbr, pl_opis) values "
+                   "(mod(:i * 37, 101), mod(:i, 7), 'P' || mod(:i, 977)); i = i + 1; end end");
+    auto other = folder.connect();
+    std::atomic<std::uint64_t> cancels{0};
+    int pauses = 0;
+    const orders::ListIndex::Pacing pacing{[&pauses] { ++pauses; },
+                                           [&cancels] { return cancels.load(); }};
+    auto reader = folder.connect();
+    orders::ListIndex::read(*reader, pacing);
+    const int piecesAlone = pauses;
+
+    // The window's statements arriving now and then, each cancelling the piece that runs.
+    pauses = 0;
+    std::atomic<bool> done{false};
+    std::thread window([&] {
+        for (int i = 0; i < 12 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++cancels;
+            reader->cancelOperation();
+        }
+    });
+    std::unique_ptr<orders::ListIndex> index;
+    try {
+        index = orders::ListIndex::read(*reader, pacing);
+    } catch (...) {
+        done = true;
+        window.join();
+        throw;
+    }
+    done = true;
+    window.join();
+    EXPECT_GT(pauses, piecesAlone) << "no piece was cancelled and read again";
+    ASSERT_EQ(index->size(), 10000u);
+    for (const Texts& texts : someLists()) {
+        SCOPED_TRACE(describe(texts));
+        EXPECT_EQ(index->select(texts), statementIds(*other, texts));
     }
 }

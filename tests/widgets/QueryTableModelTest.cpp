@@ -53,8 +53,15 @@ TEST_F(QueryTableModelTest, ReportsFetchedRowsOnlyAndFetchesInBatches) {
     EXPECT_LT(opened, 1000);
     ASSERT_TRUE(model->canFetchMore({}));
 
+    // A screenful at first, then the larger batches.
     model->fetchMore({});
-    EXPECT_EQ(model->rowCount(), opened + static_cast<int>(widgets::QueryTableModel::FetchBatch));
+    EXPECT_EQ(model->rowCount(), opened + static_cast<int>(widgets::QueryTableModel::FirstBatch));
+    while (static_cast<std::size_t>(model->rowCount()) < widgets::QueryTableModel::FetchBatch)
+        model->fetchMore({});
+    const int batched = model->rowCount();
+    model->fetchMore({});
+    EXPECT_EQ(model->rowCount(),
+              std::min(1000, batched + static_cast<int>(widgets::QueryTableModel::FetchBatch)));
     // Rows the query fetches by itself (a locate) appear as well.
     ASSERT_TRUE(query().locate("id", "700"));
     EXPECT_EQ(static_cast<std::size_t>(model->rowCount()), query().fetchedCount());
