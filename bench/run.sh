@@ -18,8 +18,9 @@
 #          whose order count is already right is reused.
 # --before: a build folder of an earlier version (built the same way, not rebuilt here):
 #          every figure runs with its programs too, just before ours, on the same folder,
-#          and a last table sets the two side by side (but index-ready, type-filter-block
-#          and print-walk-block, which an earlier build may not know: ours only)
+#          and a last table sets the two side by side (but index-ready, type-filter-block,
+#          type-filter-early and print-walk-block, which an earlier build may not know:
+#          ours only)
 # A figure whose program fails is noted (stderr, and under the tables) and left out.
 # --report-pages: `talupex-admin report vir03.lrf` over whole lists of three orders a page,
 #          one folder per page count ("" for none); each is timed once, with its peak memory.
@@ -147,6 +148,8 @@ for n in $sizes; do
     record "$n" "$win" startup --runs "$runs"
     # The window's list index, read beside it; every later figure of the window waits for it.
     ours_only=1 record "$n" "$win" index-ready --runs "$runs"
+    # Typed at once after start-up, before the list index has come.
+    ours_only=1 record "$n" "$win" type-filter-early --runs "$runs"
     record "$n" "$flo" list-first --runs "$runs"
     record "$n" "$win" filter-selective --runs "$runs"
     record "$n" "$flo" "filter-first:DUŠAN ČOLIĆ" --runs "$runs"
@@ -227,6 +230,8 @@ END {
         row("filter-range-few", f("filter-range-few"), f("sort-first:0:0"), "range-only SQL scanned and sorted, to its end", note[n, p, "filter-range-few"])
         row("type-filter-block", f("type-filter-block"), -1, "longest key of PETROVIĆ typed", note[n, p, "type-filter-block"])
         row("type-filter-total", f("type-filter-total"), -1, "all 8 keys", note[n, p, "type-filter-total"])
+        row("type-filter-early", f("type-filter-early"), -1, "longest key of DUŠAN ČOLIĆ typed before the list index", note[n, p, "type-filter-early"])
+        row("type-filter-early-settle", f("type-filter-early-settle"), -1, "last key to its list shown", note[n, p, "type-filter-early-settle"])
         row("add", f("add"), f("floor-add"), "insert + list SQL first 30 rows", "-")
         row("duplicate", f("duplicate"), f("floor-add"), "insert + list SQL first 30 rows", "-")
         row("confirm-filter", f("confirm-filter"), f("filter-first:*"), "range-only SQL, first 30 rows", "-")
