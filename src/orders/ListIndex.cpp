@@ -19,9 +19,15 @@ namespace {
 // (Filter.h): the record's place is its key reversed, which sorts as its number.
 constexpr std::string_view kColumns = "select id, rbr, sifkom, upper(pl_opis), upper(sv_opis), "
                                       "upper(pr_opis), reverse(rdb$db_key) from virman";
-// The orders in pieces along their IDs, so that the window's own statements can go between
-// them; sorted here once all are in.
-constexpr std::string_view kReadPiece = " where id > ? order by id rows ";
+// The orders are read in pieces along their IDs, so that the window's own statements can go
+// between them, and sorted here: first their keys with the lengths of their texts, then the
+// texts.
+constexpr std::string_view kKeysPiece =
+    "select id, rbr, sifkom, octet_length(upper(pl_opis)), octet_length(upper(sv_opis)), "
+    "octet_length(upper(pr_opis)), reverse(rdb$db_key) from virman where id > ? order by id rows ";
+constexpr std::string_view kTextsPiece =
+    "select id, sifkom, upper(pl_opis), upper(sv_opis), "
+    "upper(pr_opis) from virman where id > ? order by id rows ";
 constexpr std::size_t kPiece = 4000;
 constexpr std::size_t kIdsAtOnce = 128;
 // The statement's pattern parameter is cast to a text of this many characters.
@@ -158,6 +164,14 @@ private:
     std::vector<std::string> m_pieces;
 };
 
+// A record's place from its key reversed (reverse(rdb$db_key)): it sorts as its number.
+std::uint64_t placeOf(const db::Value& key) {
+    std::uint64_t place = 0;
+    for (const char byte : textValue(key))
+        place = place << 8 | static_cast<unsigned char>(byte);
+    return place;
+}
+
 // Takes `number` out of the runs of numbers it may be in.
 void fillGap(std::map<std::int64_t, std::int64_t>& gaps, std::int64_t number) {
     auto gap = gaps.upper_bound(number);
@@ -226,6 +240,17 @@ std::string_view ListIndex::Texts::view(std::uint32_t at, std::size_t length) co
     return {m_blocks[at / kBlock].get() + at % kBlock, length};
 }
 
+std::uint32_t ListIndex::Texts::reserve(std::size_t length) {
+    const std::uint32_t at = start(length);
+    m_fill += length;
+    m_used += length;
+    return at;
+}
+
+void ListIndex::Texts::write(std::uint32_t at, std::string_view text) {
+    std::copy(text.begin(), text.end(), m_blocks[at / kBlock].get() + at % kBlock);
+}
+
 void ListIndex::Texts::rollback(const Mark& mark) {
     m_blocks.resize(mark.blocks);
     m_fill = mark.fill;
@@ -241,12 +266,8 @@ std::string_view ListIndex::textOf(const Entry& e, Field f) const {
 }
 
 ListIndex::Row ListIndex::rowOf(const std::vector<db::Value>& values) {
-    std::uint64_t place = 0;
-    for (const char byte : textValue(values[6]))
-        place = place << 8 | static_cast<unsigned char>(byte);
-    return {integerOf(values[0]), integerOf(values[1]), place,
-            textValue(values[2]), textValue(values[3]), textValue(values[4]),
-            textValue(values[5])};
+    return {integerOf(values[0]), integerOf(values[1]), placeOf(values[6]),  textValue(values[2]),
+            textValue(values[3]), textValue(values[4]), textValue(values[5])};
 }
 
 ListIndex::Entry ListIndex::entryOf(const Row& row) {
@@ -268,95 +289,210 @@ ListIndex::Entry ListIndex::entryOf(const Row& row) {
     return e;
 }
 
-std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection, const Pacing& pacing) {
-    auto index = std::make_unique<ListIndex>();
-    // A piece cancelled to give way to the window is read again once the window is quiet;
-    // so is one that a cancel sent just as the piece before it ended reached.
-    std::uint64_t cancelsBefore = pacing.cancels ? pacing.cancels() : 0;
-    const auto inPiece = [&](const std::function<void()>& piece,
-                             const std::function<void()>& undo) {
+// Runs a read's statements one piece at a time, as its pacing says: a piece cancelled to give
+// way to the window is undone and read again once the window is quiet; so is one that a
+// cancel sent just as the piece before it ended reached.
+class ListIndex::Pieces {
+public:
+    explicit Pieces(const Pacing& pacing) : m_pacing(pacing), m_cancelsBefore(cancels()) {}
+
+    void run(const std::function<void()>& piece, const std::function<void()>& undo) {
         for (;;) {
-            if (pacing.pause)
-                pacing.pause();
-            const std::uint64_t atStart = pacing.cancels ? pacing.cancels() : 0;
+            if (m_pacing.pause)
+                m_pacing.pause();
+            const std::uint64_t atStart = cancels();
             try {
                 piece();
-                cancelsBefore = atStart;
+                m_cancelsBefore = atStart;
                 return;
             } catch (const db::DatabaseError&) {
-                if (!pacing.cancels || pacing.cancels() == cancelsBefore)
+                if (!m_pacing.cancels || cancels() == m_cancelsBefore)
                     throw;
-                cancelsBefore = atStart;
+                m_cancelsBefore = atStart;
                 undo();
             }
         }
-    };
+    }
+
+private:
+    std::uint64_t cancels() const { return m_pacing.cancels ? m_pacing.cancels() : 0; }
+
+    const Pacing& m_pacing;
+    std::uint64_t m_cancelsBefore;
+};
+
+std::unique_ptr<ListIndex> ListIndex::read(db::Connection& connection, const Pacing& pacing) {
+    auto index = std::make_unique<ListIndex>();
+    Pieces pieces(pacing);
     // Read before the orders: whatever changes meanwhile is taken again by the first
     // catch-up, and taking a change twice reads the order twice, nothing more. So is a
     // number handed out before but not in the log yet: its transaction may commit later.
-    inPiece([&] { index->m_seen = generatorValue(connection); }, [] {});
-    std::int64_t next = std::max<std::int64_t>(0, index->m_seen - kKeptChanges) + 1;
+    pieces.run([&] { index->m_seen = generatorValue(connection); }, [] {});
+    index->readGaps(connection, pieces);
+    // The orders in list order from their keys, then their texts laid out in that order,
+    // as the filters read them.
+    const std::vector<std::uint32_t> order = index->readKeys(connection, pieces);
+    index->readTexts(connection, pieces, order);
+    return index;
+}
+
+void ListIndex::readGaps(db::Connection& connection, Pieces& pieces) {
+    std::int64_t next = std::max<std::int64_t>(0, m_seen - kKeptChanges) + 1;
     const std::string logPiece = "select broj from " + std::string(kChangeLogTable) +
                                  " where broj >= ? and broj <= ? order by broj rows " +
                                  std::to_string(kPiece);
-    for (std::size_t rows = kPiece; rows == kPiece && next <= index->m_seen;) {
+    for (std::size_t rows = kPiece; rows == kPiece && next <= m_seen;) {
         const std::int64_t first = next;
-        const std::map<std::int64_t, std::int64_t> gaps = index->m_gaps;
-        inPiece(
+        const std::map<std::int64_t, std::int64_t> gaps = m_gaps;
+        pieces.run(
             [&] {
                 rows = 0;
-                connection.readRows(logPiece, {next, index->m_seen},
+                connection.readRows(logPiece, {next, m_seen},
                                     [&](const std::vector<db::Value>& row) {
                                         const std::int64_t number = integerOf(row[0]);
                                         if (number > next)
-                                            index->m_gaps.emplace(next, number - 1);
+                                            m_gaps.emplace(next, number - 1);
                                         next = number + 1;
                                         ++rows;
                                     });
             },
             [&] {
                 next = first;
-                index->m_gaps = gaps;
+                m_gaps = gaps;
             });
     }
-    if (next <= index->m_seen)
-        index->m_gaps.emplace(next, index->m_seen);
-    index->trimGaps(index->m_seen);
+    if (next <= m_seen)
+        m_gaps.emplace(next, m_seen);
+    trimGaps(m_seen);
+}
+
+std::vector<std::uint32_t> ListIndex::readKeys(db::Connection& connection, Pieces& pieces) {
     // Room for every entry at once: a vector that doubles would hold them twice for a while.
     // The IDs handed out bound the orders and cost no scan of the table.
     std::int64_t ids = 0;
-    inPiece([&] { ids = generatorValue(connection, "VIRMAN_GEN"); }, [] {});
-    index->m_entries.reserve(
+    pieces.run([&] { ids = generatorValue(connection, "VIRMAN_GEN"); }, [] {});
+    m_entries.reserve(
         static_cast<std::size_t>(std::clamp<std::int64_t>(ids, 0, std::int64_t{1} << 26)) + 64);
-    const std::string piece =
-        std::string(kColumns) + std::string(kReadPiece) + std::to_string(kPiece);
+    // Each entry's client code goes into the texts for the sort; the other texts' lengths
+    // are kept for the room they will take.
+    const std::string keys = std::string(kKeysPiece) + std::to_string(kPiece);
     for (std::size_t rows = kPiece; rows == kPiece;) {
-        const std::size_t kept = index->m_entries.size();
-        const std::size_t otherCodes = index->m_otherCodes;
-        const Texts::Mark texts = index->m_texts.mark();
-        inPiece(
+        const std::size_t kept = m_entries.size();
+        const std::size_t otherCodes = m_otherCodes;
+        const Texts::Mark texts = m_texts.mark();
+        pieces.run(
             [&] {
                 rows = 0;
                 const db::Value after =
                     kept == 0 ? db::Value(std::int64_t{std::numeric_limits<std::int32_t>::min()})
-                              : db::Value(std::int64_t{index->m_entries.back().id});
-                connection.readRows(piece, {after}, [&](const std::vector<db::Value>& values) {
-                    const Entry e = index->entryOf(rowOf(values));
+                              : db::Value(std::int64_t{m_entries[kept - 1].id});
+                connection.readRows(keys, {after}, [&](const std::vector<db::Value>& v) {
+                    Row row{integerOf(v[0]),
+                            integerOf(v[1]),
+                            placeOf(v[6]),
+                            textValue(v[2]),
+                            {},
+                            {},
+                            {}};
+                    Entry e = entryOf(row);
+                    for (std::size_t i = 1; i < 4; ++i)
+                        e.lengths[i] = static_cast<std::uint16_t>(integerOf(v[2 + i]));
                     if (!e.wholeCode)
-                        ++index->m_otherCodes;
-                    index->m_entries.push_back(e);
+                        ++m_otherCodes;
+                    m_entries.push_back(e);
                     ++rows;
                 });
             },
             [&] {
-                index->m_entries.resize(kept);
-                index->m_otherCodes = otherCodes;
-                index->m_texts.rollback(texts);
+                m_entries.resize(kept);
+                m_otherCodes = otherCodes;
+                m_texts.rollback(texts);
             });
     }
-    std::sort(index->m_entries.begin(), index->m_entries.end(),
-              [&index](const Entry& a, const Entry& b) { return index->before(a, b); });
-    return index;
+    std::vector<std::uint32_t> order(m_entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return before(m_entries[a], m_entries[b]);
+    });
+    return order;
+}
+
+void ListIndex::readTexts(db::Connection& connection, Pieces& pieces,
+                          const std::vector<std::uint32_t>& order) {
+    // Room for each order's texts in list order; the entries are still in the order of their
+    // IDs, as the texts are read.
+    Texts texts;
+    for (const std::uint32_t i : order) {
+        Entry& e = m_entries[i];
+        e.text =
+            texts.reserve(std::size_t{e.lengths[0]} + e.lengths[1] + e.lengths[2] + e.lengths[3]);
+    }
+    m_texts = std::move(texts); // the client codes read for the sort go
+    // An order changed since its keys were read may no longer fit its room: it keeps none
+    // (its change is in the log, and the first catch-up reads it again); so does one deleted.
+    std::vector<bool> written(m_entries.size());
+    const std::string piece = std::string(kTextsPiece) + std::to_string(kPiece);
+    std::size_t at = 0; // the entry of the next row, at the earliest
+    std::int64_t last = std::numeric_limits<std::int32_t>::min(); // the ID read last
+    for (std::size_t rows = kPiece; rows == kPiece;) {
+        const std::size_t first = at;
+        const std::int64_t lastBefore = last;
+        pieces.run(
+            [&] {
+                rows = 0;
+                connection.readRows(piece, {last}, [&](const std::vector<db::Value>& v) {
+                    ++rows;
+                    const std::int64_t id = integerOf(v[0]);
+                    last = id;
+                    while (at < m_entries.size() && m_entries[at].id < id)
+                        ++at;
+                    if (at == m_entries.size() || m_entries[at].id != id)
+                        return; // stored since its keys were read
+                    Entry& e = m_entries[at];
+                    const std::string values[] = {textValue(v[1]), textValue(v[2]), textValue(v[3]),
+                                                  textValue(v[4])};
+                    bool fits = true;
+                    for (std::size_t i = 0; i < 4; ++i)
+                        fits = fits && values[i].size() == e.lengths[i];
+                    if (fits) {
+                        std::uint32_t to = e.text;
+                        for (const std::string& value : values) {
+                            m_texts.write(to, value);
+                            to += static_cast<std::uint32_t>(value.size());
+                        }
+                        written[at] = true;
+                    }
+                    ++at;
+                });
+            },
+            [&] {
+                at = first;
+                last = lastBefore;
+            });
+    }
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (!written[i]) {
+            m_deadText += std::size_t{m_entries[i].lengths[0]} + m_entries[i].lengths[1] +
+                          m_entries[i].lengths[2] + m_entries[i].lengths[3];
+            std::fill(std::begin(m_entries[i].lengths), std::end(m_entries[i].lengths), 0);
+        }
+    // The entries into list order, in place.
+    std::vector<std::uint32_t> placed = order;
+    for (std::size_t start = 0; start < placed.size(); ++start) {
+        if (placed[start] == start)
+            continue;
+        const Entry first = m_entries[start];
+        std::size_t to = start;
+        while (placed[to] != start) {
+            const std::size_t from = placed[to];
+            m_entries[to] = m_entries[from];
+            placed[to] = static_cast<std::uint32_t>(to);
+            to = from;
+        }
+        m_entries[to] = first;
+        placed[to] = static_cast<std::uint32_t>(to);
+    }
 }
 
 void ListIndex::trimLog(db::Connection& connection, std::int64_t newest) {
@@ -446,13 +582,20 @@ bool ListIndex::catchUp(db::Connection& connection) {
     if (m_entries.capacity() < kept + coming.size())
         m_entries.reserve(kept + coming.size() + kept / 16); // grows seldom, by a little
     m_entries.resize(kept + coming.size());
-    // Merged from the back; an order that sorts equal to one kept goes after it.
-    std::size_t from = kept, next = coming.size(), to = m_entries.size();
-    while (next > 0) {
-        if (from > 0 && before(coming[next - 1], m_entries[from - 1]))
-            m_entries[--to] = m_entries[--from];
-        else
-            m_entries[--to] = coming[--next];
+    // Merged from the back, each coming order's place found by halving (comparing with every
+    // kept one would read the texts of the whole list); an order that sorts equal to one kept
+    // goes after it.
+    std::size_t from = kept;
+    for (std::size_t next = coming.size(); next > 0; --next) {
+        const Entry& e = coming[next - 1];
+        const auto place = std::upper_bound(
+            m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(from), e,
+            [this](const Entry& a, const Entry& b) { return before(a, b); });
+        const auto at = static_cast<std::size_t>(place - m_entries.begin());
+        std::move_backward(place, m_entries.begin() + static_cast<std::ptrdiff_t>(from),
+                           m_entries.begin() + static_cast<std::ptrdiff_t>(from + next));
+        m_entries[at + next - 1] = e;
+        from = at;
     }
     for (const Entry& e : coming)
         if (!e.wholeCode)

@@ -105,6 +105,16 @@ private:
     static std::vector<Row> rowsOf(db::Connection& connection,
                                    const std::vector<std::int64_t>& ids);
     bool before(const Entry& a, const Entry& b) const;
+    // The parts of read().
+    class Pieces;
+    void readGaps(db::Connection& connection, Pieces& pieces);
+    // The entries in the order of their IDs, with their client codes and the lengths of
+    // their texts; returns the list order, as positions of that order.
+    std::vector<std::uint32_t> readKeys(db::Connection& connection, Pieces& pieces);
+    // The texts, each order's where its list place puts them; the entries then into list
+    // order.
+    void readTexts(db::Connection& connection, Pieces& pieces,
+                   const std::vector<std::uint32_t>& order);
     void compact();
     // Keeps the gaps a log trimmed to its last kKeptChanges rows below `newest` may fill.
     void trimGaps(std::int64_t newest);
@@ -117,6 +127,9 @@ private:
         std::uint32_t start(std::size_t length);
         // Appends to the room started last.
         void put(std::string_view text);
+        // Room for `length` bytes to be written later; the offset where they go.
+        std::uint32_t reserve(std::size_t length);
+        void write(std::uint32_t at, std::string_view text);
         std::string_view view(std::uint32_t at, std::size_t length) const;
         std::size_t used() const { return m_used; }
         struct Mark {

@@ -580,3 +580,44 @@ TEST(ListIndex, AReadWhosePiecesAreCancelledForTheWindowReadsThemAgain) {
         EXPECT_EQ(index->select(texts), statementIds(*other, texts));
     }
 }
+
+TEST(ListIndex, OrdersChangedWhileTheIndexIsReadAreRightAfterTheFirstCatchUp) {
+    TempWorkingFolder folder;
+    folder.execute("execute block as declare i int = 0; begin while (i < 10000) do begin "
+                   "insert into virman (sifkom, rbr, pl_opis) values "
+                   "(mod(:i * 37, 101), mod(:i, 7), 'P' || mod(:i, 977)); i = i + 1; end end");
+    auto other = folder.connect();
+    // Before every piece another desk lengthens one text, moves one order, deletes one and
+    // stores one: between the read of the keys and that of the texts as well.
+    int step = 0;
+    const orders::ListIndex::Pacing pacing{
+        [&] {
+            const std::string id = std::to_string(1 + (step * 997) % 10000);
+            other->executeDirect(
+                "update virman set pl_opis = pl_opis || 'Žž Žž Žž Žž Žž Žž Žž Žž' where id = " +
+                id);
+            other->executeDirect("update virman set sifkom = '" + std::to_string(step % 50) +
+                                 "' where id = " + std::to_string(2 + (step * 991) % 10000));
+            other->executeDirect("delete from virman where id = " +
+                                 std::to_string(3 + (step * 983) % 10000));
+            other->executeDirect("insert into virman (sifkom, pl_opis) values ('7', 'Nov " +
+                                 std::to_string(step) + "')");
+            ++step;
+        },
+        {}};
+    auto reader = folder.connect();
+    std::unique_ptr<orders::ListIndex> index = orders::ListIndex::read(*reader, pacing);
+    ASSERT_GT(step, 6) << "the read came in fewer pieces than thought";
+    ASSERT_TRUE(index->catchUp(*reader));
+    for (Texts texts : someLists()) {
+        SCOPED_TRACE(describe(texts));
+        EXPECT_EQ(index->select(texts), statementIds(*other, texts));
+    }
+    orders::FilterTexts lengthened, payers;
+    lengthened.payer = "ŽŽ";
+    payers.payer = "P1";
+    for (const orders::FilterTexts& texts : {lengthened, payers}) {
+        EXPECT_EQ(index->select(texts), statementIds(*other, texts)) << texts.payer;
+        EXPECT_FALSE(index->select(texts)->empty()) << texts.payer;
+    }
+}
