@@ -89,7 +89,7 @@ void OrderList::openFiltered(const std::optional<FilterTexts>& texts, bool besid
     const bool few = sampleKeepsFew(m_query.connection(), list);
     if (beside && few && m_search && !list.idsSql.empty() &&
         m_query.state() == db::QueryState::Browse && !m_query.walkLocked()) {
-        m_pending.emplace().list = list;
+        m_pending = PendingSearch{list, false, std::nullopt, false};
         m_search->start(++m_searches, {list.idsSql, list.params});
         return;
     }

@@ -609,7 +609,7 @@ TEST(ListIndex, OrdersChangedWhileTheIndexIsReadAreRightAfterTheFirstCatchUp) {
     std::unique_ptr<orders::ListIndex> index = orders::ListIndex::read(*reader, pacing);
     ASSERT_GT(step, 6) << "the read came in fewer pieces than thought";
     ASSERT_TRUE(index->catchUp(*reader));
-    for (Texts texts : someLists()) {
+    for (const Texts& texts : someLists()) {
         SCOPED_TRACE(describe(texts));
         EXPECT_EQ(index->select(texts), statementIds(*other, texts));
     }
