@@ -3,6 +3,7 @@
 // searched there.
 #include "main/ListSearch.h"
 
+#include "OpenCounter.h"
 #include "WindowHarness.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -17,6 +18,7 @@
 #include <iterator>
 
 using testsupport::click;
+using testsupport::OpenCounter;
 using testsupport::WindowHarness;
 
 namespace {
@@ -43,17 +45,6 @@ std::vector<std::string> listedBy(const WindowHarness& h, const std::string& pay
                                  });
     return ids;
 }
-
-struct OpenCounter : db::QueryListener {
-    explicit OpenCounter(db::Query& q) : query(q) { q.addListener(this); }
-    ~OpenCounter() override { query.removeListener(this); }
-    void queryReset() override {
-        if (query.isOpen())
-            ++opens;
-    }
-    db::Query& query;
-    int opens = 0;
-};
 
 } // namespace
 

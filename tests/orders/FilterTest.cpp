@@ -1,5 +1,6 @@
 #include "orders/Filter.h"
 
+#include "OpenCounter.h"
 #include "TempDatabase.h"
 #include "WindowHarness.h"
 #include "db/Query.h"
@@ -12,21 +13,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using testsupport::OpenCounter;
 using testsupport::WindowHarness;
 
 namespace {
-
-// Counts how often the order list is opened.
-struct OpenCounter : db::QueryListener {
-    explicit OpenCounter(db::Query& q) : query(q) { q.addListener(this); }
-    ~OpenCounter() override { query.removeListener(this); }
-    void queryReset() override {
-        if (query.isOpen())
-            ++opens;
-    }
-    db::Query& query;
-    int opens = 0;
-};
 
 QString qs(const char* utf8) {
     return QString::fromUtf8(utf8);
