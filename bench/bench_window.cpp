@@ -7,7 +7,7 @@
 // filter-range, filter-range-few, totals, add, duplicate, complete-payee, complete-payer,
 // complete-account, confirm-filter, confirm-plain, delete, scroll, last, print-file,
 // type-filter-block (which also prints type-filter-total), type-filter-early (which also
-// prints type-filter-early-settle), print-walk-block, or template:NAME.lrf
+// prints type-filter-early-settle), print-walk-block, report-walk-block, or template:NAME.lrf
 // (which also prints pdf:NAME, and the plain painting of the same pages onto an image, paint:NAME,
 // and into a PDF through Qt alone, paintpdf:NAME).
 // --prefix N gives the list "select first N ..." before a print figure, to bound the
@@ -27,6 +27,7 @@
 #include "print/PrintFile.h"
 #include "print/TemplateSequence.h"
 #include "report/Pdf.h"
+#include "report/ui/Presenters.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBMemo.h"
@@ -100,6 +101,7 @@ struct Bench {
     SilentDialogs dialogs;
     KeepingPreview preview;
     KeptErrors errors;
+    report::ui::ProgressWindow progress; // as the program gives the window its own
     std::unique_ptr<mainwindow::Tfmain> window;
 
     Bench() { errors.into = &dialogs.errors; }
@@ -116,6 +118,7 @@ struct Bench {
         s.requestTermination = [] {};
         s.preview = &preview;
         s.reportErrors = &errors;
+        s.reportProgress = &progress;
         return s;
     }
     void open() {
@@ -319,6 +322,34 @@ int main(int argc, char** argv) try {
         edit->setText(QString::fromUtf8(text));
         b.shown();
     };
+    // The longest gap between turns of the event loop while `work` runs from it: a timer
+    // asks for a turn every 5 ms.
+    auto longestGap = [](const std::function<void()>& work) {
+        double gap = 0;
+        auto lastTick = bench::Clock::now();
+        bool done = false;
+        QTimer ticks;
+        ticks.setInterval(5);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            gap = std::max(gap, bench::msSince(lastTick));
+            lastTick = bench::Clock::now();
+        });
+        QTimer::singleShot(0, [&] {
+            work();
+            done = true;
+        });
+        lastTick = bench::Clock::now();
+        ticks.start();
+        // Until the work is over and the timer has had its turn after it.
+        auto after = std::optional<bench::Clock::time_point>();
+        while (!after || bench::msSince(*after) < 20) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (done && !after)
+                after = bench::Clock::now();
+        }
+        ticks.stop();
+        return gap;
+    };
     double ms = 0;
     std::string note = "-";
     // The figures over the whole list start from a list just opened; how long the opening
@@ -520,42 +551,34 @@ int main(int argc, char** argv) try {
         bench::result("type-filter-total", ms, "8-keys" + index);
         return 0;
     } else if (figure == "print-walk-block") {
-        // The longest gap between turns of the event loop while the print file is written:
-        // a timer asks for a turn every 5 ms.
+        // The longest gap between turns of the event loop while the print file is written.
         std::size_t records = 0;
         std::vector<double> gaps;
         const double walk = measure(openList, [&] {
-            double gap = 0;
-            auto lastTick = bench::Clock::now();
-            bool done = false;
-            QTimer ticks;
-            ticks.setInterval(5);
-            QObject::connect(&ticks, &QTimer::timeout, [&] {
-                gap = std::max(gap, bench::msSince(lastTick));
-                lastTick = bench::Clock::now();
-            });
-            QTimer::singleShot(0, [&] {
+            gaps.push_back(longestGap([&] {
                 // As the print button writes it: with its stop window, into virman.txt.
                 w.writePrintFile();
                 records = w.ZQuery1.fetchedCount();
-                done = true;
-            });
-            lastTick = bench::Clock::now();
-            ticks.start();
-            // Until the walk is over and the timer has had its turn after it.
-            auto after = std::optional<bench::Clock::time_point>();
-            while (!after || bench::msSince(*after) < 20) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents |
-                                                QEventLoop::WaitForMoreEvents);
-                if (done && !after)
-                    after = bench::Clock::now();
-            }
-            ticks.stop();
-            gaps.push_back(gap);
+            }));
         });
         ms = bench::median(gaps);
         opens.clear(); // the opening is no gap of the walk
         note = "records=" + std::to_string(records) + ",walk-ms=" + std::to_string(int(walk));
+    } else if (figure == "report-walk-block") {
+        // The same while "Virman 3" (vir03.lrf) prepares its report, as its button does, over
+        // the orders of one payer ("DUŠAN ČOLIĆ", one in 210): about 5,000 forms at a million.
+        typeInto(w.Edit3, "DUŠAN ČOLIĆ");
+        std::vector<double> gaps;
+        const double walk = measure({}, [&] {
+            b.preview.shownAt.reset();
+            gaps.push_back(longestGap([&] { w.Button7->click(); }));
+            if (!b.preview.shownAt)
+                throw std::runtime_error("no report was shown for vir03.lrf");
+        });
+        ms = bench::median(gaps);
+        note = "forms=" + std::to_string(w.ZQuery1.recordCount()) +
+               ",pages=" + std::to_string(b.preview.last.pages.size()) +
+               ",walk-ms=" + std::to_string(int(walk));
     } else if (figure.rfind("template:", 0) == 0) {
         const std::string name = figure.substr(9);
         std::vector<double> prepared, pdf, paint, paintPdf;

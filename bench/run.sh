@@ -19,8 +19,8 @@
 # --before: a build folder of an earlier version (built the same way, not rebuilt here):
 #          every figure runs with its programs too, just before ours, on the same folder,
 #          and a last table sets the two side by side (but index-ready, type-filter-block,
-#          type-filter-early and print-walk-block, which an earlier build may not know:
-#          ours only)
+#          type-filter-early, print-walk-block and report-walk-block, which an earlier build
+#          may not know: ours only)
 # A figure whose program fails is noted (stderr, and under the tables) and left out.
 # --report-pages: `talupex-admin report vir03.lrf` over whole lists of three orders a page,
 #          one folder per page count ("" for none); each is timed once, with its peak memory.
@@ -170,6 +170,7 @@ for n in $sizes; do
     record "$n" "$flo" list-rest --runs "$heavy_runs"
     record "$n" "$win" print-file --runs "$heavy_runs"
     ours_only=1 record "$n" "$win" print-walk-block --runs "$heavy_runs"
+    ours_only=1 record "$n" "$win" report-walk-block --runs "$heavy_runs"
     record "$n" "$flo" write:virman-bench.txt --runs "$runs"
     for t in $templates; do
         record "$n" "$win" "template:$t" --runs "$heavy_runs" "${pre[@]}"
@@ -244,6 +245,7 @@ END {
         w = f("write:virman-bench.txt")
         row("print-file", f("print-file"), rest + w, "list SQL, first screen to last row + one write", note[n, p, "print-file"])
         row("print-walk-block", f("print-walk-block"), -1, "longest gap between event-loop turns in print-file", note[n, p, "print-walk-block"])
+        row("report-walk-block", f("report-walk-block"), -1, "the same while vir03.lrf prepares the orders of one payer", note[n, p, "report-walk-block"])
         # The same three with the opening of the list: where the sort is paid without the index.
         ll = f("list-last")
         row("scroll+open", f("scroll+open"), ll, "list SQL, to its last row", note[n, p, "scroll+open"])
